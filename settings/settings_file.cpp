@@ -1,0 +1,74 @@
+#include "settings/settings_file.h"
+
+#include <optional>
+#include <utility>
+
+#include "settings/ini_text.h"
+#include "settings/int_text.h"
+
+namespace vatro {
+namespace {
+
+SettingsWriteObserver& writeObserver() {
+    static SettingsWriteObserver observer;
+    return observer;
+}
+
+}  // namespace
+
+std::string SettingsFileName(const std::string& executableDirectory) {
+    return executableDirectory + "Vatro.vt";
+}
+
+void setSettingsWriteObserver(SettingsWriteObserver observer) {
+    writeObserver() = std::move(observer);
+}
+
+SettingsFile::SettingsFile(platform::FileStore& store, std::string path)
+    : store_(store), path_(std::move(path)) {}
+
+const std::string& SettingsFile::path() const { return path_; }
+
+int SettingsFile::ReadIntSetting(std::string_view section, std::string_view key,
+                                 int defaultValue) {
+    std::optional<std::string> text = store_.readFile(path_);
+    if (!text) {
+        return defaultValue;
+    }
+    std::optional<std::string> value = ini::findValue(*text, section, key);
+    if (!value) {
+        return defaultValue;
+    }
+    return parseSettingInt(*value).value_or(defaultValue);
+}
+
+bool SettingsFile::ReadFlagSetting(std::string_view section, std::string_view key,
+                                   bool defaultValue) {
+    return ReadIntSetting(section, key, defaultValue ? 1 : 0) != 0;
+}
+
+void SettingsFile::WriteIntSetting(std::string_view section, std::string_view key, int value) {
+    writeValue(section, key, std::to_string(value));
+}
+
+void SettingsFile::WriteFlagSetting(std::string_view section, std::string_view key, bool value) {
+    writeValue(section, key, value ? "1" : "0");
+}
+
+void SettingsFile::writeValue(std::string_view section, std::string_view key,
+                              std::string_view value) {
+    // A copy, so an observer that replaces itself does not destroy the running call.
+    if (SettingsWriteObserver observer = writeObserver()) {
+        observer(section, key, value);
+    }
+    std::optional<std::string> text = store_.readFile(path_);
+    if (!text && store_.fileExists(path_)) {
+        throw SettingsError("Unable to write to " + path_);
+    }
+    std::string updated = ini::withValue(text.value_or(std::string()), section, key, value);
+    if (!store_.replaceFile(path_, updated)) {
+        throw SettingsError("Unable to write to " + path_);
+    }
+}
+
+}  // namespace vatro

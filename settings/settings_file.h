@@ -1,0 +1,59 @@
+// The four operations on the settings file "Vatro.vt" beside the executable.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "platform/file_store.h"
+
+namespace vatro {
+
+// The full path of the settings file; executableDirectory ends with its separator.
+// Callers form it afresh for every access, so nothing depends on the current directory.
+std::string SettingsFileName(const std::string& executableDirectory);
+
+// A write the system refused. The message names the path and has no final full stop;
+// the standard error report adds it.
+class SettingsError : public std::runtime_error {
+public:
+    using runtime_error::runtime_error;
+};
+
+// One access to the file: construct, do the reads and writes in order, let it go.
+// Nothing is cached: every read sees the file as it is now and every write reaches the
+// file before it returns, so the bar and the options dialog always see each other's writes.
+class SettingsFile {
+public:
+    SettingsFile(platform::FileStore& store, std::string path);
+
+    // The stored integer, or defaultValue when the file, the section or the key is
+    // absent or the value is not a 32-bit integer.
+    int ReadIntSetting(std::string_view section, std::string_view key, int defaultValue);
+    // Any nonzero integer is on.
+    bool ReadFlagSetting(std::string_view section, std::string_view key, bool defaultValue);
+    // Creates the file, the section and the key as needed. Throws SettingsError when the
+    // file cannot be replaced, or when it exists but cannot be read: content this program
+    // never saw is not overwritten.
+    void WriteIntSetting(std::string_view section, std::string_view key, int value);
+    // Stored as "1" or "0".
+    void WriteFlagSetting(std::string_view section, std::string_view key, bool value);
+
+    const std::string& path() const;
+
+private:
+    void writeValue(std::string_view section, std::string_view key, std::string_view value);
+
+    platform::FileStore& store_;
+    std::string path_;
+};
+
+// Called before every write attempt, refused ones too, with the section and key as the
+// caller spelled them and the value text. Empty by default; the scenario runner logs
+// writes through it.
+using SettingsWriteObserver =
+    std::function<void(std::string_view section, std::string_view key, std::string_view value)>;
+void setSettingsWriteObserver(SettingsWriteObserver observer);
+
+}  // namespace vatro

@@ -1,0 +1,235 @@
+#include "platform/headless/headless_platform.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/headless/bitmap_font.h"
+#include "platform/headless/headless_window.h"
+#include "platform/headless/pixel_canvas.h"
+
+namespace vatro::headless {
+
+namespace {
+char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+constexpr std::int64_t kMsPerDay = 86400000;
+}  // namespace
+
+std::int64_t DaysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * static_cast<unsigned>(m + (m > 2 ? -3 : 9)) + 2) / 5 + static_cast<unsigned>(d) - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+    year = static_cast<int>(y + (month <= 2));
+}
+
+HeadlessPlatform::HeadlessPlatform() {
+    setLocalTime({2026, 6, 15, 12, 0, 0, 250});
+    drives_['c'] = {VirtualDrive::State::Readable, 1536LL << 20, 2000LL << 20};
+}
+
+HeadlessPlatform::~HeadlessPlatform() = default;
+
+void HeadlessPlatform::setLocalTime(const platform::LocalTime& t) {
+    std::int64_t ms = DaysFromCivil(t.year, t.month, t.day) * kMsPerDay +
+                      ((t.hour * 60LL + t.minute) * 60LL + t.second) * 1000LL + t.millisecond;
+    clockBaseMs_ = ms - now_;
+}
+
+platform::LocalTime HeadlessPlatform::localTime() {
+    std::int64_t ms = clockBaseMs_ + now_;
+    std::int64_t days = ms >= 0 ? ms / kMsPerDay : (ms - kMsPerDay + 1) / kMsPerDay;
+    std::int64_t inDay = ms - days * kMsPerDay;
+    platform::LocalTime t;
+    CivilFromDays(days, t.year, t.month, t.day);
+    t.hour = static_cast<int>(inDay / 3600000);
+    t.minute = static_cast<int>(inDay / 60000 % 60);
+    t.second = static_cast<int>(inDay / 1000 % 60);
+    t.millisecond = static_cast<int>(inDay % 1000);
+    return t;
+}
+
+void HeadlessPlatform::setDrive(char letter, std::optional<VirtualDrive> drive) {
+    if (drive)
+        drives_[Lower(letter)] = *drive;
+    else
+        drives_.erase(Lower(letter));
+}
+
+void HeadlessPlatform::setCurrentDrive(char letter) { cwd_ = Lower(letter); }
+
+void HeadlessPlatform::setFile(const std::string& path, std::optional<std::string> content) {
+    if (content)
+        files_[path] = std::move(*content);
+    else
+        files_.erase(path);
+}
+
+std::optional<std::string> HeadlessPlatform::file(const std::string& path) const {
+    auto it = files_.find(path);
+    if (it == files_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::vector<HeadlessWindow*> HeadlessPlatform::windowsBottomUp() const {
+    std::vector<HeadlessWindow*> order = windows_;
+    std::stable_sort(order.begin(), order.end(), [](const HeadlessWindow* a, const HeadlessWindow* b) {
+        // Popups stand above topmost windows, which stand above the rest.
+        auto layer = [](const HeadlessWindow* w) {
+            return w->options().kind == platform::WindowKind::Popup ? 2 : w->topmost() ? 1 : 0;
+        };
+        if (layer(a) != layer(b)) return layer(a) < layer(b);
+        return a->stackOrder() < b->stackOrder();
+    });
+    return order;
+}
+
+HeadlessWindow* HeadlessPlatform::windowFor(const platform::WindowEvents& events) const {
+    for (HeadlessWindow* w : windows_)
+        if (&w->events() == &events) return w;
+    return nullptr;
+}
+
+void HeadlessPlatform::paintAll() {
+    for (HeadlessWindow* w : windowsBottomUp()) w->paintDamage();
+}
+
+std::vector<std::uint32_t> HeadlessPlatform::screenPixels() const {
+    const int width = screen_.width, height = screen_.height;
+    std::vector<std::uint32_t> screen(static_cast<std::size_t>(width * height), 0x008080);
+    PixelCanvas canvas(screen, width, height);
+    for (HeadlessWindow* w : windowsBottomUp()) {
+        if (!w->visible()) continue;
+        platform::FrameExtents f = w->frame();
+        platform::Point p = w->position();
+        platform::Size s = w->clientSize();
+        platform::Rect outer{p.x, p.y, s.width + f.left + f.right, s.height + f.top + f.bottom};
+        canvas.setClip({0, 0, width, height});
+        if (f.top > 0) {
+            // A classic frame: grey border with a navy title bar holding the caption in white.
+            canvas.fill(outer, 0xC0C0C0);
+            canvas.line({outer.x, outer.y}, {outer.right() - 1, outer.y}, 0xFFFFFF);
+            canvas.line({outer.x, outer.y}, {outer.x, outer.bottom() - 1}, 0xFFFFFF);
+            canvas.line({outer.x, outer.bottom() - 1}, {outer.right() - 1, outer.bottom() - 1}, 0x000000);
+            canvas.line({outer.right() - 1, outer.y}, {outer.right() - 1, outer.bottom() - 1}, 0x000000);
+            platform::Rect bar{outer.x + f.left, outer.y + 3, outer.width - f.left - f.right, f.top - 4};
+            canvas.fill(bar, 0x000080);
+            canvas.setClip(bar);
+            platform::FontSpec bold;
+            bold.bold = true;
+            canvas.text({bar.x + 3, bar.y + (bar.height - BitmapFont::kLineHeight) / 2 + 1}, w->title(), bold, 0xFFFFFF);
+            if (w->options().closeBox) {
+                platform::Rect box{bar.right() - bar.height, bar.y + 2, bar.height - 2, bar.height - 4};
+                canvas.fill(box, 0xC0C0C0);
+                for (int k = 2; k < box.height - 2; ++k) {
+                    canvas.fill({box.x + 2 + k, box.y + k, 2, 1}, 0x000000);
+                    canvas.fill({box.right() - 4 - k, box.y + k, 2, 1}, 0x000000);
+                }
+            }
+        }
+        platform::Rect client{p.x + f.left, p.y + f.top, s.width, s.height};
+        canvas.setClip({0, 0, width, height});
+        const auto& pixels = w->pixels();
+        platform::Image image{s.width, s.height, nullptr};
+        std::vector<std::uint32_t> opaque(pixels.size());
+        for (std::size_t i = 0; i < pixels.size(); ++i) opaque[i] = pixels[i] | 0xFF000000u;
+        image.pixels = opaque.data();
+        canvas.image(client, image);
+    }
+    return screen;
+}
+
+int HeadlessPlatform::textWidth(std::string_view utf8, const platform::FontSpec& font) {
+    return BitmapFont::textWidth(utf8, font.bold);
+}
+
+int HeadlessPlatform::lineHeight(const platform::FontSpec&) { return BitmapFont::kLineHeight; }
+
+std::optional<std::string> HeadlessPlatform::readFile(const std::string& path) { return file(path); }
+
+bool HeadlessPlatform::fileExists(const std::string& path) { return files_.count(path) != 0; }
+
+bool HeadlessPlatform::replaceFile(const std::string& path, std::string_view content) {
+    if (refuseWrites_) return false;
+    files_[path] = std::string(content);
+    return true;
+}
+
+std::unique_ptr<platform::Window> HeadlessPlatform::createWindow(const platform::WindowOptions& options,
+                                                                 platform::WindowEvents& events) {
+    return std::make_unique<HeadlessWindow>(*this, options, events);
+}
+
+void HeadlessPlatform::registerWindow(HeadlessWindow* window) { windows_.push_back(window); }
+
+void HeadlessPlatform::unregisterWindow(HeadlessWindow* window) {
+    windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
+    if (moving_ == window) moving_ = nullptr;
+}
+
+bool HeadlessPlatform::hideOwnWindow(std::string_view title) {
+    if (title != appTitle_) return false;
+    appWindowVisible_ = false;
+    return true;
+}
+
+void HeadlessPlatform::waitForEvents(std::int64_t deadlineMs) {
+    paintAll();
+    for (;;) {
+        if (!queue_.empty()) {
+            auto event = std::move(queue_.front());
+            queue_.pop_front();
+            event();
+            return;
+        }
+        if (deadlineMs >= 0 && deadlineMs <= now_) return;
+        if (waitTarget_ > now_) {
+            now_ = deadlineMs >= 0 ? std::min(deadlineMs, waitTarget_) : waitTarget_;
+            return;
+        }
+        if (onIdle) onIdle();
+        paintAll();
+        if (queue_.empty() && waitTarget_ <= now_ && !onIdle) return;
+    }
+}
+
+std::vector<platform::Drive> HeadlessPlatform::drives() {
+    std::vector<platform::Drive> list;
+    for (const auto& [letter, drive] : drives_) list.push_back({letter, std::string(1, letter) + ":"});
+    return list;
+}
+
+std::int64_t HeadlessPlatform::driveBytes(int drive, bool total) const {
+    char letter = drive == 0 ? cwd_ : static_cast<char>('a' + drive - 1);
+    if (drive < 0 || drive > 26) return -1;
+    auto it = drives_.find(letter);
+    if (it == drives_.end() || it->second.state == VirtualDrive::State::Unreadable) return -1;
+    return total ? it->second.totalBytes : it->second.freeBytes;
+}
+
+std::int64_t HeadlessPlatform::diskFreeBytes(int drive) { return driveBytes(drive, false); }
+std::int64_t HeadlessPlatform::diskTotalBytes(int drive) { return driveBytes(drive, true); }
+
+void HeadlessPlatform::requestPower(platform::PowerRequest request) {
+    record({"power", request == platform::PowerRequest::Restart ? "reboot" : "shutdown"});
+}
+
+std::string HeadlessPlatform::executableDirectory() {
+    auto slash = exePath_.find_last_of('/');
+    return slash == std::string::npos ? std::string() : exePath_.substr(0, slash + 1);
+}
+
+}  // namespace vatro::headless

@@ -1,0 +1,128 @@
+// The headless backend: no display at all. A virtual screen, clock, drives and settings
+// storage, scripted input through the same entry points a real backend uses, and windows
+// that keep their pixels. The scenario runner drives it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace vatro::headless {
+
+class HeadlessWindow;
+
+struct VirtualDrive {
+    enum class State { Readable, Unreadable } state = State::Readable;
+    std::int64_t freeBytes = 0;
+    std::int64_t totalBytes = 0;
+};
+
+class HeadlessPlatform : public platform::Platform {
+public:
+    HeadlessPlatform();
+    ~HeadlessPlatform() override;
+
+    // The machine.
+    void setScreen(platform::Size size) { screen_ = size; }
+    void setLocalTime(const platform::LocalTime& time);
+    void setRegional(const platform::Regional& regional) { regional_ = regional; }
+    void setDrive(char letter, std::optional<VirtualDrive> drive);   // nullopt: absent
+    void setCurrentDrive(char letter);
+    void setExecutablePath(const std::string& path) { exePath_ = path; }
+    const std::string& executablePath() const { return exePath_; }
+    void setFile(const std::string& path, std::optional<std::string> content);
+    std::optional<std::string> file(const std::string& path) const;
+    void setRefuseWrites(bool refuse) { refuseWrites_ = refuse; }
+
+    // What the program did that the system saw: "beep", "power reboot", ...
+    void record(std::vector<std::string> event) { events_.push_back(std::move(event)); }
+    std::deque<std::vector<std::string>>& events() { return events_; }
+
+    // Time moves only when the script says so: waitForEvents advances the clock towards
+    // this target, stopping at every deadline of the program on the way.
+    void advanceBy(std::int64_t ms) { waitTarget_ = now_ + ms; }
+    bool waiting() const { return waitTarget_ > now_; }
+    // Called whenever the program waits with nothing to do; it posts input or advances time.
+    std::function<void()> onIdle;
+    void post(std::function<void()> event) { queue_.push_back(std::move(event)); }
+    bool hasPendingInput() const { return !queue_.empty(); }
+
+    // Windows, in stacking order from the bottom.
+    std::vector<HeadlessWindow*> windowsBottomUp() const;
+    HeadlessWindow* windowFor(const platform::WindowEvents& events) const;
+    void paintAll();
+    bool applicationWindowVisible() const { return appWindowVisible_; }
+    void showApplicationWindow() { appWindowVisible_ = true; }
+    const std::string& applicationTitle() const { return appTitle_; }
+    platform::AppEvents* appEvents() const { return appEvents_; }
+    // Surface drags: the window that answered a press with beginMove moves with the pointer.
+    HeadlessWindow* movingWindow() const { return moving_; }
+    void setMovingWindow(HeadlessWindow* window) { moving_ = window; }
+    // The whole virtual screen with every visible window, as 0xRRGGBB rows.
+    std::vector<std::uint32_t> screenPixels() const;
+
+    // platform::TextMetrics
+    int textWidth(std::string_view utf8, const platform::FontSpec& font) override;
+    int lineHeight(const platform::FontSpec& font) override;
+    // platform::FileStore
+    std::optional<std::string> readFile(const std::string& path) override;
+    bool fileExists(const std::string& path) override;
+    bool replaceFile(const std::string& path, std::string_view content) override;
+    // platform::Platform
+    std::unique_ptr<platform::Window> createWindow(const platform::WindowOptions& options,
+                                                   platform::WindowEvents& events) override;
+    platform::Size screenSize() override { return screen_; }
+    void setAppEvents(platform::AppEvents* events) override { appEvents_ = events; }
+    void setApplicationTitle(const std::string& title) override { appTitle_ = title; }
+    bool hideOwnWindow(std::string_view title) override;
+    std::int64_t monotonicMs() override { return now_; }
+    void waitForEvents(std::int64_t deadlineMs) override;
+    platform::LocalTime localTime() override;
+    platform::Regional regional() override { return regional_; }
+    void beep() override { record({"beep"}); }
+    std::vector<platform::Drive> drives() override;
+    char currentDrive() override { return cwd_; }
+    std::int64_t diskFreeBytes(int drive) override;
+    std::int64_t diskTotalBytes(int drive) override;
+    void requestPower(platform::PowerRequest request) override;
+    std::string executableDirectory() override;
+
+    // Used by the windows.
+    void registerWindow(HeadlessWindow* window);
+    void unregisterWindow(HeadlessWindow* window);
+    std::uint64_t nextStackOrder() { return ++stackCounter_; }
+
+private:
+    platform::Size screen_{1024, 768};
+    std::int64_t now_ = 0;
+    std::int64_t waitTarget_ = 0;
+    std::int64_t clockBaseMs_ = 0;     // local time, in ms since 1970, at monotonic 0
+    platform::Regional regional_;
+    std::map<char, VirtualDrive> drives_;
+    char cwd_ = 'c';
+    std::string exePath_ = "/opt/vatro/vatro";
+    std::map<std::string, std::string> files_;
+    bool refuseWrites_ = false;
+    std::deque<std::vector<std::string>> events_;
+    std::deque<std::function<void()>> queue_;
+    std::vector<HeadlessWindow*> windows_;
+    std::uint64_t stackCounter_ = 0;
+    platform::AppEvents* appEvents_ = nullptr;
+    std::string appTitle_;
+    bool appWindowVisible_ = true;
+    HeadlessWindow* moving_ = nullptr;
+
+    std::int64_t driveBytes(int drive, bool total) const;
+};
+
+// Days from 1970-01-01 of a civil date, and back.
+std::int64_t DaysFromCivil(int year, int month, int day);
+void CivilFromDays(std::int64_t days, int& year, int& month, int& day);
+
+}  // namespace vatro::headless

@@ -1,0 +1,56 @@
+#include "platform/headless/headless_window.h"
+
+#include "platform/headless/headless_platform.h"
+#include "platform/headless/pixel_canvas.h"
+
+namespace vatro::headless {
+
+using platform::Rect;
+
+HeadlessWindow::HeadlessWindow(HeadlessPlatform& owner, const platform::WindowOptions& options,
+                               platform::WindowEvents& events)
+    : owner_(owner), options_(options), events_(events), title_(options.title) {
+    setClientSize(options.clientSize);
+    owner_.registerWindow(this);
+}
+
+HeadlessWindow::~HeadlessWindow() { owner_.unregisterWindow(this); }
+
+void HeadlessWindow::setClientSize(platform::Size size) {
+    if (size == size_) return;
+    size_ = size;
+    pixels_.assign(static_cast<std::size_t>(std::max(0, size.width) * std::max(0, size.height)), 0xC0C0C0);
+    damage_ = {0, 0, size.width, size.height};
+}
+
+platform::FrameExtents HeadlessWindow::frame() const {
+    // The classic metrics: a three-pixel fixed frame and a title bar of 16 or 19 pixels.
+    switch (options_.kind) {
+        case platform::WindowKind::ToolWindow: return {3, 19, 3, 3};
+        case platform::WindowKind::Dialog: return {3, 22, 3, 3};
+        case platform::WindowKind::Borderless:
+        case platform::WindowKind::Popup: return {};
+    }
+    return {};
+}
+
+void HeadlessWindow::show() {
+    visible_ = true;
+    stackOrder_ = owner_.nextStackOrder();
+}
+
+void HeadlessWindow::invalidate(const Rect& client) { damage_ = damage_.united(client.intersected({0, 0, size_.width, size_.height})); }
+
+void HeadlessWindow::beginMove(platform::Point) { owner_.setMovingWindow(this); }
+
+void HeadlessWindow::paintDamage() {
+    if (!visible_ || damage_.empty()) return;
+    Rect damaged = damage_;
+    damage_ = {};
+    PixelCanvas canvas(pixels_, size_.width, size_.height);
+    canvas.setClip(damaged);
+    ++paintCount_;
+    events_.paint(canvas, damaged);
+}
+
+}  // namespace vatro::headless

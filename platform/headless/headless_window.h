@@ -1,0 +1,58 @@
+// A window of the headless backend: a place on the virtual screen and its pixels.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/window.h"
+
+namespace vatro::headless {
+
+class HeadlessPlatform;
+
+class HeadlessWindow : public platform::Window {
+public:
+    HeadlessWindow(HeadlessPlatform& owner, const platform::WindowOptions& options, platform::WindowEvents& events);
+    ~HeadlessWindow() override;
+
+    void setPosition(platform::Point outerTopLeft) override { position_ = outerTopLeft; }
+    platform::Point position() const override { return position_; }
+    void setClientSize(platform::Size size) override;
+    platform::Size clientSize() const override { return size_; }
+    platform::FrameExtents frame() const override;
+    void setTitle(const std::string& title) override { title_ = title; }
+    void setTopmost(bool topmost) override { topmost_ = topmost; }
+    void show() override;
+    void hide() override { visible_ = false; }
+    bool visible() const override { return visible_; }
+    void invalidate(const platform::Rect& client) override;
+    void beginMove(platform::Point client) override;
+
+    const platform::WindowOptions& options() const { return options_; }
+    const std::string& title() const { return title_; }
+    bool topmost() const { return topmost_; }
+    platform::WindowEvents& events() { return events_; }
+    const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+    std::uint64_t stackOrder() const { return stackOrder_; }
+    // Paints what was invalidated since the last time.
+    void paintDamage();
+    // How many times the window has asked its form to paint, for tests of repainting.
+    int paintCount() const { return paintCount_; }
+
+private:
+    HeadlessPlatform& owner_;
+    platform::WindowOptions options_;
+    platform::WindowEvents& events_;
+    platform::Point position_;
+    platform::Size size_;
+    std::string title_;
+    bool visible_ = false;
+    bool topmost_ = false;
+    std::uint64_t stackOrder_ = 0;
+    std::vector<std::uint32_t> pixels_;
+    platform::Rect damage_;
+    int paintCount_ = 0;
+};
+
+}  // namespace vatro::headless

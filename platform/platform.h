@@ -1,0 +1,100 @@
+// The one interface to the operating system. Headers here carry no system types.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/file_store.h"
+#include "platform/geometry.h"
+#include "platform/window.h"
+
+namespace vatro::platform {
+
+struct LocalTime {
+    int year = 2000;
+    int month = 1;   // 1..12
+    int day = 1;     // 1..31
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
+};
+
+// The user's regional settings, in the framework's own pattern language:
+// time: H HH h hh mm ss tt (anything else literal); date: d dd M MM yy yyyy.
+struct Regional {
+    std::string longTime = "H.mm.ss";
+    std::string shortDate = "d.M.yyyy";
+    std::string decimalSeparator = ".";
+    std::string am = "AM";
+    std::string pm = "PM";
+    friend bool operator==(const Regional&, const Regional&) = default;
+};
+
+struct Drive {
+    char letter = 'c';   // lower case
+    std::string label;   // what a drive list shows, e.g. "c: /"
+};
+
+enum class PowerRequest { Restart, Shutdown };
+
+// Application-wide happenings, delivered from the event loop.
+class AppEvents {
+public:
+    virtual ~AppEvents() = default;
+    virtual void activated() = 0;
+    virtual void restored() = 0;
+    virtual void regionalSettingsChanged() = 0;
+    // The system ends the session (logout, shutdown, a terminating signal); the program
+    // agrees and ends through its normal exit path.
+    virtual void sessionEnding() = 0;
+};
+
+// Each backend defines createNativePlatform() in its own folder; the program binary links one.
+class Platform : public TextMetrics, public FileStore {
+public:
+    virtual ~Platform() = default;
+
+    // Window system.
+    virtual std::unique_ptr<Window> createWindow(const WindowOptions& options, WindowEvents& events) = 0;
+    virtual Size screenSize() = 0;
+    virtual void setAppEvents(AppEvents* events) = 0;
+    // The application's own top-level window, which carries the taskbar button.
+    virtual void setApplicationTitle(const std::string& title) = 0;
+    // Hides the window with exactly this title among this program's own top-level windows;
+    // false when there is none.
+    virtual bool hideOwnWindow(std::string_view title) = 0;
+
+    // The loop. Monotonic milliseconds drive the timers; waitForEvents handles what is
+    // pending (calling WindowEvents and AppEvents) and returns after at least one event or
+    // when the monotonic clock reaches deadlineMs (-1: no deadline).
+    virtual std::int64_t monotonicMs() = 0;
+    virtual void waitForEvents(std::int64_t deadlineMs) = 0;
+
+    // Clock, regional settings, sound.
+    virtual LocalTime localTime() = 0;
+    virtual Regional regional() = 0;
+    virtual void beep() = 0;
+
+    // Drives are numbered 1 = A:, 2 = B:, 3 = C: ...; 0 is the drive of the current
+    // directory. Byte counts are -1 when the drive cannot be read.
+    virtual std::vector<Drive> drives() = 0;
+    virtual char currentDrive() = 0;
+    virtual std::int64_t diskFreeBytes(int drive) = 0;
+    virtual std::int64_t diskTotalBytes(int drive) = 0;
+
+    // Never forced: the system may ask the user or refuse.
+    virtual void requestPower(PowerRequest request) = 0;
+
+    // The directory of the running executable, ending with its separator.
+    virtual std::string executableDirectory() = 0;
+};
+
+std::unique_ptr<Platform> createNativePlatform();
+
+}  // namespace vatro::platform

@@ -1,0 +1,85 @@
+// Top-level windows: what the framework asks of a backend and what it hears back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/canvas.h"
+#include "platform/geometry.h"
+
+namespace vatro::platform {
+
+enum class WindowKind {
+    Borderless,   // no frame at all: the bar
+    ToolWindow,   // narrow title bar, fixed size
+    Dialog,       // single-line frame, normal title bar, fixed size
+    Popup,        // menus, drop-down lists, hints: no frame, above everything, no focus
+};
+
+struct WindowOptions {
+    WindowKind kind = WindowKind::Dialog;
+    std::string title;
+    Size clientSize;
+    bool closeBox = true;       // the title bar offers a close button
+    bool minimizeBox = false;
+    bool maximizeBox = false;
+    // Popup menus and drop-down lists: while shown, a press anywhere outside the popup
+    // closes it (closeRequested) and is not delivered elsewhere.
+    bool grabPointer = false;
+};
+
+// Space the frame adds around the client area; outer = client grown by these.
+struct FrameExtents {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+enum class MouseButton { Left, Right };
+
+enum class Key { Up, Down, Enter, Escape, Space, Tab };
+
+// Implemented by the framework for each of its windows; a backend calls these from its
+// event loop only, never from another thread. Timestamps are the platform's monotonic
+// milliseconds, so the framework can tell double clicks apart.
+class WindowEvents {
+public:
+    virtual ~WindowEvents() = default;
+    virtual void paint(Canvas& canvas, const Rect& damaged) = 0;
+    virtual void mouseDown(Point client, MouseButton button, std::int64_t timeMs) = 0;
+    virtual void mouseUp(Point client, MouseButton button) = 0;
+    virtual void mouseMove(Point client) = 0;
+    virtual void mouseLeave() = 0;
+    virtual void key(Key key) = 0;
+    // The close box, or for a popup a press outside it.
+    virtual void closeRequested() = 0;
+    // The window system moved the window (a drag by its title bar or surface).
+    virtual void moved(Point outerTopLeft) = 0;
+};
+
+class Window {
+public:
+    virtual ~Window() = default;
+
+    virtual void setPosition(Point outerTopLeft) = 0;
+    virtual Point position() const = 0;
+    virtual void setClientSize(Size size) = 0;
+    virtual Size clientSize() const = 0;
+    virtual FrameExtents frame() const = 0;
+
+    virtual void setTitle(const std::string& title) = 0;
+    virtual void setTopmost(bool topmost) = 0;
+    // Shown windows stand in front of other windows of the program when first shown.
+    virtual void show() = 0;
+    virtual void hide() = 0;
+    virtual bool visible() const = 0;
+
+    // The client area needs painting; the backend calls paint() later, once per batch.
+    virtual void invalidate(const Rect& client) = 0;
+    // A left press at this client point on the window's own surface: let the user drag
+    // the whole window, as a press on a title bar would. Called from mouseDown.
+    virtual void beginMove(Point client) = 0;
+};
+
+}  // namespace vatro::platform

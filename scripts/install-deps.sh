@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs, from Debian's packages, what building and testing Vatro needs. Run as root on a
+# fresh machine (it skips packages that are already there).
+set -euo pipefail
+
+packages=(
+  # Build: compiler, build system, unit-test framework.
+  g++ cmake ninja-build pkg-config libgtest-dev
+  # The X11 backend: windows, anti-aliased text, monitors, and logind over D-Bus.
+  libx11-dev libxft-dev libfontconfig-dev libxrandr-dev libsystemd-dev
+  # Backend tests: a virtual display, scripted input, a metric-compatible font, a private
+  # D-Bus with a mock of logind, screenshots, and the benchmark's reference clock.
+  xvfb xdotool x11-utils fonts-liberation dbus python3 python3-dbusmock imagemagick x11-apps
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  echo "installing: ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

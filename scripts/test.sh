@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what the tests need, then builds and runs every test twice: a normal build, and
+# one under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+jobs=$(nproc)
+for variant in build build-asan; do
+  flags=()
+  [ "$variant" = build-asan ] && flags=(-DVATRO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+  cmake -S . -B "$variant" -G Ninja "${flags[@]}" >/dev/null
+  cmake --build "$variant" -j "$jobs"
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir "$variant" --output-on-failure -j "$jobs"
+done
+echo "all tests passed (plain and sanitized)"

@@ -1,0 +1,172 @@
+#include "ui/application.h"
+
+#include <algorithm>
+
+#include "ui/form.h"
+#include "ui/hint_window.h"
+#include "ui/message_box.h"
+#include "ui/popup_menu.h"
+#include "ui/timer.h"
+
+namespace vatro::ui {
+
+Application::Application(platform::Platform& platform) : platform_(platform) {
+    regional_ = platform_.regional();
+    platform_.setAppEvents(this);
+}
+
+Application::~Application() {
+    platform_.setAppEvents(nullptr);
+    hint_.reset();
+    // Forms go in reverse order of creation; their timers unregister on the way.
+    while (!forms_.empty()) forms_.pop_back();
+}
+
+void Application::setTitle(std::string title) {
+    title_ = std::move(title);
+    platform_.setApplicationTitle(title_);
+}
+
+void Application::formCreated(Form& form) {
+    if (form.onCreate) guard(form.onCreate);
+}
+
+std::vector<Form*> Application::allForms() const {
+    std::vector<Form*> all;
+    for (auto& f : forms_) all.push_back(f.get());
+    all.insert(all.end(), transientForms_.begin(), transientForms_.end());
+    return all;
+}
+
+Form* Application::findForm(std::string_view name) const {
+    // The newest form of a name wins, so a nested error report is the one addressed.
+    auto all = allForms();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if ((*it)->name() == name) return *it;
+    return nullptr;
+}
+
+void Application::run() {
+    if (forms_.empty()) return;
+    mainForm().showForm();
+    while (!terminated_) processEvents();
+    hideHint();
+    if (openMenu_) openMenu_->closeMenu();
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) (*it)->hideForm();
+    for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
+        Form& form = **it;
+        if (form.onDestroy) guard(form.onDestroy);
+        form.releaseWindow();
+    }
+}
+
+void Application::processEvents() {
+    platform_.waitForEvents(nextDeadline());
+    fireDueTimers();
+}
+
+std::int64_t Application::nextDeadline() const {
+    std::int64_t deadline = -1;
+    for (const Timer* t : timers_)
+        if (t->enabled() && (deadline < 0 || t->due() < deadline)) deadline = t->due();
+    if (hint_ && hint_->deadline() >= 0 && (deadline < 0 || hint_->deadline() < deadline)) deadline = hint_->deadline();
+    return deadline;
+}
+
+void Application::fireDueTimers() {
+    if (hint_) hint_->tick(now());
+    for (;;) {
+        if (terminated_) return;
+        std::int64_t current = now();
+        Timer* next = nullptr;
+        for (Timer* t : timers_)
+            if (t->enabled() && t->due() <= current && (!next || t->due() < next->due())) next = t;
+        if (!next) return;
+        next->fired(current);
+        if (next->onTimer) guard(next->onTimer);
+    }
+}
+
+void Application::showErrorReport(const std::string& message) {
+    std::string text = message;
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+    if (std::find(openReports_.begin(), openReports_.end(), text) != openReports_.end()) return;
+    if (onErrorReport) onErrorReport(text);
+    if (terminated_ && forms_.empty()) return;
+    openReports_.push_back(text);
+    try {
+        ShowMessageBox(*this, text, title_, MessageIcon::Error);
+    } catch (...) {
+        openReports_.erase(std::find(openReports_.begin(), openReports_.end(), text));
+        throw;
+    }
+    openReports_.erase(std::find(openReports_.begin(), openReports_.end(), text));
+}
+
+void Application::beginModal(Form& form) {
+    modalStack_.push_back(&form);
+    hideHint();
+    refreshInputEnabled();
+}
+
+void Application::endModal(Form& form) {
+    auto it = std::find(modalStack_.begin(), modalStack_.end(), &form);
+    if (it != modalStack_.end()) modalStack_.erase(it);
+    refreshInputEnabled();
+}
+
+void Application::refreshInputEnabled() {
+    for (Form* f : allForms()) f->setInputEnabled(modalStack_.empty() || modalStack_.back() == f);
+}
+
+bool Application::inputAllowed(const Form& form) const {
+    return modalStack_.empty() || modalStack_.back() == &form;
+}
+
+void Application::addTransientForm(Form& form) { transientForms_.push_back(&form); }
+
+void Application::removeTransientForm(Form& form) {
+    auto it = std::find(transientForms_.begin(), transientForms_.end(), &form);
+    if (it != transientForms_.end()) transientForms_.erase(it);
+}
+
+void Application::addTimer(Timer& timer) { timers_.push_back(&timer); }
+
+void Application::removeTimer(Timer& timer) {
+    auto it = std::find(timers_.begin(), timers_.end(), &timer);
+    if (it != timers_.end()) timers_.erase(it);
+}
+
+std::vector<PopupMenu*> Application::allMenus() const {
+    std::vector<PopupMenu*> menus;
+    for (Form* f : allForms())
+        for (auto& m : f->menus()) menus.push_back(m.get());
+    return menus;
+}
+
+void Application::hoverChanged(Form& form, Control* control) {
+    if (!control || !control->showHint() || control->hint().empty() || !inputAllowed(form)) {
+        hideHint();
+        return;
+    }
+    if (!hint_) hint_ = std::make_unique<HintWindow>(*this);
+    hint_->hover(form, *control, now());
+}
+
+void Application::hideHint() {
+    if (hint_) hint_->hideHint();
+}
+
+void Application::activated() {
+    if (OnActivate) guard(OnActivate);
+}
+
+void Application::restored() {
+    if (OnRestore) guard(OnRestore);
+}
+
+void Application::regionalSettingsChanged() { regional_ = platform_.regional(); }
+
+void Application::sessionEnding() { terminate(); }
+
+}  // namespace vatro::ui

@@ -1,0 +1,124 @@
+// The application object: title, forms in creation order (the first is the main window),
+// the message loop with its timers, modal showing, and the standard error report.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "ui/control.h"
+
+namespace vatro::ui {
+
+class Form;
+class HintWindow;
+class PopupMenu;
+class Timer;
+
+class Application : public platform::AppEvents {
+public:
+    explicit Application(platform::Platform& platform);
+    ~Application() override;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    platform::Platform& platform() const { return platform_; }
+    const std::string& title() const { return title_; }
+    void setTitle(std::string title);
+
+    // Creates a form; the reference is set before the form's create handler runs, so the
+    // handler can already reach the form through it.
+    template <class F>
+    F& createForm(F*& reference) {
+        auto form = std::make_unique<F>(*this);
+        reference = form.get();
+        forms_.push_back(std::move(form));
+        formCreated(*reference);
+        return *reference;
+    }
+    Form& mainForm() const { return *forms_.front(); }
+    const std::vector<std::unique_ptr<Form>>& forms() const { return forms_; }
+    // Every form that exists now, error reports included.
+    std::vector<Form*> allForms() const;
+    Form* findForm(std::string_view name) const;
+
+    // Shows the main form, dispatches until it closes, then destroys the forms in reverse
+    // order of creation, the main form last.
+    void run();
+    void terminate() { terminated_ = true; }
+    bool terminated() const { return terminated_; }
+    // One round of the loop: wait for the next event or timer, then handle what is due.
+    void processEvents();
+
+    Handler OnActivate;
+    Handler OnRestore;
+
+    const platform::Regional& regional() const { return regional_; }
+    int screenWidth() const { return platform_.screenSize().width; }
+    int screenHeight() const { return platform_.screenSize().height; }
+
+    // Runs an event handler; an exception that escapes it ends the handler and is shown by
+    // the standard error report, and the program goes on.
+    template <class F>
+    void guard(F&& handler) {
+        try {
+            handler();
+        } catch (const std::exception& error) {
+            showErrorReport(error.what());
+        }
+    }
+    // The standard error report: a modal message box titled with the application's title.
+    // A report identical to one still on screen is not shown again, so a failure that
+    // repeats on a timer does not pile reports up.
+    void showErrorReport(const std::string& message);
+    std::function<void(const std::string& text)> onErrorReport;
+
+    // Modal showing: while a form is modal, input reaches only the topmost modal form.
+    void beginModal(Form& form);
+    void endModal(Form& form);
+    bool inputAllowed(const Form& form) const;
+    void addTransientForm(Form& form);
+    void removeTransientForm(Form& form);
+
+    // Timers.
+    void addTimer(Timer& timer);
+    void removeTimer(Timer& timer);
+    std::int64_t now() const { return platform_.monotonicMs(); }
+
+    // Popup menus and hints.
+    PopupMenu* openMenu() const { return openMenu_; }
+    void setOpenMenu(PopupMenu* menu) { openMenu_ = menu; }
+    std::vector<PopupMenu*> allMenus() const;
+    void hoverChanged(Form& form, Control* control);
+    void hideHint();
+    const HintWindow* hintWindow() const { return hint_.get(); }
+
+    // platform::AppEvents
+    void activated() override;
+    void restored() override;
+    void regionalSettingsChanged() override;
+    void sessionEnding() override;
+
+private:
+    platform::Platform& platform_;
+    std::string title_;
+    std::vector<std::unique_ptr<Form>> forms_;
+    std::vector<Form*> transientForms_;
+    std::vector<Form*> modalStack_;
+    std::vector<Timer*> timers_;
+    std::vector<std::string> openReports_;
+    platform::Regional regional_;
+    PopupMenu* openMenu_ = nullptr;
+    std::unique_ptr<HintWindow> hint_;
+    bool terminated_ = false;
+
+    void formCreated(Form& form);
+    std::int64_t nextDeadline() const;
+    void fireDueTimers();
+    void refreshInputEnabled();
+};
+
+}  // namespace vatro::ui

@@ -1,0 +1,44 @@
+#include "ui/button.h"
+
+#include "ui/form.h"
+#include "ui/speed_button.h"
+
+namespace vatro::ui {
+
+using platform::Rect;
+
+Button::Button(std::string name, Rect bounds, std::string caption, const platform::Image* picture)
+    : ButtonBase(std::move(name)), glyph_(picture ? Glyph(*picture, 2) : Glyph()) {
+    setBounds(bounds);
+    setCaption(std::move(caption));
+}
+
+bool Button::isDefault() const {
+    Form* f = const_cast<Button*>(this)->form();
+    return f && f->defaultButton() == this;
+}
+
+void Button::paint(Painter& p) {
+    Rect r = clientRect();
+    p.fill(r, color());
+    if (isDefault()) {
+        p.bevel(r, Bevel::None);
+        p.line({r.x, r.y}, {r.right() - 1, r.y}, cl3DDkShadow);
+        p.line({r.x, r.bottom() - 1}, {r.right() - 1, r.bottom() - 1}, cl3DDkShadow);
+        p.line({r.x, r.y}, {r.x, r.bottom() - 1}, cl3DDkShadow);
+        p.line({r.right() - 1, r.y}, {r.right() - 1, r.bottom() - 1}, cl3DDkShadow);
+        r = {r.x + 1, r.y + 1, r.width - 2, r.height - 2};
+    }
+    bool down = pressedLook();
+    p.buttonFrame(r, down);
+    PaintGlyphAndCaption(p, r, glyph_, caption(), font(), enabled(), down ? 1 : 0);
+    Form* f = form();
+    if (f && f->focused() == this && f->formVisible()) p.focusRect({r.x + 3, r.y + 3, r.width - 6, r.height - 6});
+}
+
+void Button::describe(PropertyList& out) const {
+    Control::describe(out);
+    out.emplace_back("default", FlagText(isDefault()));
+}
+
+}  // namespace vatro::ui

@@ -1,0 +1,97 @@
+#include "ui/check_box.h"
+
+#include "ui/form.h"
+
+namespace vatro::ui {
+
+using platform::Rect;
+
+namespace {
+constexpr int kBox = 13;
+}
+
+CheckBox::CheckBox(std::string name, Rect bounds, std::string caption) : ButtonBase(std::move(name)) {
+    if (bounds.width == 0) bounds.width = 120;
+    if (bounds.height == 0) bounds.height = 17;
+    setBounds(bounds);
+    setCaption(std::move(caption));
+}
+
+void CheckBox::setChecked(bool checked) {
+    if (checked == checked_) return;
+    checked_ = checked;
+    invalidate();
+}
+
+void CheckBox::paintCaption(Painter& p) {
+    int y = (height() - p.lineHeight(font())) / 2;
+    Painter inside = p.clipped(clientRect());
+    if (enabled()) {
+        inside.text({kBox + 4, y}, caption(), font());
+    } else {
+        inside.text({kBox + 5, y + 1}, caption(), font(), clBtnHighlight);
+        inside.text({kBox + 4, y}, caption(), font(), clBtnShadow);
+    }
+    Form* f = form();
+    if (f && f->focused() == this && f->formVisible())
+        inside.focusRect({kBox + 2, y - 1, p.textWidth(caption(), font()) + 4, p.lineHeight(font()) + 2});
+}
+
+void CheckBox::paint(Painter& p) {
+    p.fill(clientRect(), color());
+    int y = (height() - kBox) / 2;
+    Rect box{0, y, kBox, kBox};
+    p.fill({1, y + 1, kBox - 2, kBox - 2}, enabled() && !pressedLook() ? clWindow : clBtnFace);
+    p.line({0, y}, {kBox - 2, y}, clBtnShadow);
+    p.line({0, y}, {0, y + kBox - 2}, clBtnShadow);
+    p.line({1, y + 1}, {kBox - 3, y + 1}, cl3DDkShadow);
+    p.line({1, y + 1}, {1, y + kBox - 3}, cl3DDkShadow);
+    p.line({0, y + kBox - 1}, {kBox - 1, y + kBox - 1}, clBtnHighlight);
+    p.line({kBox - 1, y}, {kBox - 1, y + kBox - 1}, clBtnHighlight);
+    if (checked()) {
+        Color mark = enabled() ? clWindowText : clGrayText;
+        // A check mark of seven short columns, three pixels tall.
+        for (int k = 0; k < 7; ++k) {
+            int top = k < 3 ? y + 5 + k : y + 7 - (k - 2);
+            p.fill({3 + k, top, 1, 3}, mark);
+        }
+    }
+    (void)box;
+    paintCaption(p);
+}
+
+void CheckBox::describe(PropertyList& out) const {
+    Control::describe(out);
+    out.emplace_back("checked", FlagText(checked_));
+}
+
+void RadioButton::setChecked(bool checked) {
+    if (checked && parent()) {
+        for (auto& sibling : parent()->children())
+            if (auto* radio = dynamic_cast<RadioButton*>(sibling.get()); radio && radio != this)
+                radio->CheckBox::setChecked(false);
+    }
+    CheckBox::setChecked(checked);
+}
+
+void RadioButton::paint(Painter& p) {
+    p.fill(clientRect(), color());
+    int y = (height() - 12) / 2;
+    // A round box drawn from rows, so every backend shows the same pixels.
+    static constexpr int kRow[12][2] = {{4, 8}, {2, 10}, {1, 11}, {1, 11}, {0, 12}, {0, 12},
+                                        {0, 12}, {0, 12}, {1, 11}, {1, 11}, {2, 10}, {4, 8}};
+    for (int r = 0; r < 12; ++r) {
+        p.fill({kRow[r][0], y + r, kRow[r][1] - kRow[r][0], 1}, r < 6 ? clBtnShadow : clBtnHighlight);
+        if (r > 0 && r < 11)
+            p.fill({kRow[r][0] + 1, y + r, kRow[r][1] - kRow[r][0] - 2, 1},
+                   enabled() && !pressedLook() ? clWindow : clBtnFace);
+    }
+    if (checked()) {
+        Color dot = enabled() ? clWindowText : clGrayText;
+        p.fill({5, y + 4, 2, 4}, dot);
+        p.fill({4, y + 5, 4, 2}, dot);
+    }
+    paintCaption(p);
+}
+
+}  // namespace vatro::ui

@@ -1,0 +1,161 @@
+#include "ui/control.h"
+
+#include "ui/form.h"
+
+namespace vatro::ui {
+
+using platform::Point;
+using platform::Rect;
+
+std::string FlagText(bool flag) { return flag ? "1" : "0"; }
+
+Control::Control(std::string name) : name_(std::move(name)) {}
+Control::~Control() = default;
+
+void Control::adopt(std::unique_ptr<Control> child) {
+    child->parent_ = this;
+    children_.push_back(std::move(child));
+    children_.back()->invalidate();
+}
+
+Form* Control::form() { return parent_ ? parent_->form() : nullptr; }
+
+Control* Control::find(std::string_view name) {
+    if (name_ == name) return this;
+    for (auto& child : children_)
+        if (Control* hit = child->find(name)) return hit;
+    return nullptr;
+}
+
+void Control::setBounds(const Rect& bounds) {
+    if (bounds == bounds_) return;
+    invalidate();
+    bounds_ = bounds;
+    invalidate();
+}
+
+void Control::setVisible(bool visible) {
+    if (visible == visible_) return;
+    if (!visible) invalidate();
+    visible_ = visible;
+    if (visible) invalidate();
+}
+
+bool Control::showing() const {
+    if (!visible_) return false;
+    return parent_ ? parent_->showing() : false;
+}
+
+void Control::setEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    invalidate();
+}
+
+void Control::setCaption(std::string caption) {
+    if (caption == caption_) return;
+    caption_ = std::move(caption);
+    captionChanged();
+    invalidate();
+}
+
+void Control::setHint(std::string hint) { hint_ = std::move(hint); }
+
+void Control::setFont(const Font& font) {
+    if (font == font_) return;
+    font_ = font;
+    fontChanged();
+    invalidate();
+}
+
+void Control::setFontColor(Color color) { setFont(font_.colored(color)); }
+
+void Control::setColor(Color color) {
+    if (color == color_) return;
+    color_ = color;
+    invalidate();
+}
+
+void Control::click() {
+    if (onClick) onClick();
+}
+
+void Control::paint(Painter&) {}
+
+void Control::mouseDown(Point, platform::MouseButton button, bool doubleClick) {
+    if (button == platform::MouseButton::Left && doubleClick && onDblClick) onDblClick();
+}
+
+void Control::mouseUp(Point local, platform::MouseButton button) {
+    if (button == platform::MouseButton::Left && clientRect().contains(local)) click();
+}
+
+void Control::mouseMove(Point, bool) {}
+
+Control* Control::controlAt(Point local) {
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+        Control& child = **it;
+        if (!child.visible_ || !child.enabled_ || !child.bounds_.contains(local)) continue;
+        return child.controlAt({local.x - child.bounds_.x, local.y - child.bounds_.y});
+    }
+    return this;
+}
+
+Rect Control::boundsInForm() const {
+    Rect r = clientRect();
+    const Control* c = this;
+    while (c->parent_) {
+        r = r.translated(c->bounds_.x, c->bounds_.y).intersected(c->parent_->clientRect());
+        c = c->parent_;
+    }
+    return r;
+}
+
+Point Control::toForm(Point local) const {
+    const Control* c = this;
+    while (c->parent_) {
+        local.x += c->bounds_.x;
+        local.y += c->bounds_.y;
+        c = c->parent_;
+    }
+    return local;
+}
+
+void Control::invalidate() {
+    if (!visible_) return;
+    Form* f = const_cast<Control*>(this)->form();
+    if (f) f->invalidateArea(boundsInForm());
+}
+
+void Control::describe(PropertyList& out) const {
+    out.emplace_back("kind", std::string(kind()));
+    out.emplace_back("visible", FlagText(visible_));
+    out.emplace_back("showing", FlagText(showing()));
+    out.emplace_back("enabled", FlagText(enabled_));
+    out.emplace_back("caption", caption_);
+    out.emplace_back("hint", hint_);
+    out.emplace_back("left", std::to_string(bounds_.x));
+    out.emplace_back("top", std::to_string(bounds_.y));
+    out.emplace_back("width", std::to_string(bounds_.width));
+    out.emplace_back("height", std::to_string(bounds_.height));
+    out.emplace_back("font_color", ColorName(font_.color));
+    out.emplace_back("color", ColorName(color_));
+}
+
+std::string Control::property(std::string_view name) const {
+    PropertyList all;
+    describe(all);
+    for (auto& [key, value] : all)
+        if (key == name) return value;
+    return {};
+}
+
+bool Control::hasProperty(std::string_view name) const {
+    PropertyList all;
+    describe(all);
+    for (auto& [key, value] : all)
+        if (key == name) return true;
+    return false;
+}
+
+}  // namespace vatro::ui

@@ -1,0 +1,139 @@
+// The base of every control: a place in its parent, a few common properties, input and
+// painting hooks. Setters return early when nothing changes, then ask for a repaint.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/window.h"
+#include "ui/color.h"
+#include "ui/font.h"
+#include "ui/painter.h"
+
+namespace vatro::ui {
+
+class Form;
+class PopupMenu;
+
+// Name and value pairs describing a control, for the scenario runner's dump and checks.
+using PropertyList = std::vector<std::pair<std::string, std::string>>;
+
+using Handler = std::function<void()>;
+
+class Control {
+public:
+    explicit Control(std::string name);
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    // Children are owned by their parent and painted in the order added, later over earlier.
+    template <class T, class... Args>
+    T& add(Args&&... args) {
+        auto child = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *child;
+        adopt(std::move(child));
+        return ref;
+    }
+
+    const std::string& name() const { return name_; }
+    Control* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Control>>& children() const { return children_; }
+    virtual Form* form();
+    Control* find(std::string_view name);   // this or a descendant
+
+    int left() const { return bounds_.x; }
+    int top() const { return bounds_.y; }
+    int width() const { return bounds_.width; }
+    int height() const { return bounds_.height; }
+    const platform::Rect& bounds() const { return bounds_; }
+    platform::Rect clientRect() const { return {0, 0, bounds_.width, bounds_.height}; }
+    virtual void setBounds(const platform::Rect& bounds);
+    void setPosition(int left, int top) { setBounds({left, top, bounds_.width, bounds_.height}); }
+    void setSize(int width, int height) { setBounds({bounds_.x, bounds_.y, width, height}); }
+
+    bool visible() const { return visible_; }
+    void setVisible(bool visible);
+    void show() { setVisible(true); }
+    void hide() { setVisible(false); }
+    // Visible itself and through every parent, on a form that is on screen.
+    virtual bool showing() const;
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+
+    const std::string& caption() const { return caption_; }
+    void setCaption(std::string caption);
+    const std::string& hint() const { return hint_; }
+    void setHint(std::string hint);
+    bool showHint() const { return showHint_; }
+    void setShowHint(bool show) { showHint_ = show; }
+
+    const Font& font() const { return font_; }
+    void setFont(const Font& font);
+    void setFontColor(Color color);
+    Color color() const { return color_; }
+    void setColor(Color color);
+
+    PopupMenu* popupMenu() const { return popupMenu_; }
+    void setPopupMenu(PopupMenu* menu) { popupMenu_ = menu; }
+
+    Handler onClick;
+    Handler onDblClick;
+
+    // Simulates the user's click from code, as the framework would deliver it.
+    virtual void click();
+
+    // Framework hooks, in local coordinates.
+    virtual void paint(Painter& painter);
+    virtual void mouseDown(platform::Point local, platform::MouseButton button, bool doubleClick);
+    virtual void mouseUp(platform::Point local, platform::MouseButton button);
+    virtual void mouseMove(platform::Point local, bool buttonDown);
+    virtual void mouseLeave() {}
+    virtual void keyDown(platform::Key key) { (void)key; }
+    // Buttons take the second press of a double click as a press of its own.
+    virtual bool takesDoubleClicks() const { return true; }
+    virtual bool focusable() const { return false; }
+    // Some controls fill in data the first time their window would be created.
+    virtual void handleNeeded() {}
+
+    // The topmost visible, enabled control under the point (local coordinates): a child,
+    // or this control itself.
+    Control* controlAt(platform::Point local);
+    platform::Rect boundsInForm() const;
+    platform::Point toForm(platform::Point local) const;
+    void invalidate();
+
+    virtual std::string_view kind() const = 0;
+    virtual void describe(PropertyList& out) const;
+    std::string property(std::string_view name) const;   // empty when unknown
+    bool hasProperty(std::string_view name) const;
+
+protected:
+    virtual void captionChanged() {}
+    virtual void fontChanged() {}
+
+private:
+    std::string name_;
+    Control* parent_ = nullptr;
+    std::vector<std::unique_ptr<Control>> children_;
+    platform::Rect bounds_;
+    bool visible_ = true;
+    bool enabled_ = true;
+    bool showHint_ = false;
+    std::string caption_;
+    std::string hint_;
+    Font font_;
+    Color color_ = clBtnFace;
+    PopupMenu* popupMenu_ = nullptr;
+
+    void adopt(std::unique_ptr<Control> child);
+};
+
+std::string FlagText(bool flag);
+
+}  // namespace vatro::ui

@@ -1,0 +1,50 @@
+// A drop-down list of the computer's drives. It fills itself the first time its window is
+// needed and then selects the drive that was current when it was made. It reports the
+// selected drive as a lower-case letter, also a letter it was told that has no drive.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/platform.h"
+#include "ui/control.h"
+
+namespace vatro::ui {
+
+class PopupMenu;
+
+class DriveSelector : public Control {
+public:
+    DriveSelector(std::string name, platform::Rect bounds, char currentDrive);
+    ~DriveSelector() override;
+
+    char drive() const { return drive_; }
+    // Selects the drive of that letter (either case), reporting a change.
+    void setDrive(char letter);
+    // What the user's choice from the list does; false when no listed drive has the letter.
+    bool choose(char letter);
+    bool filled() const { return filled_; }
+    const std::vector<platform::Drive>& drives() const { return drives_; }
+
+    Handler onChange;
+
+    void handleNeeded() override;
+    bool focusable() const override { return true; }
+    bool takesDoubleClicks() const override { return false; }
+    std::string_view kind() const override { return "drive-selector"; }
+    void paint(Painter& painter) override;
+    void mouseDown(platform::Point local, platform::MouseButton button, bool doubleClick) override;
+    void describe(PropertyList& out) const override;
+
+private:
+    char initialDrive_;
+    char drive_ = 0;
+    int shown_ = -1;   // the list entry in the box
+    bool filled_ = false;
+    std::vector<platform::Drive> drives_;
+    std::unique_ptr<PopupMenu> list_;
+
+    int indexOf(char letter) const;
+};
+
+}  // namespace vatro::ui

@@ -1,0 +1,320 @@
+#include "ui/form.h"
+
+#include <cstdlib>
+
+#include "platform/platform.h"
+#include "ui/application.h"
+#include "ui/popup_menu.h"
+#include "ui/timer.h"
+
+namespace vatro::ui {
+
+using platform::MouseButton;
+using platform::Point;
+using platform::Rect;
+
+namespace {
+
+// Classic frame metrics, used until the window system tells the real ones.
+platform::FrameExtents ClassicFrame(BorderStyle style) {
+    switch (style) {
+        case BorderStyle::bsNone: return {};
+        case BorderStyle::bsToolWindow: return {3, 19, 3, 3};
+        case BorderStyle::bsSingle: return {3, 22, 3, 3};
+    }
+    return {};
+}
+
+constexpr std::int64_t kDoubleClickMs = 500;
+constexpr int kDoubleClickSlop = 2;
+
+void PaintTree(Control& control, Painter& painter) {
+    control.paint(painter);
+    for (auto& child : control.children()) {
+        if (!child->visible()) continue;
+        Painter inner = painter.child(child->bounds());
+        if (inner.nothingToPaint()) continue;
+        PaintTree(*child, inner);
+    }
+}
+
+void HandleNeededTree(Control& control) {
+    control.handleNeeded();
+    for (auto& child : control.children()) HandleNeededTree(*child);
+}
+
+}  // namespace
+
+Form::Form(Application& app, std::string name) : Control(std::move(name)), app_(app) {
+    setVisible(false);
+    setColor(clBtnFace);
+}
+
+Form::~Form() = default;
+
+void Form::setFormStyle(FormStyle style) {
+    if (style == formStyle_) return;
+    formStyle_ = style;
+    if (window_) window_->setTopmost(style == FormStyle::fsStayOnTop);
+}
+
+void Form::setFormPosition(int left, int top) {
+    outer_.x = left;
+    outer_.y = top;
+    if (window_) window_->setPosition({left, top});
+}
+
+platform::FrameExtents Form::frame() const { return window_ ? window_->frame() : ClassicFrame(borderStyle_); }
+
+int Form::formWidth() const {
+    auto f = frame();
+    return width() + f.left + f.right;
+}
+
+int Form::formHeight() const {
+    auto f = frame();
+    return height() + f.top + f.bottom;
+}
+
+void Form::setBounds(const Rect& bounds) {
+    // A form's own bounds are its client area; the position lives in outer_.
+    Control::setBounds({0, 0, bounds.width, bounds.height});
+    if (window_) window_->setClientSize({bounds.width, bounds.height});
+}
+
+platform::WindowOptions Form::windowOptions() const {
+    platform::WindowOptions o;
+    switch (borderStyle_) {
+        case BorderStyle::bsNone: o.kind = platform::WindowKind::Borderless; break;
+        case BorderStyle::bsToolWindow: o.kind = platform::WindowKind::ToolWindow; break;
+        case BorderStyle::bsSingle: o.kind = platform::WindowKind::Dialog; break;
+    }
+    o.title = caption();
+    o.clientSize = {width(), height()};
+    o.closeBox = borderStyle_ != BorderStyle::bsNone && borderIcons_.systemMenu;
+    o.minimizeBox = borderIcons_.minimize;
+    o.maximizeBox = borderIcons_.maximize;
+    return o;
+}
+
+void Form::ensureWindow() {
+    if (window_) return;
+    window_ = app_.platform().createWindow(windowOptions(), *this);
+    window_->setTopmost(formStyle_ == FormStyle::fsStayOnTop);
+    window_->setPosition({outer_.x, outer_.y});
+}
+
+void Form::showForm() {
+    if (onScreen_) return;
+    if (!shownBefore_) HandleNeededTree(*this);
+    if (onShow) app_.guard(onShow);
+    if (onScreen_ || app_.terminated()) return;
+    ensureWindow();
+    window_->setTitle(caption());
+    if (!shownBefore_ && position_ == FormPosition::poScreenCenter) {
+        platform::Size screen = app_.platform().screenSize();
+        setFormPosition(std::max(0, (screen.width - formWidth()) / 2), std::max(0, (screen.height - formHeight()) / 2));
+    }
+    shownBefore_ = true;
+    setVisible(true);
+    onScreen_ = true;
+    window_->show();
+    window_->invalidate(clientRect());
+}
+
+void Form::hideForm() {
+    if (!onScreen_) return;
+    onScreen_ = false;
+    setVisible(false);
+    pressed_ = nullptr;
+    hovered_ = nullptr;
+    app_.hideHint();
+    if (window_) window_->hide();
+}
+
+void Form::close() {
+    if (modal_) {
+        modalResult_ = ModalResult::mrCancel;
+        return;
+    }
+    if (&app_.mainForm() == this) app_.terminate();
+    hideForm();
+}
+
+ModalResult Form::showModal() {
+    if (onScreen_ || modal_) return ModalResult::mrNone;
+    modal_ = true;
+    modalResult_ = ModalResult::mrNone;
+    app_.beginModal(*this);
+    showForm();
+    while (modalResult_ == ModalResult::mrNone && !app_.terminated()) app_.processEvents();
+    hideForm();
+    modal_ = false;
+    app_.endModal(*this);
+    ModalResult result = modalResult_ == ModalResult::mrNone ? ModalResult::mrCancel : modalResult_;
+    modalResult_ = ModalResult::mrNone;
+    return result;
+}
+
+void Form::setFocus(Control* control) {
+    if (focused_ == control) return;
+    if (focused_) focused_->invalidate();
+    focused_ = control;
+    if (focused_) focused_->invalidate();
+}
+
+PopupMenu& Form::addMenu(std::string name) {
+    menus_.push_back(std::make_unique<PopupMenu>(app_, std::move(name)));
+    return *menus_.back();
+}
+
+Timer& Form::addTimer(std::string name, int intervalMs) {
+    timers_.push_back(std::make_unique<Timer>(app_, std::move(name), intervalMs));
+    return *timers_.back();
+}
+
+Point Form::clientToScreen(Point client) const {
+    auto f = frame();
+    Point origin = window_ ? window_->position() : Point{outer_.x, outer_.y};
+    return {origin.x + f.left + client.x, origin.y + f.top + client.y};
+}
+
+void Form::invalidateArea(const Rect& area) {
+    if (window_ && onScreen_ && !area.empty()) window_->invalidate(area);
+}
+
+void Form::describe(PropertyList& out) const {
+    out.emplace_back("kind", "form");
+    out.emplace_back("visible", FlagText(onScreen_));
+    out.emplace_back("modal", FlagText(modal_));
+    out.emplace_back("enabled", FlagText(inputEnabled_));
+    out.emplace_back("left", std::to_string(outer_.x));
+    out.emplace_back("top", std::to_string(outer_.y));
+    out.emplace_back("width", std::to_string(formWidth()));
+    out.emplace_back("height", std::to_string(formHeight()));
+    out.emplace_back("client_width", std::to_string(width()));
+    out.emplace_back("client_height", std::to_string(height()));
+    out.emplace_back("topmost", FlagText(formStyle_ == FormStyle::fsStayOnTop));
+    out.emplace_back("caption", caption());
+    out.emplace_back("color", ColorName(color()));
+}
+
+void Form::paint(platform::Canvas& canvas, const Rect& damaged) {
+    Painter painter(canvas, app_.platform(), {0, 0}, damaged.intersected(clientRect()));
+    if (painter.nothingToPaint()) return;
+    painter.fill(clientRect(), color());
+    for (auto& child : children()) {
+        if (!child->visible()) continue;
+        Painter inner = painter.child(child->bounds());
+        if (!inner.nothingToPaint()) PaintTree(*child, inner);
+    }
+}
+
+void Form::forgetControl(Control* control) {
+    if (pressed_ == control) pressed_ = nullptr;
+    if (hovered_ == control) hovered_ = nullptr;
+}
+
+void Form::mouseDown(Point client, MouseButton button, std::int64_t timeMs) {
+    if (!app_.inputAllowed(*this)) return;
+    app_.hideHint();
+    Control* hit = controlAt(client);
+    if (hit == this && button == MouseButton::Left && hitTest(client, HitTest::Client) == HitTest::Caption) {
+        if (window_) window_->beginMove(client);
+        return;
+    }
+    bool doubleClick = button == MouseButton::Left && hit == lastPressControl_ &&
+                       timeMs - lastPressTime_ <= kDoubleClickMs &&
+                       std::abs(client.x - lastPressAt_.x) <= kDoubleClickSlop &&
+                       std::abs(client.y - lastPressAt_.y) <= kDoubleClickSlop && hit->takesDoubleClicks();
+    if (button == MouseButton::Left) {
+        // A third press starts a new pair rather than making another double click.
+        lastPressTime_ = doubleClick ? -1000000 : timeMs;
+        lastPressAt_ = client;
+        lastPressControl_ = hit;
+    }
+    if (hit->focusable()) setFocus(hit);
+    pressed_ = hit;
+    pressedButton_ = button;
+    suppressClick_ = doubleClick;
+    Point local = {client.x - hit->toForm({0, 0}).x, client.y - hit->toForm({0, 0}).y};
+    app_.guard([&] { hit->mouseDown(local, button, doubleClick); });
+}
+
+void Form::mouseUp(Point client, MouseButton button) {
+    Control* target = pressed_;
+    if (!target || button != pressedButton_) return;
+    pressed_ = nullptr;
+    if (!app_.inputAllowed(*this)) return;
+    Point origin = target->toForm({0, 0});
+    Point local = {client.x - origin.x, client.y - origin.y};
+    if (button == MouseButton::Right) {
+        for (Control* c = target; c; c = c->parent()) {
+            if (PopupMenu* menu = c->popupMenu()) {
+                app_.guard([&] { menu->popup(clientToScreen(client)); });
+                return;
+            }
+        }
+        return;
+    }
+    if (suppressClick_) {
+        suppressClick_ = false;
+        target->mouseLeave();
+        return;
+    }
+    app_.guard([&] { target->mouseUp(local, button); });
+}
+
+void Form::mouseMove(Point client) {
+    if (pressed_) {
+        Point origin = pressed_->toForm({0, 0});
+        Control* target = pressed_;
+        app_.guard([&] { target->mouseMove({client.x - origin.x, client.y - origin.y}, true); });
+        return;
+    }
+    if (!app_.inputAllowed(*this)) return;
+    Control* hit = controlAt(client);
+    if (hit != hovered_) {
+        if (hovered_) hovered_->mouseLeave();
+        hovered_ = hit;
+        app_.hoverChanged(*this, hit);
+    }
+    Point origin = hit->toForm({0, 0});
+    hit->mouseMove({client.x - origin.x, client.y - origin.y}, false);
+}
+
+void Form::mouseLeave() {
+    if (hovered_) hovered_->mouseLeave();
+    hovered_ = nullptr;
+    app_.hoverChanged(*this, nullptr);
+}
+
+void Form::key(platform::Key key) {
+    if (!app_.inputAllowed(*this)) return;
+    if (key == platform::Key::Enter && defaultButton_ && defaultButton_->showing() && defaultButton_->enabled()) {
+        app_.guard([&] { defaultButton_->click(); });
+        return;
+    }
+    if (focused_ && focused_->showing() && focused_->enabled()) {
+        Control* target = focused_;
+        app_.guard([&] { target->keyDown(key); });
+    }
+}
+
+void Form::closeRequested() {
+    if (!app_.inputAllowed(*this)) return;
+    if (borderStyle_ == BorderStyle::bsNone || !borderIcons_.systemMenu) return;
+    app_.guard([&] {
+        if (onCloseBox)
+            onCloseBox();
+        else
+            close();
+    });
+}
+
+void Form::moved(Point outerTopLeft) {
+    outer_.x = outerTopLeft.x;
+    outer_.y = outerTopLeft.y;
+}
+
+}  // namespace vatro::ui

@@ -1,0 +1,146 @@
+// A top-level window of the program. Forms are created once and hidden, never destroyed,
+// between showings; the platform window behind one is made when it is first shown.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/window.h"
+#include "ui/control.h"
+
+namespace vatro::ui {
+
+class Application;
+class PopupMenu;
+class Timer;
+
+enum class BorderStyle { bsNone, bsSingle, bsToolWindow };
+enum class FormStyle { fsNormal, fsStayOnTop };
+enum class FormPosition { poDesigned, poScreenCenter };   // centring happens at the first showing only
+enum class ModalResult { mrNone, mrOk, mrCancel };
+enum class HitTest { Client, Caption };
+
+struct BorderIcons {
+    bool systemMenu = true;   // with it comes the close box
+    bool minimize = false;
+    bool maximize = false;
+};
+
+class Form : public Control, public platform::WindowEvents {
+public:
+    Form(Application& app, std::string name);
+    ~Form() override;
+
+    Application& application() const { return app_; }
+    Form* form() override { return this; }
+    std::string_view kind() const override { return "form"; }
+
+    BorderStyle borderStyle() const { return borderStyle_; }
+    void setBorderStyle(BorderStyle style) { borderStyle_ = style; }
+    BorderIcons borderIcons() const { return borderIcons_; }
+    void setBorderIcons(BorderIcons icons) { borderIcons_ = icons; }
+    FormStyle formStyle() const { return formStyle_; }
+    void setFormStyle(FormStyle style);
+    FormPosition formPosition() const { return position_; }
+    void setFormPosition(FormPosition position) { position_ = position; }
+
+    // Outer edges in screen pixels, as the window system sees them.
+    int formLeft() const { return outer_.x; }
+    int formTop() const { return outer_.y; }
+    void setFormLeft(int left) { setFormPosition(left, outer_.y); }
+    void setFormTop(int top) { setFormPosition(outer_.x, top); }
+    void setFormPosition(int left, int top);
+    int formWidth() const;
+    int formHeight() const;
+    int clientWidth() const { return width(); }
+    int clientHeight() const { return height(); }
+    void setClientSize(int width, int height) { setSize(width, height); }
+    void setBounds(const platform::Rect& bounds) override;
+
+    // On screen now.
+    bool formVisible() const { return onScreen_; }
+    bool modal() const { return modal_; }
+    bool showing() const override { return onScreen_; }
+    bool formEnabled() const { return inputEnabled_; }
+
+    void showForm();
+    void hideForm();
+    // Closes the form: ends a modal showing, ends the program for the main form, else hides.
+    void close();
+    ModalResult showModal();
+    void setModalResult(ModalResult result) { modalResult_ = result; }
+
+    Handler onCreate;
+    Handler onShow;
+    Handler onDestroy;
+    // The close box; when unset it closes the form.
+    Handler onCloseBox;
+
+    Control* defaultButton() const { return defaultButton_; }
+    void setDefaultButton(Control* button) { defaultButton_ = button; }
+    Control* focused() const { return focused_; }
+    void setFocus(Control* control);
+
+    PopupMenu& addMenu(std::string name);
+    const std::vector<std::unique_ptr<PopupMenu>>& menus() const { return menus_; }
+    Timer& addTimer(std::string name, int intervalMs = 1000);
+    const std::vector<std::unique_ptr<Timer>>& timers() const { return timers_; }
+
+    // The window system's hit test of the form's own surface; the bar answers Caption.
+    virtual HitTest hitTest(platform::Point client, HitTest byDefault) { (void)client; return byDefault; }
+
+    platform::Window* window() const { return window_.get(); }
+    platform::Point clientToScreen(platform::Point client) const;
+    void invalidateArea(const platform::Rect& area);
+    void setInputEnabled(bool enabled) { inputEnabled_ = enabled; }
+    void releaseWindow() { window_.reset(); }
+
+    void describe(PropertyList& out) const override;
+
+    // platform::WindowEvents
+    void paint(platform::Canvas& canvas, const platform::Rect& damaged) override;
+    void mouseDown(platform::Point client, platform::MouseButton button, std::int64_t timeMs) override;
+    void mouseUp(platform::Point client, platform::MouseButton button) override;
+    void mouseMove(platform::Point client) override;
+    void mouseLeave() override;
+    void key(platform::Key key) override;
+    void closeRequested() override;
+    void moved(platform::Point outerTopLeft) override;
+
+private:
+    Application& app_;
+    BorderStyle borderStyle_ = BorderStyle::bsSingle;
+    BorderIcons borderIcons_;
+    FormStyle formStyle_ = FormStyle::fsNormal;
+    FormPosition position_ = FormPosition::poDesigned;
+    platform::Rect outer_;        // position; the size follows the client size
+    std::unique_ptr<platform::Window> window_;
+    bool onScreen_ = false;
+    bool shownBefore_ = false;
+    bool modal_ = false;
+    bool inputEnabled_ = true;
+    ModalResult modalResult_ = ModalResult::mrNone;
+    Control* defaultButton_ = nullptr;
+    Control* focused_ = nullptr;
+    std::vector<std::unique_ptr<PopupMenu>> menus_;
+    std::vector<std::unique_ptr<Timer>> timers_;
+
+    // Mouse state: the control that took the press receives the motion and the release.
+    Control* pressed_ = nullptr;
+    platform::MouseButton pressedButton_ = platform::MouseButton::Left;
+    Control* hovered_ = nullptr;
+    std::int64_t lastPressTime_ = -1000000;
+    platform::Point lastPressAt_;
+    Control* lastPressControl_ = nullptr;
+    bool suppressClick_ = false;
+
+    platform::WindowOptions windowOptions() const;
+    platform::FrameExtents frame() const;
+    void ensureWindow();
+    void forgetControl(Control* control);
+    friend class Application;
+};
+
+}  // namespace vatro::ui

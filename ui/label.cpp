@@ -1,0 +1,74 @@
+#include "ui/label.h"
+
+#include "ui/application.h"
+#include "ui/form.h"
+#include "ui/text_wrap.h"
+
+namespace vatro::ui {
+
+Label::Label(std::string name, platform::Rect bounds, std::string caption, LabelSizing sizing, LabelWrap wrap,
+             Background background)
+    : Control(std::move(name)), sizing_(sizing), wrap_(wrap), background_(background) {
+    setBounds(bounds);
+    setCaption(std::move(caption));
+}
+
+void Label::setBackground(Background background) {
+    if (background == background_) return;
+    background_ = background;
+    invalidate();
+}
+
+void Label::setAlignment(Alignment alignment) {
+    if (alignment == alignment_) return;
+    alignment_ = alignment;
+    invalidate();
+}
+
+std::vector<std::string> Label::lines() const {
+    Form* f = const_cast<Label*>(this)->form();
+    if (!f) return {caption()};
+    platform::TextMetrics& metrics = f->application().platform();
+    if (!wordWrap()) return {caption()};
+    return WrapText(caption(), width(), [&](std::string_view s) { return metrics.textWidth(s, font().spec); });
+}
+
+void Label::adjustSize() {
+    if (!autoSize()) return;
+    Form* f = form();
+    if (!f) return;
+    platform::TextMetrics& metrics = f->application().platform();
+    int lineHeight = metrics.lineHeight(font().spec);
+    if (wordWrap()) {
+        setSize(width(), lineHeight * static_cast<int>(lines().size()));
+    } else {
+        setSize(metrics.textWidth(caption(), font().spec), lineHeight);
+    }
+}
+
+void Label::paint(Painter& p) {
+    if (!transparent()) p.fill(clientRect(), color());
+    Painter inside = p.clipped(clientRect());
+    int lineHeight = p.lineHeight(font());
+    int y = 0;
+    Color textColor = enabled() ? font().color : clGrayText;
+    for (const std::string& line : lines()) {
+        int x = 0;
+        if (alignment_ != Alignment::Left) {
+            int spare = width() - p.textWidth(line, font());
+            x = alignment_ == Alignment::Center ? spare / 2 : spare;
+        }
+        inside.text({x, y}, line, font(), textColor);
+        y += lineHeight;
+        if (y >= height()) break;
+    }
+}
+
+void Label::describe(PropertyList& out) const {
+    Control::describe(out);
+    out.emplace_back("transparent", FlagText(transparent()));
+    out.emplace_back("auto_size", FlagText(autoSize()));
+    out.emplace_back("word_wrap", FlagText(wordWrap()));
+}
+
+}  // namespace vatro::ui

@@ -1,0 +1,87 @@
+#include "ui/layout.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "ui/application.h"
+#include "ui/button.h"
+#include "ui/check_box.h"
+#include "ui/drive_selector.h"
+#include "ui/form.h"
+#include "ui/gauge.h"
+#include "ui/label.h"
+#include "ui/panel.h"
+#include "ui/picture.h"
+#include "ui/speed_button.h"
+#include "ui/spin_edit.h"
+
+namespace vatro::ui {
+
+Control& FindControl(Form& form, std::string_view name) {
+    Control* c = form.find(name);
+    if (!c) throw std::logic_error("no control " + std::string(name) + " on " + form.name());
+    return *c;
+}
+
+namespace {
+
+Control& Create(Form& form, Control& parent, const LayoutRow& row) {
+    std::string name(row.name);
+    std::string text(row.text);
+    const platform::Image* picture = row.picture ? &row.picture() : nullptr;
+    auto has = [&](Style s) { return (row.style & s) != 0; };
+    switch (row.kind) {
+        case Kind::Panel:
+            return parent.add<Panel>(name, row.bounds, has(kLowered) ? Bevel::Lowered : Bevel::Raised,
+                                     has(kInnerRaised) ? Bevel::Raised : Bevel::None);
+        case Kind::Label: {
+            Label& label = parent.add<Label>(name, row.bounds, text, has(kAutoSize) ? LabelSizing::AutoSize : LabelSizing::Fixed,
+                                             has(kWordWrap) ? LabelWrap::WordWrap : LabelWrap::SingleLine,
+                                             has(kTransparent) ? Background::Transparent : Background::Opaque);
+            if (has(kCentered)) label.setAlignment(Alignment::Center);
+            return label;
+        }
+        case Kind::Picture:
+            return parent.add<Picture>(name, row.bounds, picture, has(kStretch) ? PictureFit::Stretch : PictureFit::TopLeft,
+                                       has(kOpaque) ? Background::Opaque : Background::Transparent);
+        case Kind::SpeedButton: return parent.add<SpeedButton>(name, row.bounds, text, picture);
+        case Kind::Button: {
+            Button& button = parent.add<Button>(name, row.bounds, text, picture);
+            if (has(kDefault)) form.setDefaultButton(&button);
+            return button;
+        }
+        case Kind::Gauge: return parent.add<Gauge>(name, row.bounds);
+        case Kind::CheckBox: {
+            CheckBox& box = parent.add<CheckBox>(name, row.bounds, text);
+            box.setChecked(has(kChecked));
+            return box;
+        }
+        case Kind::RadioButton: {
+            RadioButton& radio = parent.add<RadioButton>(name, row.bounds, text);
+            radio.setChecked(has(kChecked));
+            return radio;
+        }
+        case Kind::SpinEdit: return parent.add<SpinEdit>(name, row.bounds, row.minValue, row.maxValue, row.value);
+        case Kind::DriveSelector:
+            return parent.add<DriveSelector>(name, row.bounds, form.application().platform().currentDrive());
+    }
+    throw std::logic_error("unknown control kind");
+}
+
+}  // namespace
+
+void BuildLayout(Form& form, std::span<const LayoutRow> rows) {
+    for (const LayoutRow& row : rows) {
+        Control& parent = row.parent.empty() ? static_cast<Control&>(form) : FindControl(form, row.parent);
+        Control& c = Create(form, parent, row);
+        if (row.style & kBold) c.setFont(c.font().bold());
+        if (row.style & kHidden) c.setVisible(false);
+        if (row.style & kDisabled) c.setEnabled(false);
+        if (row.style & kShowHint) c.setShowHint(true);
+        if (!row.hint.empty()) c.setHint(std::string(row.hint));
+        // Auto-sized labels measure themselves once they know their form's fonts.
+        c.handleNeeded();
+    }
+}
+
+}  // namespace vatro::ui

@@ -1,0 +1,91 @@
+#include "ui/painter.h"
+
+namespace vatro::ui {
+
+using platform::Point;
+using platform::Rect;
+
+Painter::Painter(platform::Canvas& canvas, platform::TextMetrics& metrics, Point origin, const Rect& clip)
+    : canvas_(canvas), metrics_(metrics), origin_(origin), clip_(clip) {}
+
+Painter Painter::child(const Rect& bounds) const {
+    Rect inWindow = bounds.translated(origin_.x, origin_.y);
+    return Painter(canvas_, metrics_, {inWindow.x, inWindow.y}, clip_.intersected(inWindow));
+}
+
+Painter Painter::clipped(const Rect& area) const {
+    return Painter(canvas_, metrics_, origin_, clip_.intersected(area.translated(origin_.x, origin_.y)));
+}
+
+void Painter::applyClip() const { canvas_.setClip(clip_); }
+
+void Painter::fill(const Rect& area, Color color) {
+    if (clip_.empty()) return;
+    applyClip();
+    canvas_.fill(area.translated(origin_.x, origin_.y), ToRgb(color));
+}
+
+void Painter::line(Point from, Point to, Color color) {
+    if (clip_.empty()) return;
+    applyClip();
+    canvas_.line({from.x + origin_.x, from.y + origin_.y}, {to.x + origin_.x, to.y + origin_.y}, ToRgb(color));
+}
+
+void Painter::text(Point at, std::string_view text, const Font& font) { this->text(at, text, font, font.color); }
+
+void Painter::text(Point at, std::string_view text, const Font& font, Color color) {
+    if (clip_.empty() || text.empty()) return;
+    applyClip();
+    canvas_.text({at.x + origin_.x, at.y + origin_.y}, text, font.spec, ToRgb(color));
+}
+
+void Painter::image(const Rect& dest, const platform::Image& picture) {
+    if (clip_.empty() || picture.empty()) return;
+    applyClip();
+    canvas_.image(dest.translated(origin_.x, origin_.y), picture);
+}
+
+void Painter::bevel(const Rect& r, Bevel kind) {
+    if (kind == Bevel::None || r.empty()) return;
+    Color light = kind == Bevel::Raised ? clBtnHighlight : clBtnShadow;
+    Color dark = kind == Bevel::Raised ? clBtnShadow : clBtnHighlight;
+    line({r.x, r.y}, {r.right() - 1, r.y}, light);
+    line({r.x, r.y}, {r.x, r.bottom() - 1}, light);
+    line({r.x, r.bottom() - 1}, {r.right() - 1, r.bottom() - 1}, dark);
+    line({r.right() - 1, r.y}, {r.right() - 1, r.bottom() - 1}, dark);
+}
+
+void Painter::buttonFrame(const Rect& r, bool pressed) {
+    if (r.empty()) return;
+    if (pressed) {
+        line({r.x, r.y}, {r.right() - 1, r.y}, cl3DDkShadow);
+        line({r.x, r.y}, {r.x, r.bottom() - 1}, cl3DDkShadow);
+        line({r.x, r.bottom() - 1}, {r.right() - 1, r.bottom() - 1}, clBtnHighlight);
+        line({r.right() - 1, r.y}, {r.right() - 1, r.bottom() - 1}, clBtnHighlight);
+        line({r.x + 1, r.y + 1}, {r.right() - 2, r.y + 1}, clBtnShadow);
+        line({r.x + 1, r.y + 1}, {r.x + 1, r.bottom() - 2}, clBtnShadow);
+        return;
+    }
+    line({r.x, r.y}, {r.right() - 2, r.y}, clBtnHighlight);
+    line({r.x, r.y}, {r.x, r.bottom() - 2}, clBtnHighlight);
+    line({r.x, r.bottom() - 1}, {r.right() - 1, r.bottom() - 1}, cl3DDkShadow);
+    line({r.right() - 1, r.y}, {r.right() - 1, r.bottom() - 1}, cl3DDkShadow);
+    line({r.x + 1, r.bottom() - 2}, {r.right() - 2, r.bottom() - 2}, clBtnShadow);
+    line({r.right() - 2, r.y + 1}, {r.right() - 2, r.bottom() - 2}, clBtnShadow);
+}
+
+void Painter::focusRect(const Rect& r) {
+    for (int x = r.x; x < r.right(); x += 2) {
+        fill({x, r.y, 1, 1}, clBlack);
+        fill({x, r.bottom() - 1, 1, 1}, clBlack);
+    }
+    for (int y = r.y; y < r.bottom(); y += 2) {
+        fill({r.x, y, 1, 1}, clBlack);
+        fill({r.right() - 1, y, 1, 1}, clBlack);
+    }
+}
+
+int Painter::textWidth(std::string_view text, const Font& font) const { return metrics_.textWidth(text, font.spec); }
+int Painter::lineHeight(const Font& font) const { return metrics_.lineHeight(font.spec); }
+
+}  // namespace vatro::ui

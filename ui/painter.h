@@ -1,0 +1,50 @@
+// Drawing in a control's own coordinates, clipped to the control and its parents.
+#pragma once
+
+#include <string_view>
+
+#include "platform/canvas.h"
+#include "ui/color.h"
+#include "ui/font.h"
+
+namespace vatro::ui {
+
+enum class Bevel { None, Raised, Lowered };
+
+class Painter {
+public:
+    Painter(platform::Canvas& canvas, platform::TextMetrics& metrics, platform::Point origin,
+            const platform::Rect& clip);
+
+    // A painter for a child occupying `bounds` (in this painter's coordinates).
+    Painter child(const platform::Rect& bounds) const;
+    // The same origin with the clip narrowed to `area` (local coordinates).
+    Painter clipped(const platform::Rect& area) const;
+    bool nothingToPaint() const { return clip_.empty(); }
+
+    void fill(const platform::Rect& area, Color color);
+    void line(platform::Point from, platform::Point to, Color color);
+    void text(platform::Point at, std::string_view text, const Font& font);
+    void text(platform::Point at, std::string_view text, const Font& font, Color color);
+    void image(const platform::Rect& dest, const platform::Image& picture);
+    // One-pixel bevel: light on top and left for raised, dark there for lowered.
+    void bevel(const platform::Rect& area, Bevel kind);
+    // The two-pixel frame of a push button, pressed or not.
+    void buttonFrame(const platform::Rect& area, bool pressed);
+    // A dotted focus rectangle.
+    void focusRect(const platform::Rect& area);
+
+    int textWidth(std::string_view text, const Font& font) const;
+    int lineHeight(const Font& font) const;
+    platform::TextMetrics& metrics() const { return metrics_; }
+
+private:
+    platform::Canvas& canvas_;
+    platform::TextMetrics& metrics_;
+    platform::Point origin_;
+    platform::Rect clip_;   // window coordinates
+
+    void applyClip() const;
+};
+
+}  // namespace vatro::ui

@@ -1,0 +1,25 @@
+// A panel: a bevelled group that holds other controls.
+#pragma once
+
+#include "ui/control.h"
+
+namespace vatro::ui {
+
+class Panel : public Control {
+public:
+    explicit Panel(std::string name, platform::Rect bounds = {}, Bevel outer = Bevel::Raised, Bevel inner = Bevel::None);
+
+    Bevel bevelOuter() const { return outer_; }
+    Bevel bevelInner() const { return inner_; }
+    void setBevels(Bevel outer, Bevel inner);
+
+    std::string_view kind() const override { return "panel"; }
+    void paint(Painter& painter) override;
+    void describe(PropertyList& out) const override;
+
+private:
+    Bevel outer_;
+    Bevel inner_;
+};
+
+}  // namespace vatro::ui

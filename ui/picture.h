@@ -1,0 +1,31 @@
+// A picture control (an image on a form): drawn at its own size from the top-left corner and
+// clipped, or stretched to the control, optionally leaving its transparent pixels unpainted.
+#pragma once
+
+#include "platform/image.h"
+#include "ui/control.h"
+#include "ui/label.h"
+
+namespace vatro::ui {
+
+enum class PictureFit { TopLeft, Stretch };
+
+class Picture : public Control {
+public:
+    Picture(std::string name, platform::Rect bounds, const platform::Image* image, PictureFit fit = PictureFit::TopLeft,
+            Background background = Background::Transparent);
+
+    void setImage(const platform::Image* image);
+    const platform::Image* image() const { return image_; }
+
+    std::string_view kind() const override { return "picture"; }
+    void paint(Painter& painter) override;
+    void describe(PropertyList& out) const override;
+
+private:
+    const platform::Image* image_;
+    PictureFit fit_;
+    Background background_;
+};
+
+}  // namespace vatro::ui

@@ -1,0 +1,169 @@
+#include "ui/popup_menu.h"
+
+#include <algorithm>
+
+#include "platform/platform.h"
+#include "ui/application.h"
+#include "ui/painter.h"
+
+namespace vatro::ui {
+
+using platform::Point;
+using platform::Rect;
+
+namespace {
+constexpr int kFrame = 3;
+constexpr int kItemHeight = 18;
+constexpr int kCheckColumn = 18;
+constexpr int kRightMargin = 24;
+}  // namespace
+
+void MenuItem::describe(PropertyList& out) const {
+    out.emplace_back("kind", kind == MenuItemKind::Radio ? "radio-item" : "item");
+    out.emplace_back("caption", caption);
+    out.emplace_back("checked", FlagText(checked));
+    out.emplace_back("enabled", FlagText(enabled));
+    out.emplace_back("visible", FlagText(visible));
+}
+
+PopupMenu::PopupMenu(Application& app, std::string name) : app_(app), name_(std::move(name)) {}
+
+PopupMenu::~PopupMenu() {
+    if (app_.openMenu() == this) app_.setOpenMenu(nullptr);
+}
+
+MenuItem& PopupMenu::addItem(std::string name, std::string caption, MenuItemKind kind, Handler onClick) {
+    items_.push_back(MenuItem{std::move(name), std::move(caption), kind, false, true, true, std::move(onClick)});
+    return items_.back();
+}
+
+MenuItem* PopupMenu::item(std::string_view name) {
+    for (auto& i : items_)
+        if (i.name == name) return &i;
+    return nullptr;
+}
+
+platform::Size PopupMenu::menuSize() const {
+    int widest = 0, count = 0;
+    for (const auto& i : items_) {
+        if (!i.visible) continue;
+        widest = std::max(widest, app_.platform().textWidth(i.caption, font_.spec));
+        ++count;
+    }
+    return {kFrame * 2 + kCheckColumn + widest + kRightMargin, kFrame * 2 + count * kItemHeight};
+}
+
+Rect PopupMenu::itemRect(const MenuItem& item) const {
+    int row = 0;
+    platform::Size size = menuSize();
+    for (const auto& i : items_) {
+        if (!i.visible) continue;
+        if (&i == &item) return {kFrame, kFrame + row * kItemHeight, size.width - 2 * kFrame, kItemHeight};
+        ++row;
+    }
+    return {};
+}
+
+int PopupMenu::itemAt(Point client) const {
+    for (std::size_t n = 0; n < items_.size(); ++n)
+        if (items_[n].visible && itemRect(items_[n]).contains(client)) return static_cast<int>(n);
+    return -1;
+}
+
+void PopupMenu::popup(Point screen) {
+    if (open_) closeMenu();
+    if (app_.openMenu()) app_.openMenu()->closeMenu();
+    platform::Size size = menuSize();
+    platform::Size display = app_.platform().screenSize();
+    // Like any menu, it opens to the left or upwards where the screen ends.
+    if (screen.x + size.width > display.width) screen.x = std::max(0, screen.x - size.width);
+    if (screen.y + size.height > display.height) screen.y = std::max(0, screen.y - size.height);
+    if (!window_) {
+        platform::WindowOptions options;
+        options.kind = platform::WindowKind::Popup;
+        options.clientSize = size;
+        options.closeBox = false;
+        options.grabPointer = true;
+        window_ = app_.platform().createWindow(options, *this);
+    } else {
+        window_->setClientSize(size);
+    }
+    window_->setPosition(screen);
+    highlighted_ = -1;
+    open_ = true;
+    app_.hideHint();
+    app_.setOpenMenu(this);
+    window_->show();
+    window_->invalidate({0, 0, size.width, size.height});
+}
+
+void PopupMenu::closeMenu() {
+    if (!open_) return;
+    open_ = false;
+    if (window_) window_->hide();
+    if (app_.openMenu() == this) app_.setOpenMenu(nullptr);
+}
+
+void PopupMenu::choose(MenuItem& item) {
+    if (!item.enabled || !item.visible) return;
+    closeMenu();
+    if (item.onClick) app_.guard(item.onClick);
+}
+
+void PopupMenu::highlight(int index) {
+    if (index == highlighted_) return;
+    highlighted_ = index;
+    if (window_) window_->invalidate({0, 0, menuSize().width, menuSize().height});
+}
+
+void PopupMenu::paint(platform::Canvas& canvas, const Rect& damaged) {
+    platform::Size size = menuSize();
+    Painter p(canvas, app_.platform(), {0, 0}, damaged.intersected({0, 0, size.width, size.height}));
+    if (p.nothingToPaint()) return;
+    p.fill({0, 0, size.width, size.height}, clBtnFace);
+    p.line({0, 0}, {size.width - 2, 0}, clBtnFace);
+    p.line({0, 0}, {0, size.height - 2}, clBtnFace);
+    p.line({1, 1}, {size.width - 3, 1}, clBtnHighlight);
+    p.line({1, 1}, {1, size.height - 3}, clBtnHighlight);
+    p.line({0, size.height - 1}, {size.width - 1, size.height - 1}, cl3DDkShadow);
+    p.line({size.width - 1, 0}, {size.width - 1, size.height - 1}, cl3DDkShadow);
+    p.line({1, size.height - 2}, {size.width - 2, size.height - 2}, clBtnShadow);
+    p.line({size.width - 2, 1}, {size.width - 2, size.height - 2}, clBtnShadow);
+    int lineHeight = p.lineHeight(font_);
+    for (std::size_t n = 0; n < items_.size(); ++n) {
+        const MenuItem& i = items_[n];
+        if (!i.visible) continue;
+        Rect r = itemRect(i);
+        bool lit = static_cast<int>(n) == highlighted_ && i.enabled;
+        if (lit) p.fill(r, clHighlight);
+        Color text = !i.enabled ? clGrayText : lit ? clHighlightText : clBtnText;
+        if (i.checked) {
+            int cx = r.x + kCheckColumn / 2, cy = r.y + r.height / 2;
+            if (i.kind == MenuItemKind::Radio) {
+                p.fill({cx - 2, cy - 1, 5, 3}, text);
+                p.fill({cx - 1, cy - 2, 3, 5}, text);
+            } else {
+                for (int k = 0; k < 3; ++k) p.fill({cx - 3 + k, cy - 1 + k, 1, 3}, text);
+                for (int k = 0; k < 4; ++k) p.fill({cx + k, cy + 1 - k, 1, 3}, text);
+            }
+        }
+        p.text({r.x + kCheckColumn, r.y + (r.height - lineHeight) / 2}, i.caption, font_, text);
+    }
+}
+
+void PopupMenu::mouseDown(Point client, platform::MouseButton, std::int64_t) { highlight(itemAt(client)); }
+
+void PopupMenu::mouseUp(Point client, platform::MouseButton) {
+    int index = itemAt(client);
+    if (index >= 0) choose(items_[static_cast<std::size_t>(index)]);
+}
+
+void PopupMenu::mouseMove(Point client) { highlight(itemAt(client)); }
+
+void PopupMenu::mouseLeave() { highlight(-1); }
+
+void PopupMenu::key(platform::Key key) {
+    if (key == platform::Key::Escape) closeMenu();
+}
+
+}  // namespace vatro::ui

@@ -1,0 +1,73 @@
+// A popup menu: a list of items shown in a popup window where the right button was
+// released; choosing an item closes the menu and runs the item's handler.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/window.h"
+#include "ui/control.h"
+
+namespace vatro::ui {
+
+class Application;
+
+enum class MenuItemKind { Plain, Radio };
+
+struct MenuItem {
+    std::string name;
+    std::string caption;
+    MenuItemKind kind = MenuItemKind::Plain;
+    bool checked = false;
+    bool enabled = true;
+    bool visible = true;
+    Handler onClick;
+
+    void describe(PropertyList& out) const;
+};
+
+class PopupMenu : public platform::WindowEvents {
+public:
+    PopupMenu(Application& app, std::string name);
+    ~PopupMenu() override;
+
+    const std::string& name() const { return name_; }
+    MenuItem& addItem(std::string name, std::string caption, MenuItemKind kind, Handler onClick);
+    std::vector<MenuItem>& items() { return items_; }
+    MenuItem* item(std::string_view name);
+
+    void popup(platform::Point screen);
+    void closeMenu();
+    bool isOpen() const { return open_; }
+    // The item's rectangle in the popup window's client coordinates.
+    platform::Rect itemRect(const MenuItem& item) const;
+    platform::Window* window() const { return window_.get(); }
+    void choose(MenuItem& item);
+
+    // platform::WindowEvents
+    void paint(platform::Canvas& canvas, const platform::Rect& damaged) override;
+    void mouseDown(platform::Point client, platform::MouseButton button, std::int64_t timeMs) override;
+    void mouseUp(platform::Point client, platform::MouseButton button) override;
+    void mouseMove(platform::Point client) override;
+    void mouseLeave() override;
+    void key(platform::Key key) override;
+    void closeRequested() override { closeMenu(); }
+    void moved(platform::Point) override {}
+
+private:
+    Application& app_;
+    std::string name_;
+    std::vector<MenuItem> items_;
+    std::unique_ptr<platform::Window> window_;
+    bool open_ = false;
+    int highlighted_ = -1;
+    Font font_;
+
+    platform::Size menuSize() const;
+    int itemAt(platform::Point client) const;
+    void highlight(int index);
+};
+
+}  // namespace vatro::ui

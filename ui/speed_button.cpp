@@ -1,0 +1,47 @@
+#include "ui/speed_button.h"
+
+namespace vatro::ui {
+
+using platform::Rect;
+
+SpeedButton::SpeedButton(std::string name, Rect bounds, std::string caption, const platform::Image* picture)
+    : ButtonBase(std::move(name)), glyph_(picture ? Glyph(*picture, 2) : Glyph()) {
+    setBounds(bounds);
+    setCaption(std::move(caption));
+}
+
+void PaintGlyphAndCaption(Painter& p, const Rect& area, const Glyph& glyph, std::string_view caption, const Font& font,
+                          bool enabled, int shift) {
+    constexpr int kSpacing = 4;
+    int textWidth = caption.empty() ? 0 : p.textWidth(caption, font);
+    int glyphWidth = glyph.empty() ? 0 : glyph.width();
+    int total = glyphWidth + textWidth + (glyphWidth && textWidth ? kSpacing : 0);
+    int x = area.x + (area.width - total) / 2 + shift;
+    if (!glyph.empty()) {
+        int y = area.y + (area.height - glyph.height()) / 2 + shift;
+        p.image({x, y, glyph.width(), glyph.height()}, enabled ? glyph.normal() : glyph.disabled());
+        x += glyphWidth + (textWidth ? kSpacing : 0);
+    }
+    if (textWidth) {
+        int y = area.y + (area.height - p.lineHeight(font)) / 2 + shift;
+        if (enabled) {
+            p.text({x, y}, caption, font);
+        } else {
+            p.text({x + 1, y + 1}, caption, font, clBtnHighlight);
+            p.text({x, y}, caption, font, clBtnShadow);
+        }
+    }
+}
+
+void SpeedButton::paint(Painter& p) {
+    Rect r = clientRect();
+    p.fill(r, color());
+    bool down = pressedLook();
+    if (down)
+        p.bevel(r, Bevel::Lowered);
+    else if (hovered() && enabled())
+        p.bevel(r, Bevel::Raised);
+    PaintGlyphAndCaption(p, r, glyph_, caption(), font(), enabled(), down ? 1 : 0);
+}
+
+}  // namespace vatro::ui

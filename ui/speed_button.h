@@ -1,0 +1,25 @@
+// A flat button with a two-state picture (normal, disabled) and an optional caption; its
+// border shows only while the pointer is over it or it is pressed.
+#pragma once
+
+#include "ui/button_base.h"
+#include "ui/glyph.h"
+
+namespace vatro::ui {
+
+class SpeedButton : public ButtonBase {
+public:
+    SpeedButton(std::string name, platform::Rect bounds, std::string caption, const platform::Image* picture);
+
+    std::string_view kind() const override { return "speed-button"; }
+    void paint(Painter& painter) override;
+
+private:
+    Glyph glyph_;
+};
+
+// Paints a picture and a caption side by side, centred together in `area`, as buttons do.
+void PaintGlyphAndCaption(Painter& p, const platform::Rect& area, const Glyph& glyph, std::string_view caption,
+                          const Font& font, bool enabled, int shift);
+
+}  // namespace vatro::ui

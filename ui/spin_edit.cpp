@@ -1,0 +1,90 @@
+#include "ui/spin_edit.h"
+
+#include <algorithm>
+
+namespace vatro::ui {
+
+using platform::Rect;
+
+namespace {
+constexpr int kArrowWidth = 15;
+
+void Arrow(Painter& p, const Rect& r, bool up, Color color) {
+    int cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+    for (int k = 0; k < 3; ++k) {
+        int y = up ? cy - 1 + k : cy + 1 - k;
+        p.fill({cx - k, y, 2 * k + 1, 1}, color);
+    }
+}
+}  // namespace
+
+SpinEdit::SpinEdit(std::string name, Rect bounds, int minValue, int maxValue, int value)
+    : Control(std::move(name)), min_(minValue), max_(maxValue), value_(std::clamp(value, minValue, maxValue)) {
+    setBounds(bounds);
+    setColor(clWindow);
+}
+
+void SpinEdit::setValue(long long value) {
+    int clamped = static_cast<int>(std::clamp<long long>(value, min_, max_));
+    if (clamped == value_) return;
+    value_ = clamped;
+    invalidate();
+}
+
+Rect SpinEdit::upArrow() const { return {width() - kArrowWidth - 2, 2, kArrowWidth, (height() - 4) / 2}; }
+Rect SpinEdit::downArrow() const {
+    int half = (height() - 4) / 2;
+    return {width() - kArrowWidth - 2, 2 + half, kArrowWidth, height() - 4 - half};
+}
+
+void SpinEdit::step(int delta) {
+    if (!enabled()) return;
+    setValue(static_cast<long long>(value_) + delta);
+}
+
+void SpinEdit::mouseDown(platform::Point local, platform::MouseButton button, bool) {
+    if (button != platform::MouseButton::Left) return;
+    pressedArrow_ = upArrow().contains(local) ? 1 : downArrow().contains(local) ? -1 : 0;
+    if (pressedArrow_) invalidate();
+}
+
+void SpinEdit::mouseUp(platform::Point local, platform::MouseButton button) {
+    if (button != platform::MouseButton::Left) return;
+    int arrow = pressedArrow_;
+    pressedArrow_ = 0;
+    if (arrow == 1 && upArrow().contains(local)) step(1);
+    if (arrow == -1 && downArrow().contains(local)) step(-1);
+    invalidate();
+}
+
+void SpinEdit::keyDown(platform::Key key) {
+    if (key == platform::Key::Up) step(1);
+    if (key == platform::Key::Down) step(-1);
+}
+
+void SpinEdit::paint(Painter& p) {
+    Rect r = clientRect();
+    p.fill(r, enabled() ? color() : clBtnFace);
+    p.bevel(r, Bevel::Lowered);
+    p.bevel({1, 1, r.width - 2, r.height - 2}, Bevel::None);
+    p.line({1, 1}, {r.width - 3, 1}, cl3DDkShadow);
+    p.line({1, 1}, {1, r.height - 3}, cl3DDkShadow);
+    std::string text = std::to_string(value_);
+    Painter inside = p.clipped({2, 2, r.width - kArrowWidth - 4, r.height - 4});
+    inside.text({4, (r.height - p.lineHeight(font())) / 2}, text, font(), enabled() ? font().color : clGrayText);
+    for (int arrow : {1, -1}) {
+        Rect a = arrow == 1 ? upArrow() : downArrow();
+        p.fill(a, clBtnFace);
+        p.buttonFrame(a, pressedArrow_ == arrow);
+        Arrow(p, a, arrow == 1, enabled() ? clBtnText : clGrayText);
+    }
+}
+
+void SpinEdit::describe(PropertyList& out) const {
+    Control::describe(out);
+    out.emplace_back("value", std::to_string(value_));
+    out.emplace_back("min", std::to_string(min_));
+    out.emplace_back("max", std::to_string(max_));
+}
+
+}  // namespace vatro::ui

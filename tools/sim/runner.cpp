@@ -596,6 +596,11 @@ void ScenarioRunner::check(const ScriptLine& line) {
         return;
     }
     ui::Form* form = findForm(parts[0]);
+    if (!form && parts[0] == "MessageBox" && parts.size() == 2 && (parts[1] == "visible" || parts[1] == "modal")) {
+        // An error report exists only while it is open.
+        expectEqual(line, what, expected, "0");
+        return;
+    }
     if (!form) {
         // A menu item: pMenu.ITEM.PROP.
         for (ui::PopupMenu* menu : app_->allMenus()) {

@@ -1,0 +1,11 @@
+#include "power/shutdown.h"
+
+#include "ui/application.h"
+
+namespace vatro {
+
+TlShutDown::TlShutDown(ui::Application& app) : TConfirmationDialog(app, "lShutDown", "Tietokoneen sammuttaminen") {}
+
+void TlShutDown::JoonappiClick() { application().platform().requestPower(platform::PowerRequest::Shutdown); }
+
+}  // namespace vatro

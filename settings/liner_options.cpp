@@ -1,0 +1,307 @@
+#include "settings/liner_options.h"
+
+#include <array>
+
+#include "resources/resources.h"
+#include "settings/settings_file.h"
+#include "ui/application.h"
+#include "ui/button.h"
+#include "ui/check_box.h"
+#include "ui/drive_selector.h"
+#include "ui/label.h"
+#include "ui/layout.h"
+#include "ui/speed_button.h"
+#include "ui/spin_edit.h"
+
+namespace vatro {
+namespace {
+
+using ui::Kind;
+
+constexpr const char* kTopRight = "Oikea yläkulma";
+constexpr const char* kBottomRight = "Oikea alakulma";
+constexpr const char* kTopLeft = "Vasen yläkulma";
+// The bottom-left corner's own button names it with a capital A; the name shown when the
+// dialog starts with that corner is spelled like the other three.
+constexpr const char* kBottomLeftClicked = "Vasen Alakulma";
+constexpr const char* kBottomLeftStored = "Vasen alakulma";
+
+constexpr std::array kRows = {
+    ui::LayoutRow{"Panel1", Kind::Panel, "", {2, 0, 311, 145}},
+    ui::LayoutRow{"Panel2", Kind::Panel, "Panel1", {0, 0, 161, 145}},
+    ui::LayoutRow{"Label1", Kind::Label, "Panel2", {16, 16, 0, 0}, "Valitse tarkkailtava asema :", nullptr, ui::kAutoSize},
+    ui::LayoutRow{"A_valitsin", Kind::DriveSelector, "Panel2", {16, 32, 121, 19}},
+    ui::LayoutRow{"Label4", Kind::Label, "Panel2", {56, 64, 0, 0}, "Huom !", nullptr, ui::kAutoSize},
+    ui::LayoutRow{"Label5", Kind::Label, "Panel2", {24, 80, 121, 49},
+                  "Tarkkailutoiminto ei toimi toivotusti romppu- tai korppuaseman kanssa.", nullptr, ui::kWordWrap},
+    ui::LayoutRow{"Label2", Kind::Label, "Panel1", {178, 16, 0, 0}, "Näytä", nullptr, ui::kAutoSize},
+    ui::LayoutRow{"rVapaa", Kind::RadioButton, "Panel1", {216, 8, 73, 17}, "Vapaa tila", nullptr, ui::kChecked},
+    ui::LayoutRow{"rKulutettu", Kind::RadioButton, "Panel1", {216, 25, 81, 15}, "Kulutettu tila"},
+    ui::LayoutRow{"Panel7", Kind::Panel, "Panel1", {159, 48, 152, 97}},
+    ui::LayoutRow{"Label9", Kind::Label, "Panel7", {21, 8, 0, 0}, "Näytä tila", nullptr, ui::kAutoSize},
+    ui::LayoutRow{"tMega", Kind::RadioButton, "Panel7", {48, 24, 97, 16}, "Megatavuina"},
+    ui::LayoutRow{"tGiga", Kind::RadioButton, "Panel7", {48, 40, 97, 16}, "Gigatavuina"},
+    ui::LayoutRow{"tProsentti", Kind::RadioButton, "Panel7", {48, 56, 97, 16}, "Prosentteina"},
+    ui::LayoutRow{"tBar", Kind::RadioButton, "Panel7", {48, 72, 97, 16}, "Pylväänä"},
+    ui::LayoutRow{"Panel3", Kind::Panel, "", {2, 136, 311, 105}},
+    ui::LayoutRow{"Panel4", Kind::Panel, "Panel3", {0, 0, 161, 105}},
+    ui::LayoutRow{"Label3", Kind::Label, "Panel4", {8, 16, 0, 0}, "Varmista aina", nullptr, ui::kAutoSize},
+    ui::LayoutRow{"cVarm1", Kind::CheckBox, "Panel4", {8, 40, 145, 16}, "Vatroin sulkeminen"},
+    ui::LayoutRow{"cVarm2", Kind::CheckBox, "Panel4", {8, 56, 145, 16}, "Tietokoneen sulkeminen"},
+    ui::LayoutRow{"cVarm3", Kind::CheckBox, "Panel4", {8, 72, 145, 16}, "Uudelleenkäynnistys"},
+    ui::LayoutRow{"cOnTop", Kind::CheckBox, "Panel3", {176, 16, 129, 16}, "Aina päällimmäisenä"},
+    ui::LayoutRow{"cPiip", Kind::CheckBox, "Panel3", {176, 32, 129, 16}, "Piippaa tasatunnein"},
+    ui::LayoutRow{"cVarit", Kind::CheckBox, "Panel3", {176, 56, 129, 16}, "Aktiiviset värit"},
+    ui::LayoutRow{"Label6", Kind::Label, "Panel3", {168, 80, 0, 0}, "Vapaatilan raja", nullptr, ui::kAutoSize},
+    ui::LayoutRow{"spinni", Kind::SpinEdit, "Panel3", {240, 75, 41, 22}, {}, nullptr, ui::kDisabled, {}, 5, 99, 25},
+    ui::LayoutRow{"Label7", Kind::Label, "Panel3", {280, 80, 0, 0}, "%", nullptr, ui::kAutoSize},
+    ui::LayoutRow{"Panel5", Kind::Panel, "", {2, 239, 161, 123}},
+    ui::LayoutRow{"Label8", Kind::Label, "Panel5", {16, 10, 0, 0}, "Ohjelman sijoitus näytöllä", nullptr, ui::kAutoSize},
+    ui::LayoutRow{"Panel6", Kind::Panel, "Panel5", {29, 29, 97, 65}},
+    ui::LayoutRow{"bVas_Ylak", Kind::SpeedButton, "Panel6", {0, 0, 17, 17}, {}, &resources::CornerTopLeft},
+    ui::LayoutRow{"bOik_Ylak", Kind::SpeedButton, "Panel6", {80, 0, 17, 17}, {}, &resources::CornerTopRight},
+    ui::LayoutRow{"bVas_Alak", Kind::SpeedButton, "Panel6", {0, 48, 17, 17}, {}, &resources::CornerBottomLeft},
+    ui::LayoutRow{"bOik_Alak", Kind::SpeedButton, "Panel6", {80, 48, 17, 17}, {}, &resources::CornerBottomRight},
+    ui::LayoutRow{"lPaikka", Kind::Label, "Panel6", {8, 26, 81, 13}, kTopRight, nullptr, ui::kCentered},
+    ui::LayoutRow{"customi", Kind::CheckBox, "Panel5", {24, 100, 129, 16}, "Itse valittu paikka"},
+    ui::LayoutRow{"bSulje", Kind::Button, "", {192, 256, 97, 25}, "Sulje", &resources::NoGlyph, ui::kBold},
+    ui::LayoutRow{"bDefaults", Kind::Button, "", {192, 296, 97, 25}, "Oletukset", &resources::CircularArrows, ui::kBold},
+    ui::LayoutRow{"bSave", Kind::Button, "", {192, 336, 97, 25}, "Tallenna", &resources::YesGlyph, ui::kBold},
+};
+
+bool LayOut(ui::Form& form) {
+    ui::BuildLayout(form, kRows);
+    return true;
+}
+
+SettingsFile OpenSettings(ui::Application& app) {
+    platform::Platform& platform = app.platform();
+    return SettingsFile(platform, SettingsFileName(platform.executableDirectory()));
+}
+
+}  // namespace
+
+int DriveNumberOfLetter(char letter, int held) {
+    if (letter == 'a') return 3;
+    if (letter >= 'c' && letter <= 'h') return letter - 'a' + 1;
+    return held;
+}
+
+TOptions::TOptions(ui::Application& app)
+    : ui::Form(app, "Options"),
+      laidOut_(LayOut(*this)),
+      A_valitsin(ui::ControlOf<ui::DriveSelector>(*this, "A_valitsin")),
+      rVapaa(ui::ControlOf<ui::RadioButton>(*this, "rVapaa")),
+      rKulutettu(ui::ControlOf<ui::RadioButton>(*this, "rKulutettu")),
+      tMega(ui::ControlOf<ui::RadioButton>(*this, "tMega")),
+      tGiga(ui::ControlOf<ui::RadioButton>(*this, "tGiga")),
+      tProsentti(ui::ControlOf<ui::RadioButton>(*this, "tProsentti")),
+      tBar(ui::ControlOf<ui::RadioButton>(*this, "tBar")),
+      cVarm1(ui::ControlOf<ui::CheckBox>(*this, "cVarm1")),
+      cVarm2(ui::ControlOf<ui::CheckBox>(*this, "cVarm2")),
+      cVarm3(ui::ControlOf<ui::CheckBox>(*this, "cVarm3")),
+      cOnTop(ui::ControlOf<ui::CheckBox>(*this, "cOnTop")),
+      cPiip(ui::ControlOf<ui::CheckBox>(*this, "cPiip")),
+      cVarit(ui::ControlOf<ui::CheckBox>(*this, "cVarit")),
+      spinni(ui::ControlOf<ui::SpinEdit>(*this, "spinni")),
+      bVas_Ylak(ui::ControlOf<ui::SpeedButton>(*this, "bVas_Ylak")),
+      bOik_Ylak(ui::ControlOf<ui::SpeedButton>(*this, "bOik_Ylak")),
+      bVas_Alak(ui::ControlOf<ui::SpeedButton>(*this, "bVas_Alak")),
+      bOik_Alak(ui::ControlOf<ui::SpeedButton>(*this, "bOik_Alak")),
+      lPaikka(ui::ControlOf<ui::Label>(*this, "lPaikka")),
+      customi(ui::ControlOf<ui::CheckBox>(*this, "customi")),
+      bSulje(ui::ControlOf<ui::Button>(*this, "bSulje")),
+      bDefaults(ui::ControlOf<ui::Button>(*this, "bDefaults")),
+      bSave(ui::ControlOf<ui::Button>(*this, "bSave")) {
+    setCaption("Asetukset");
+    setBorderStyle(ui::BorderStyle::bsToolWindow);
+    setBorderIcons({false, false, false});
+    setClientSize(316, 365);
+    setFormPosition(276, 185);
+    setFormPosition(ui::FormPosition::poScreenCenter);
+
+    A_valitsin.onChange = [this] { A_valitsinChange(); };
+    bVas_Ylak.onClick = [this] { bVas_YlakClick(); };
+    bOik_Ylak.onClick = [this] { bOik_YlakClick(); };
+    bVas_Alak.onClick = [this] { bVas_AlakClick(); };
+    bOik_Alak.onClick = [this] { bOik_AlakClick(); };
+    cVarit.onClick = [this] { cVaritClick(); };
+    bSave.onClick = [this] { bSaveClick(); };
+    bDefaults.onClick = [this] { bDefaultsClick(); };
+    bSulje.onClick = [this] { bSuljeClick(); };
+    onCreate = [this] { FormCreate(); };
+    onShow = [this] { FormShow(); };
+}
+
+void TOptions::FormCreate() {
+    {
+        SettingsFile file = OpenSettings(application());
+        if (file.ReadIntSetting("Options", "Left", -123) == -123) {
+            tMega.setChecked(true);
+            cVarm3.setChecked(true);
+        } else {
+            setFormLeft(file.ReadIntSetting("Options", "Left", formLeft()));
+            setFormTop(file.ReadIntSetting("Options", "Top", formTop()));
+            TSettings& s = settings_;
+            s.HD = file.ReadIntSetting("Options", "HD", s.HD);
+            s.Free = file.ReadIntSetting("Options", "Free", s.Free);
+            s.C1 = file.ReadFlagSetting("Options", "C1", s.C1);
+            s.C2 = file.ReadFlagSetting("Options", "C2", s.C2);
+            s.C3 = file.ReadFlagSetting("Options", "C3", s.C3);
+            s.P = file.ReadIntSetting("Lomake", "P", s.P);
+            s.Col = file.ReadFlagSetting("Options", "Col", s.Col);
+            s.Be = file.ReadFlagSetting("Options", "Be", s.Be);
+            s.OnT = file.ReadFlagSetting("Options", "OnT", s.OnT);
+            s.Lt = file.ReadIntSetting("Options", "Lt", s.Lt);
+            s.Vr = file.ReadIntSetting("Options", "Vr", s.Vr);
+        }
+    }
+
+    // The controls start from their designed state and are only ever checked here, so a
+    // value outside a group's range leaves that group as designed.
+    const TSettings& s = settings_;
+    if (s.HD >= 3 && s.HD <= 8) A_valitsin.setDrive(static_cast<char>('c' + (s.HD - 3)));
+    switch (s.Free) {
+        case 1: tMega.setChecked(true); break;
+        case 2: tGiga.setChecked(true); break;
+        case 3: tProsentti.setChecked(true); break;
+        case 4: tBar.setChecked(true); break;
+        default: break;
+    }
+    if (s.C1) cVarm1.setChecked(true);
+    if (s.C2) cVarm2.setChecked(true);
+    if (s.C3) cVarm3.setChecked(true);
+    switch (s.P) {
+        case 1:
+            bOik_Ylak.setEnabled(false);
+            lPaikka.setCaption(kTopRight);
+            break;
+        case 2:
+            bOik_Alak.setEnabled(false);
+            lPaikka.setCaption(kBottomRight);
+            break;
+        case 3:
+            bVas_Alak.setEnabled(false);
+            lPaikka.setCaption(kBottomLeftStored);
+            break;
+        case 4:
+            bVas_Ylak.setEnabled(false);
+            lPaikka.setCaption(kTopLeft);
+            break;
+        case 5:
+            bVas_Ylak.setEnabled(false);
+            lPaikka.setCaption(kTopLeft);
+            customi.setChecked(true);
+            break;
+        default: break;
+    }
+    if (s.OnT) cOnTop.setChecked(true);
+    if (s.Be) cPiip.setChecked(true);
+    if (s.Col) cVarit.setChecked(true);
+    spinni.setEnabled(s.Col);
+    if (s.Lt == 1) rVapaa.setChecked(true);
+    if (s.Lt == 2) rKulutettu.setChecked(true);
+    spinni.setValue(s.Vr);
+}
+
+void TOptions::FormShow() {
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    // The selector fills itself when it is first needed, and that can happen while the
+    // layout is built, before its change handler is connected. Taking its selection over
+    // at the first showing gives the record what the selector's own report would have:
+    // the current directory's drive, or the letter the creation selected.
+    A_valitsinChange();
+}
+
+void TOptions::A_valitsinChange() { settings_.HD = DriveNumberOfLetter(A_valitsin.drive(), settings_.HD); }
+
+void TOptions::chooseCorner(ui::SpeedButton& corner, const char* caption, int placement) {
+    for (ui::SpeedButton* button : {&bVas_Ylak, &bOik_Ylak, &bVas_Alak, &bOik_Alak})
+        button->setEnabled(button != &corner);
+    lPaikka.setCaption(caption);
+    settings_.P = placement;
+}
+
+void TOptions::bVas_YlakClick() { chooseCorner(bVas_Ylak, kTopLeft, 4); }
+void TOptions::bOik_YlakClick() { chooseCorner(bOik_Ylak, kTopRight, 1); }
+void TOptions::bVas_AlakClick() { chooseCorner(bVas_Alak, kBottomLeftClicked, 3); }
+void TOptions::bOik_AlakClick() { chooseCorner(bOik_Alak, kBottomRight, 2); }
+
+void TOptions::cVaritClick() { spinni.setEnabled(cVarit.checked()); }
+
+void TOptions::bSaveClick() {
+    TSettings& s = settings_;
+    s.HD = DriveNumberOfLetter(A_valitsin.drive(), s.HD);
+    if (tMega.checked()) s.Free = 1;
+    if (tGiga.checked()) s.Free = 2;
+    if (tProsentti.checked()) s.Free = 3;
+    if (tBar.checked()) s.Free = 4;
+    s.C1 = cVarm1.checked();
+    s.C2 = cVarm2.checked();
+    s.C3 = cVarm3.checked();
+    // The disabled corner names the placement, and a chosen position of one's own wins.
+    if (!bOik_Ylak.enabled()) s.P = 1;
+    if (!bOik_Alak.enabled()) s.P = 2;
+    if (!bVas_Alak.enabled()) s.P = 3;
+    if (!bVas_Ylak.enabled()) s.P = 4;
+    if (customi.checked()) s.P = 5;
+    s.Col = cVarit.checked();
+    // A limit the spin edit never showed (it clamps) is kept while the colours are off.
+    if (s.Col) s.Vr = spinni.value();
+    s.Be = cPiip.checked();
+    s.OnT = cOnTop.checked();
+    s.Lt = rVapaa.checked() ? 1 : 2;
+    writeSettings();
+    close();
+}
+
+void TOptions::bDefaultsClick() {
+    TSettings& s = settings_;
+    s.P = 1;
+    bVas_Ylak.setEnabled(true);
+    bOik_Alak.setEnabled(true);
+    bVas_Alak.setEnabled(true);
+    bOik_Ylak.setEnabled(false);
+    lPaikka.setCaption(kTopRight);
+    s.Free = 1;
+    tMega.setChecked(true);
+    s.C1 = false;
+    s.C2 = false;
+    s.C3 = true;
+    cVarm3.setChecked(true);
+    s.Col = true;
+    s.Be = true;
+    s.OnT = false;
+    cPiip.setChecked(true);
+    cVarit.setChecked(true);
+    spinni.setEnabled(true);
+    s.Lt = 1;
+    rVapaa.setChecked(true);
+    s.Vr = 25;
+    spinni.setValue(25);
+    writeSettings();
+}
+
+void TOptions::bSuljeClick() { close(); }
+
+void TOptions::writeSettings() {
+    // A refused write throws out of here and stops the command that called it.
+    SettingsFile file = OpenSettings(application());
+    const TSettings& s = settings_;
+    file.WriteIntSetting("Options", "Left", formLeft());
+    file.WriteIntSetting("Options", "Top", formTop());
+    file.WriteIntSetting("Options", "HD", s.HD);
+    file.WriteIntSetting("Options", "Free", s.Free);
+    file.WriteFlagSetting("Options", "C1", s.C1);
+    file.WriteFlagSetting("Options", "C2", s.C2);
+    file.WriteFlagSetting("Options", "C3", s.C3);
+    file.WriteIntSetting("Lomake", "P", s.P);
+    file.WriteFlagSetting("Options", "Col", s.Col);
+    file.WriteFlagSetting("Options", "Be", s.Be);
+    file.WriteFlagSetting("Options", "OnT", s.OnT);
+    file.WriteIntSetting("Options", "Lt", s.Lt);
+    file.WriteIntSetting("Options", "Vr", s.Vr);
+}
+
+}  // namespace vatro

@@ -130,7 +130,6 @@ TOptions::TOptions(ui::Application& app)
     bDefaults.onClick = [this] { bDefaultsClick(); };
     bSulje.onClick = [this] { bSuljeClick(); };
     onCreate = [this] { FormCreate(); };
-    onShow = [this] { FormShow(); };
 }
 
 void TOptions::FormCreate() {
@@ -202,16 +201,6 @@ void TOptions::FormCreate() {
     if (s.Lt == 1) rVapaa.setChecked(true);
     if (s.Lt == 2) rKulutettu.setChecked(true);
     spinni.setValue(s.Vr);
-}
-
-void TOptions::FormShow() {
-    if (shownOnce_) return;
-    shownOnce_ = true;
-    // The selector fills itself when it is first needed, and that can happen while the
-    // layout is built, before its change handler is connected. Taking its selection over
-    // at the first showing gives the record what the selector's own report would have:
-    // the current directory's drive, or the letter the creation selected.
-    A_valitsinChange();
 }
 
 void TOptions::A_valitsinChange() { settings_.HD = DriveNumberOfLetter(A_valitsin.drive(), settings_.HD); }

@@ -36,7 +36,6 @@ public:
 private:
     // The dialog's own copy; Left and Top are unused, the window holds its position.
     TSettings settings_;
-    bool shownOnce_ = false;
     // Built before the references below are bound to its controls.
     bool laidOut_;
 
@@ -64,7 +63,6 @@ private:
     ui::Button& bDefaults;
     ui::Button& bSave;
 
-    void FormShow();
     // Marks the chosen corner: its button disabled, the other three enabled.
     void chooseCorner(ui::SpeedButton& corner, const char* caption, int placement);
     void writeSettings();

@@ -1,0 +1,166 @@
+// The canvas on a window's off-screen pixmap: fills and lines with the core protocol, text
+// with Xft (fonts chosen by fontconfig), pictures through XRender; and the text metrics.
+#include <fontconfig/fontconfig.h>
+
+#include <bit>
+#include <stdexcept>
+
+#include "platform/x11/x11_internal.h"
+
+namespace vatro::platform::x11 {
+namespace {
+
+XftColor xftColor(const X11Platform& platform, Rgb color) {
+    XftColor c{};
+    c.pixel = platform.pixel(color);
+    c.color.red = static_cast<unsigned short>(red(color) * 257);
+    c.color.green = static_cast<unsigned short>(green(color) * 257);
+    c.color.blue = static_cast<unsigned short>(blue(color) * 257);
+    c.color.alpha = 0xffff;
+    return c;
+}
+
+// Alpha 0 is transparent and anything else opaque, as the pictures are given.
+std::uint32_t premultiplied(std::uint32_t argb) { return (argb >> 24) == 0 ? 0 : (argb | 0xff000000u); }
+
+}  // namespace
+
+X11Canvas::X11Canvas(X11Platform& platform, Size size)
+    : platform_(platform), size_(size), clip_{0, 0, size.width, size.height} {
+    Display* dpy = platform_.display();
+    pixmap_ = XCreatePixmap(dpy, platform_.root(), static_cast<unsigned>(std::max(1, size.width)),
+                            static_cast<unsigned>(std::max(1, size.height)), static_cast<unsigned>(platform_.depth()));
+    gc_ = XCreateGC(dpy, pixmap_, 0, nullptr);
+    draw_ = XftDrawCreate(dpy, pixmap_, platform_.visual(), platform_.colormap());
+    setClip(clip_);
+}
+
+X11Canvas::~X11Canvas() {
+    if (!platform_.alive()) return;
+    Display* dpy = platform_.display();
+    XftDrawDestroy(draw_);
+    XFreeGC(dpy, gc_);
+    XFreePixmap(dpy, pixmap_);
+}
+
+void X11Canvas::setClip(const Rect& clip) {
+    clip_ = clip.intersected({0, 0, size_.width, size_.height});
+    XRectangle r{static_cast<short>(clip_.x), static_cast<short>(clip_.y), static_cast<unsigned short>(clip_.width),
+                 static_cast<unsigned short>(clip_.height)};
+    XSetClipRectangles(platform_.display(), gc_, 0, 0, &r, 1, YXBanded);
+    // Xft's picture serves the pictures as well, so this one clip covers text and images.
+    XftDrawSetClipRectangles(draw_, 0, 0, &r, 1);
+}
+
+void X11Canvas::fill(const Rect& area, Rgb color) {
+    Rect r = area.intersected(clip_);
+    if (r.empty()) return;
+    XSetForeground(platform_.display(), gc_, platform_.pixel(color));
+    XFillRectangle(platform_.display(), pixmap_, gc_, r.x, r.y, static_cast<unsigned>(r.width),
+                   static_cast<unsigned>(r.height));
+}
+
+void X11Canvas::line(Point from, Point to, Rgb color) {
+    // As rectangles, so that both ends are drawn whatever the server's line rules.
+    if (from.x == to.x || from.y == to.y) {
+        int left = std::min(from.x, to.x), top = std::min(from.y, to.y);
+        fill({left, top, std::abs(to.x - from.x) + 1, std::abs(to.y - from.y) + 1}, color);
+        return;
+    }
+    XSetForeground(platform_.display(), gc_, platform_.pixel(color));
+    XDrawLine(platform_.display(), pixmap_, gc_, from.x, from.y, to.x, to.y);
+    XDrawPoint(platform_.display(), pixmap_, gc_, to.x, to.y);
+}
+
+void X11Canvas::text(Point at, std::string_view utf8, const FontSpec& font, Rgb color) {
+    if (utf8.empty() || clip_.empty()) return;
+    XftFont* f = platform_.font(font);
+    XftColor c = xftColor(platform_, color);
+    XftDrawStringUtf8(draw_, &c, f, at.x, at.y + f->ascent, reinterpret_cast<const FcChar8*>(utf8.data()),
+                      static_cast<int>(utf8.size()));
+}
+
+void X11Canvas::image(const Rect& dest, const Image& picture) {
+    if (picture.empty() || dest.empty() || dest.intersected(clip_).empty()) return;
+    Picture source = platform_.imagePicture(picture, {dest.width, dest.height});
+    XRenderComposite(platform_.display(), PictOpOver, source, None, XftDrawPicture(draw_), 0, 0, 0, 0, dest.x,
+                     dest.y, static_cast<unsigned>(dest.width), static_cast<unsigned>(dest.height));
+}
+
+Picture X11Platform::imagePicture(const Image& picture, Size dest) {
+    // Pictures are the build's own constant data, so each is uploaded once per size; the
+    // content hash still catches a caller that reuses a buffer for another picture.
+    std::uint64_t hash = 1469598103934665603ull;
+    for (int i = 0; i < picture.width * picture.height; ++i)
+        hash = (hash ^ premultiplied(picture.pixels[i])) * 1099511628211ull;
+    ImageKey key{picture.pixels, picture.width, picture.height, dest.width, dest.height};
+    auto it = images_.find(key);
+    if (it != images_.end()) {
+        if (it->second.hash == hash) return it->second.picture;
+        XRenderFreePicture(display_, it->second.picture);
+        XFreePixmap(display_, it->second.pixmap);
+        images_.erase(it);
+    }
+
+    std::vector<std::uint32_t> scaled(static_cast<size_t>(dest.width) * static_cast<size_t>(dest.height));
+    for (int y = 0; y < dest.height; ++y) {
+        int sy = y * picture.height / dest.height;
+        for (int x = 0; x < dest.width; ++x)
+            scaled[static_cast<size_t>(y * dest.width + x)] = premultiplied(picture.at(x * picture.width / dest.width, sy));
+    }
+    Pixmap pixmap = XCreatePixmap(display_, root_, static_cast<unsigned>(dest.width), static_cast<unsigned>(dest.height), 32);
+    GC gc = XCreateGC(display_, pixmap, 0, nullptr);
+    XImage* upload = XCreateImage(display_, visual_, 32, ZPixmap, 0, reinterpret_cast<char*>(scaled.data()),
+                                  static_cast<unsigned>(dest.width), static_cast<unsigned>(dest.height), 32,
+                                  dest.width * 4);
+    // Our pixels are in the host's byte order; Xlib swaps them if the server's differs.
+    upload->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    XPutImage(display_, pixmap, gc, upload, 0, 0, 0, 0, static_cast<unsigned>(dest.width),
+              static_cast<unsigned>(dest.height));
+    upload->data = nullptr;
+    XDestroyImage(upload);
+    XFreeGC(display_, gc);
+    Picture result = XRenderCreatePicture(display_, pixmap, XRenderFindStandardFormat(display_, PictStandardARGB32), 0,
+                                          nullptr);
+    images_[key] = {hash, pixmap, result};
+    return result;
+}
+
+XftFont* X11Platform::font(const FontSpec& spec) {
+    auto key = std::make_tuple(spec.face, spec.height, spec.bold);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    // The families in order of preference: the one asked for when it is installed, then a
+    // face with the same metrics, then whatever sans face the system has.
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(spec.face.c_str()));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Liberation Sans"));
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, spec.height);
+    FcPatternAddInteger(pattern, FC_WEIGHT, spec.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = XftFontMatch(display_, screen_, pattern, &result);
+    FcPatternDestroy(pattern);
+    XftFont* font = match ? XftFontOpenPattern(display_, match) : nullptr;
+    if (!font && match) FcPatternDestroy(match);
+    if (!font) font = XftFontOpenName(display_, screen_, "sans-11");
+    if (!font) throw std::runtime_error("vatro: no font can be opened");
+    fonts_[key] = font;
+    return font;
+}
+
+int X11Platform::textWidth(std::string_view utf8, const FontSpec& font) {
+    if (utf8.empty()) return 0;
+    if (!alive()) return static_cast<int>(utf8.size()) * font.height / 2;
+    XGlyphInfo extents{};
+    XftTextExtentsUtf8(display_, this->font(font), reinterpret_cast<const FcChar8*>(utf8.data()),
+                       static_cast<int>(utf8.size()), &extents);
+    return extents.xOff;
+}
+
+int X11Platform::lineHeight(const FontSpec& font) {
+    if (!alive()) return font.height + font.height / 4;
+    XftFont* f = this->font(font);
+    return f->ascent + f->descent;
+}
+
+}  // namespace vatro::platform::x11

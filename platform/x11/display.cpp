@@ -1,0 +1,284 @@
+// The X connection: opening the display, atoms, the screen (primary RandR monitor), the
+// never-mapped group leader that stands for the application, the bell, error handlers.
+#include <X11/Xatom.h>
+#include <X11/extensions/Xrandr.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <bit>
+#include <stdexcept>
+
+#include "platform/x11/x11_internal.h"
+
+namespace vatro::platform::x11 {
+namespace {
+
+const char* const atomNames[AtomCount] = {
+    "WM_PROTOCOLS",
+    "WM_DELETE_WINDOW",
+    "WM_CLIENT_LEADER",
+    "WM_STATE",
+    "UTF8_STRING",
+    "_NET_WM_NAME",
+    "_NET_WM_PID",
+    "_NET_WM_STATE",
+    "_NET_WM_STATE_ABOVE",
+    "_NET_WM_STATE_SKIP_TASKBAR",
+    "_NET_WM_STATE_SKIP_PAGER",
+    "_NET_WM_STATE_HIDDEN",
+    "_NET_WM_WINDOW_TYPE",
+    "_NET_WM_WINDOW_TYPE_NORMAL",
+    "_NET_WM_WINDOW_TYPE_UTILITY",
+    "_NET_WM_WINDOW_TYPE_DIALOG",
+    "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+    "_NET_WM_WINDOW_TYPE_TOOLTIP",
+    "_NET_FRAME_EXTENTS",
+    "_NET_REQUEST_FRAME_EXTENTS",
+    "_NET_WM_MOVERESIZE",
+    "_NET_SUPPORTED",
+    "_NET_SUPPORTING_WM_CHECK",
+    "_MOTIF_WM_HINTS",
+};
+
+// Xlib's handlers are global; there is one platform per process.
+X11Platform* current = nullptr;
+
+// Protocol errors are races with the window manager (a window gone, focus refused); the
+// default handler would end the program for them.
+int ignoreProtocolError(Display*, XErrorEvent*) { return 0; }
+
+// The connection is gone (the X server ended, the user logged out). Xlib must not exit:
+// the program still has to end normally and save its settings.
+int connectionError(Display*) {
+    if (current) current->connectionLost();
+    return 0;
+}
+void connectionErrorExit(Display*, void*) {
+    if (current) current->connectionLost();
+}
+
+int maskShift(unsigned long mask) { return mask ? std::countr_zero(mask) : 0; }
+
+}  // namespace
+
+X11Platform::X11Platform(Display* display) : display_(display) {
+    current = this;
+    XSetErrorHandler(ignoreProtocolError);
+    XSetIOErrorHandler(connectionError);
+    XSetIOErrorExitHandler(display_, connectionErrorExit, nullptr);
+
+    screen_ = DefaultScreen(display_);
+    root_ = RootWindow(display_, screen_);
+    visual_ = DefaultVisual(display_, screen_);
+    colormap_ = DefaultColormap(display_, screen_);
+    depth_ = DefaultDepth(display_, screen_);
+    if (visual_->c_class != TrueColor) throw std::runtime_error("vatro: the display has no true-colour visual");
+    redMask_ = visual_->red_mask;
+    greenMask_ = visual_->green_mask;
+    blueMask_ = visual_->blue_mask;
+    redShift_ = maskShift(redMask_);
+    greenShift_ = maskShift(greenMask_);
+    blueShift_ = maskShift(blueMask_);
+
+    XInternAtoms(display_, const_cast<char**>(atomNames), AtomCount, False, atoms_);
+    // Without exposure events every copy to a window would answer with a NoExpose and wake us.
+    XGCValues values{};
+    values.graphics_exposures = False;
+    copyGc_ = XCreateGC(display_, root_, GCGraphicsExposures, &values);
+
+    int eventBase = 0, errorBase = 0;
+    if (XRRQueryExtension(display_, &eventBase, &errorBase)) {
+        randrEvent_ = eventBase;
+        XRRSelectInput(display_, root_, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+    }
+
+    // The leader is never mapped: it carries the application's title and groups the
+    // program's windows, so a window manager sees one application.
+    XSetWindowAttributes attributes{};
+    leader_ = XCreateWindow(display_, root_, -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, &attributes);
+    XClassHint classHint{const_cast<char*>("vatro"), const_cast<char*>("Vatro")};
+    XSetClassHint(display_, leader_, &classHint);
+    long leader = static_cast<long>(leader_);
+    XChangeProperty(display_, leader_, atoms_[AtomWmClientLeader], XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&leader), 1);
+    long pid = getpid();
+    XChangeProperty(display_, leader_, atoms_[AtomNetWmPid], XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
+
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
+    sigaddset(&signals, SIGINT);
+    sigprocmask(SIG_BLOCK, &signals, nullptr);
+    signalFd_ = signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
+
+    regional_ = readRegionalSettings();
+}
+
+X11Platform::~X11Platform() {
+    closeBus();
+    if (signalFd_ >= 0) close(signalFd_);
+    if (alive()) {
+        for (auto& [key, image] : images_) {
+            XRenderFreePicture(display_, image.picture);
+            XFreePixmap(display_, image.pixmap);
+        }
+        for (auto& [key, font] : fonts_) XftFontClose(display_, font);
+        XFreeGC(display_, copyGc_);
+        XCloseDisplay(display_);
+    }
+    current = nullptr;
+}
+
+std::unique_ptr<Window> X11Platform::createWindow(const WindowOptions& options, WindowEvents& events) {
+    return std::make_unique<X11Window>(*this, options, events);
+}
+
+X11Window* X11Platform::find(::Window xid) const {
+    auto it = windows_.find(xid);
+    return it == windows_.end() ? nullptr : it->second;
+}
+
+bool X11Platform::ownWindow(::Window xid) const { return xid == leader_ || find(xid) != nullptr; }
+
+void X11Platform::windowDestroyed(X11Window* window) {
+    windowHidden(window);
+    windows_.erase(window->xid_);
+    for (auto& owner : pressOwner_)
+        if (owner == window->xid_) owner = 0;
+    if (wmMove_ == window->xid_) wmMove_ = 0;
+}
+
+void X11Platform::windowHidden(X11Window* window) {
+    if (grab_ == window->xid_) {
+        grab_ = 0;
+        if (alive()) {
+            XUngrabPointer(display_, CurrentTime);
+            XUngrabKeyboard(display_, CurrentTime);
+        }
+    }
+    if (move_.window == window->xid_) {
+        move_ = {};
+        if (alive()) XUngrabPointer(display_, CurrentTime);
+    }
+}
+
+void X11Platform::grabFor(X11Window* popup) {
+    // The pointer grab without owner events sends every press to the popup, so one outside
+    // it can close it instead of reaching the window beneath.
+    grab_ = popup->xid_;
+    XGrabPointer(display_, popup->xid_, False,
+                 ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask,
+                 GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    XGrabKeyboard(display_, popup->xid_, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+}
+
+std::vector<long> X11Platform::cardinals(::Window window, Atom property, Atom type) {
+    std::vector<long> values;
+    if (!alive()) return values;
+    Atom actualType = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, window, property, 0, 1024, False, type, &actualType, &format, &count,
+                           &remaining, &data) == Success &&
+        data) {
+        if (actualType == type && format == 32) {
+            auto* longs = reinterpret_cast<long*>(data);
+            values.assign(longs, longs + count);
+        }
+        XFree(data);
+    }
+    return values;
+}
+
+bool X11Platform::wmSupports(Atom feature) {
+    // Asked only when a feature is about to be used: a window manager may start after us.
+    auto check = cardinals(root_, atoms_[AtomNetSupportingWmCheck], XA_WINDOW);
+    if (check.empty()) return false;
+    auto own = cardinals(static_cast<::Window>(check[0]), atoms_[AtomNetSupportingWmCheck], XA_WINDOW);
+    if (own.empty() || own[0] != check[0]) return false;
+    for (long atom : cardinals(root_, atoms_[AtomNetSupported], XA_ATOM))
+        if (static_cast<Atom>(atom) == feature) return true;
+    return false;
+}
+
+void X11Platform::setTitleProperties(::Window window, const std::string& title) {
+    Xutf8SetWMProperties(display_, window, title.c_str(), title.c_str(), nullptr, 0, nullptr, nullptr, nullptr);
+    XChangeProperty(display_, window, atoms_[AtomNetWmName], atoms_[AtomUtf8String], 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+}
+
+void X11Platform::setApplicationTitle(const std::string& title) {
+    applicationTitle_ = title;
+    if (alive()) setTitleProperties(leader_, title);
+}
+
+bool X11Platform::hideOwnWindow(std::string_view title) {
+    // The leader is never shown, so finding it is all that hiding it takes.
+    if (title == applicationTitle_) return true;
+    for (auto& [xid, window] : windows_) {
+        if (window->options_.title == title) {
+            window->hide();
+            return true;
+        }
+    }
+    return false;
+}
+
+void X11Platform::updateScreen() {
+    screenSize_ = {DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
+    origin_ = {};
+    int major = 0, minor = 0;
+    if (randrEvent_ >= 0 && XRRQueryVersion(display_, &major, &minor) && (major > 1 || (major == 1 && minor >= 5))) {
+        int count = 0;
+        XRRMonitorInfo* monitors = XRRGetMonitors(display_, root_, True, &count);
+        if (monitors && count > 0) {
+            XRRMonitorInfo* chosen = &monitors[0];
+            for (int i = 0; i < count; ++i)
+                if (monitors[i].primary) chosen = &monitors[i];
+            screenSize_ = {chosen->width, chosen->height};
+            origin_ = {chosen->x, chosen->y};
+        }
+        if (monitors) XRRFreeMonitors(monitors);
+    }
+    screenKnown_ = true;
+}
+
+Size X11Platform::screenSize() {
+    // Cached until RandR announces a change, so asking on every tick costs no round trip.
+    if (alive() && !screenKnown_) updateScreen();
+    return screenSize_;
+}
+
+void X11Platform::beep() {
+    if (!alive()) return;
+    XBell(display_, 0);
+    XFlush(display_);
+}
+
+unsigned long X11Platform::pixel(Rgb color) const {
+    auto scale = [](unsigned long value, unsigned long mask, int shift) {
+        unsigned long max = mask >> shift;
+        return ((value * max + 127) / 255) << shift;
+    };
+    return scale(static_cast<unsigned long>(red(color)), redMask_, redShift_) |
+           scale(static_cast<unsigned long>(green(color)), greenMask_, greenShift_) |
+           scale(static_cast<unsigned long>(blue(color)), blueMask_, blueShift_);
+}
+
+}  // namespace vatro::platform::x11
+
+namespace vatro::platform {
+
+std::unique_ptr<Platform> createNativePlatform() {
+    const char* name = XDisplayName(nullptr);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        throw std::runtime_error(std::string("vatro: cannot open display ") + (name && *name ? name : "(DISPLAY is not set)"));
+    return std::make_unique<x11::X11Platform>(display);
+}
+
+}  // namespace vatro::platform

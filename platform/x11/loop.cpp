@@ -1,0 +1,415 @@
+// The event loop and input: one poll on the X connection and a signalfd, batched painting,
+// mouse, keys, close box, popup grabs, moving a window, activation, restore, session end.
+#include <X11/Xatom.h>
+#include <X11/extensions/Xrandr.h>
+#include <X11/keysym.h>
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "platform/x11/x11_internal.h"
+
+namespace vatro::platform::x11 {
+namespace {
+
+constexpr long netWmMoveresizeMove = 8;
+
+int buttonIndex(unsigned button) {
+    if (button == Button1) return 0;
+    if (button == Button3) return 1;
+    return -1;
+}
+
+MouseButton mouseButton(int index) { return index == 0 ? MouseButton::Left : MouseButton::Right; }
+
+std::optional<Key> keyOf(KeySym sym) {
+    switch (sym) {
+        case XK_Up: case XK_KP_Up: return Key::Up;
+        case XK_Down: case XK_KP_Down: return Key::Down;
+        case XK_Return: case XK_KP_Enter: return Key::Enter;
+        case XK_Escape: return Key::Escape;
+        case XK_space: case XK_KP_Space: return Key::Space;
+        case XK_Tab: case XK_ISO_Left_Tab: return Key::Tab;
+        default: return std::nullopt;
+    }
+}
+
+bool inside(const X11Window& window, Point p) {
+    return Rect{0, 0, window.clientSize().width, window.clientSize().height}.contains(p);
+}
+
+}  // namespace
+
+std::int64_t X11Platform::monotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+std::int64_t X11Platform::eventTime(Time time) {
+    // Server time is 32-bit milliseconds and wraps after 49 days.
+    auto t = static_cast<std::uint32_t>(time);
+    if (t < lastServerTime_ && lastServerTime_ - t > 0x80000000u) ++serverTimeWraps_;
+    lastServerTime_ = t;
+    return (serverTimeWraps_ << 32) + t;
+}
+
+void X11Platform::waitForEvents(std::int64_t deadlineMs) {
+    for (;;) {
+        if (sessionEndPending_ && appEvents_) {
+            endSession();
+            return;
+        }
+        if (alive()) {
+            paintDamaged();
+            if (handleQueuedEvents()) return;
+        }
+        if (!alive() && !sessionEnded_) {
+            sessionEndPending_ = true;
+            if (appEvents_) continue;
+        }
+        int timeout = -1;
+        if (deadlineMs >= 0) {
+            std::int64_t left = deadlineMs - monotonicMs();
+            if (left <= 0) return;
+            timeout = static_cast<int>(std::min<std::int64_t>(left, 1 << 30));
+        }
+        pollfd fds[2] = {{signalFd_, POLLIN, 0}, {alive() ? ConnectionNumber(display_) : -1, POLLIN, 0}};
+        int ready = poll(fds, 2, timeout);
+        if (ready < 0 && errno != EINTR) return;
+        if (ready <= 0) continue;
+        if (fds[0].revents & POLLIN) readSignals();
+        if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+            connectionLost();
+        } else if (fds[1].revents & POLLIN) {
+            // Reading here runs Xlib's error path when the server has gone.
+            XEventsQueued(display_, QueuedAfterReading);
+        }
+    }
+}
+
+bool X11Platform::handleQueuedEvents() {
+    bool any = false;
+    while (alive() && XPending(display_) > 0) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        any = true;
+        dispatch(event);
+    }
+    if (alive() && focusLeft_) {
+        // Focus may have moved to another of our windows: only then is the program still active.
+        focusLeft_ = false;
+        ::Window focus = None;
+        int revert = 0;
+        XGetInputFocus(display_, &focus, &revert);
+        appFocused_ = ownWindow(focus);
+    }
+    if (activatePending_) {
+        activatePending_ = false;
+        if (appEvents_) appEvents_->activated();
+    }
+    if (restorePending_) {
+        restorePending_ = false;
+        if (appEvents_) appEvents_->restored();
+    }
+    return any;
+}
+
+void X11Platform::paintDamaged() {
+    std::vector<::Window> ids;
+    for (auto& [xid, window] : windows_)
+        if (!window->damage_.empty() && window->visible_) ids.push_back(xid);
+    for (::Window xid : ids)
+        if (X11Window* window = find(xid)) window->paintDamage();
+    XFlush(display_);
+}
+
+void X11Platform::readSignals() {
+    signalfd_siginfo info{};
+    while (read(signalFd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+        if (!sessionEnded_ && !sessionEndPending_) {
+            sessionEndPending_ = true;
+            continue;
+        }
+        // The program was asked once already and still runs: the signal's own action ends it.
+        auto signal = static_cast<int>(info.ssi_signo);
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, signal);
+        ::signal(signal, SIG_DFL);
+        sigprocmask(SIG_UNBLOCK, &set, nullptr);
+        raise(signal);
+    }
+}
+
+void X11Platform::endSession() {
+    sessionEndPending_ = false;
+    if (sessionEnded_ || !appEvents_) return;
+    sessionEnded_ = true;
+    appEvents_->sessionEnding();
+}
+
+void X11Platform::dispatch(XEvent& event) {
+    if (randrEvent_ >= 0 && (event.type == randrEvent_ + RRScreenChangeNotify || event.type == randrEvent_ + RRNotify)) {
+        XRRUpdateConfiguration(&event);
+        screenKnown_ = false;
+        return;
+    }
+    X11Window* window = find(event.xany.window);
+    if (!window) return;
+    X11Window& w = *window;
+    switch (event.type) {
+        case Expose: {
+            Rect area{event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height};
+            if (w.canvas_)
+                w.copyToWindow(area);
+            else
+                w.invalidate(area);
+            break;
+        }
+        case ButtonPress:
+        case ButtonRelease:
+        case MotionNotify:
+        case EnterNotify:
+        case LeaveNotify:
+            pointerEvent(w, event);
+            break;
+        case KeyPress:
+            if (auto key = keyOf(XLookupKeysym(&event.xkey, 0))) w.events_.key(*key);
+            break;
+        case ClientMessage:
+            if (event.xclient.message_type == atoms_[AtomWmProtocols] &&
+                static_cast<Atom>(event.xclient.data.l[0]) == atoms_[AtomWmDeleteWindow] && w.options_.closeBox)
+                w.events_.closeRequested();
+            break;
+        case ReparentNotify:
+            w.parent_ = event.xreparent.parent;
+            break;
+        case ConfigureNotify:
+            // A reparented window learns its root position only from the manager's synthetic
+            // notices; real ones are then relative to the frame.
+            if (w.mapped_ && (event.xconfigure.send_event || w.parent_ == root_))
+                w.clientMovedTo({event.xconfigure.x, event.xconfigure.y});
+            break;
+        case MapNotify: {
+            w.mapped_ = true;
+            if (!w.popup()) {
+                // A manager sets the extents before it maps the frame; none set means none.
+                if (!w.extentsKnown_) w.readFrameExtents();
+                w.extentsKnown_ = true;
+                int x = 0, y = 0;
+                ::Window child = None;
+                if (w.parent_ != root_ && XTranslateCoordinates(display_, w.xid_, root_, 0, 0, &x, &y, &child))
+                    w.clientMovedTo({x, y});
+                // Without a window manager nobody gives a new window the keyboard.
+                if (w.parent_ == root_ && !wmSupports(atoms_[AtomNetWmState]))
+                    XSetInputFocus(display_, w.xid_, RevertToPointerRoot, CurrentTime);
+            }
+            if (w.iconic_) {
+                w.iconic_ = false;
+                restorePending_ = true;
+            }
+            break;
+        }
+        case UnmapNotify:
+            w.mapped_ = false;
+            w.pointerInside_ = false;
+            break;
+        case FocusIn:
+            if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab) break;
+            if (event.xfocus.detail == NotifyPointer || event.xfocus.detail == NotifyPointerRoot ||
+                event.xfocus.detail == NotifyDetailNone)
+                break;
+            if (!appFocused_) {
+                appFocused_ = true;
+                activatePending_ = true;
+            }
+            break;
+        case FocusOut:
+            if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab) break;
+            if (event.xfocus.detail == NotifyInferior || event.xfocus.detail == NotifyPointer) break;
+            focusLeft_ = true;
+            break;
+        case PropertyNotify:
+            if (event.xproperty.atom == atoms_[AtomNetFrameExtents]) {
+                w.readFrameExtents();
+                if (w.mapped_) w.clientMovedTo(w.clientRoot_);
+            } else if ((event.xproperty.atom == atoms_[AtomWmState] || event.xproperty.atom == atoms_[AtomNetWmState]) &&
+                       w.visible_ && event.xproperty.state == PropertyNewValue) {
+                // The manager tells iconified windows by the ICCCM state, and newer ones also
+                // by the EWMH hidden state; a restore is when neither says so any longer.
+                auto icccm = cardinals(w.xid_, atoms_[AtomWmState], atoms_[AtomWmState]);
+                bool hidden = !icccm.empty() && icccm[0] == IconicState;
+                for (long state : cardinals(w.xid_, atoms_[AtomNetWmState], XA_ATOM))
+                    if (static_cast<Atom>(state) == atoms_[AtomNetWmStateHidden]) hidden = true;
+                if (hidden) {
+                    w.iconic_ = true;
+                } else if (w.iconic_) {
+                    w.iconic_ = false;
+                    restorePending_ = true;
+                }
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void X11Platform::pointerEvent(X11Window& w, XEvent& event) {
+    switch (event.type) {
+        case ButtonPress: {
+            int b = buttonIndex(event.xbutton.button);
+            if (b < 0) return;
+            Point p{event.xbutton.x, event.xbutton.y};
+            if (grab_ == w.xid_ && !inside(w, p)) {
+                // Its release belongs to no window either.
+                pressOwner_[b] = 0;
+                w.events_.closeRequested();
+                return;
+            }
+            pressOwner_[b] = w.xid_;
+            lastPressRoot_ = {event.xbutton.x_root, event.xbutton.y_root};
+            w.events_.mouseDown(p, mouseButton(b), eventTime(event.xbutton.time));
+            return;
+        }
+        case ButtonRelease:
+            deliverRelease(event);
+            return;
+        case MotionNotify: {
+            // Only motion directly following is skipped, so a release is never overtaken.
+            XEvent next;
+            while (XEventsQueued(display_, QueuedAlready) > 0) {
+                XPeekEvent(display_, &next);
+                if (next.type != MotionNotify || next.xmotion.window != w.xid_) break;
+                XNextEvent(display_, &event);
+            }
+            Point root{event.xmotion.x_root, event.xmotion.y_root};
+            if (move_.window == w.xid_) {
+                Point to{move_.startPosition.x + root.x - move_.startRoot.x,
+                         move_.startPosition.y + root.y - move_.startRoot.y};
+                if (to == w.position_) return;
+                w.setPosition(to);
+                w.events_.moved(to);
+                return;
+            }
+            Point p{event.xmotion.x, event.xmotion.y};
+            if (wmMove_ == w.xid_ && !(event.xmotion.state & Button1Mask)) {
+                finishWmMove(w, p);
+                return;
+            }
+            if (grab_ == w.xid_ && !inside(w, p)) {
+                if (w.pointerInside_) {
+                    w.pointerInside_ = false;
+                    w.events_.mouseLeave();
+                }
+                return;
+            }
+            w.pointerInside_ = true;
+            w.events_.mouseMove(p);
+            return;
+        }
+        case EnterNotify:
+            if (wmMove_ == w.xid_ && !(event.xcrossing.state & Button1Mask))
+                finishWmMove(w, {event.xcrossing.x, event.xcrossing.y});
+            return;
+        case LeaveNotify:
+            if (event.xcrossing.detail == NotifyInferior || !w.pointerInside_) return;
+            w.pointerInside_ = false;
+            w.events_.mouseLeave();
+            return;
+        default:
+            return;
+    }
+}
+
+void X11Platform::deliverRelease(XEvent& event) {
+    int b = buttonIndex(event.xbutton.button);
+    if (b < 0) return;
+    if (b == 0 && move_.window) {
+        move_ = {};
+        XUngrabPointer(display_, CurrentTime);
+    }
+    if (X11Window* w = find(wmMove_); w && b == 0) {
+        finishWmMove(*w, {event.xbutton.x_root - w->clientRoot_.x, event.xbutton.y_root - w->clientRoot_.y});
+        return;
+    }
+    // A release belongs to the window that saw the press, even when a popup opened between.
+    X11Window* target = find(pressOwner_[b]);
+    pressOwner_[b] = 0;
+    if (!target) return;
+    Point p{event.xbutton.x, event.xbutton.y};
+    if (target->xid_ != event.xbutton.window) {
+        ::Window child = None;
+        XTranslateCoordinates(display_, root_, target->xid_, event.xbutton.x_root, event.xbutton.y_root, &p.x, &p.y,
+                              &child);
+    }
+    target->events_.mouseUp(p, mouseButton(b));
+}
+
+void X11Platform::finishWmMove(X11Window& window, Point client) {
+    // The window manager kept the release to itself; the framework still hears of it, after
+    // the window's new place, which the manager may announce only later.
+    wmMove_ = 0;
+    int x = 0, y = 0;
+    ::Window child = None;
+    if (XTranslateCoordinates(display_, window.xid_, root_, 0, 0, &x, &y, &child)) window.clientMovedTo({x, y});
+    if (find(window.xid_) == &window) window.events_.mouseUp(client, MouseButton::Left);
+}
+
+bool X11Platform::waitForProperty(::Window window, Atom property, int timeoutMs) {
+    // Only the awaited notice is taken from the queue; every other event stays for the loop.
+    struct Wanted {
+        ::Window window;
+        Atom property;
+    } wanted{window, property};
+    auto matches = [](Display*, XEvent* event, XPointer arg) -> Bool {
+        auto* w = reinterpret_cast<Wanted*>(arg);
+        return event->type == PropertyNotify && event->xproperty.window == w->window &&
+               event->xproperty.atom == w->property;
+    };
+    std::int64_t deadline = monotonicMs() + timeoutMs;
+    XEvent event;
+    XFlush(display_);
+    for (;;) {
+        if (!alive()) return false;
+        if (XCheckIfEvent(display_, &event, matches, reinterpret_cast<XPointer>(&wanted))) return true;
+        std::int64_t left = deadline - monotonicMs();
+        if (left <= 0) return false;
+        pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+        if (poll(&fd, 1, static_cast<int>(left)) > 0) XEventsQueued(display_, QueuedAfterReading);
+    }
+}
+
+void X11Platform::startMove(X11Window& window, Point client) {
+    Point root = lastPressRoot_;
+    if (pressOwner_[0] != window.xid_)
+        root = {window.clientRoot_.x + client.x, window.clientRoot_.y + client.y};
+    if (wmSupports(atoms_[AtomNetWmMoveresize])) {
+        // The manager can only take the pointer once our implicit grab is released.
+        XUngrabPointer(display_, CurrentTime);
+        XEvent message{};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = window.xid_;
+        message.xclient.message_type = atoms_[AtomNetWmMoveresize];
+        message.xclient.format = 32;
+        message.xclient.data.l[0] = root.x;
+        message.xclient.data.l[1] = root.y;
+        message.xclient.data.l[2] = netWmMoveresizeMove;
+        message.xclient.data.l[3] = Button1;
+        message.xclient.data.l[4] = 1;  // a normal application
+        XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+        XFlush(display_);
+        pressOwner_[0] = 0;
+        wmMove_ = window.xid_;
+        return;
+    }
+    // Without a manager that moves windows, we follow the pointer ourselves until release.
+    XGrabPointer(display_, window.xid_, False, ButtonReleaseMask | PointerMotionMask, GrabModeAsync, GrabModeAsync,
+                 None, None, CurrentTime);
+    move_ = {window.xid_, root, window.position_};
+}
+
+}  // namespace vatro::platform::x11

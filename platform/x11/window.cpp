@@ -1,0 +1,306 @@
+// Top-level windows: the four kinds as ICCCM, EWMH and Motif hints, position in outer
+// coordinates (frame extents), stay-on-top, no taskbar entry, show and hide, damage.
+#include <X11/Xatom.h>
+#include <unistd.h>
+
+#include "platform/x11/x11_internal.h"
+
+namespace vatro::platform::x11 {
+namespace {
+
+// The Motif hints that every window manager still reads for decorations and functions.
+constexpr unsigned long mwmHintsFunctions = 1, mwmHintsDecorations = 2;
+constexpr unsigned long mwmFuncMove = 4, mwmFuncMinimize = 8, mwmFuncMaximize = 16, mwmFuncClose = 32;
+constexpr unsigned long mwmDecorBorder = 2, mwmDecorTitle = 8, mwmDecorMenu = 16, mwmDecorMinimize = 32,
+                        mwmDecorMaximize = 64;
+
+constexpr long netWmStateRemove = 0, netWmStateAdd = 1;
+constexpr int maxDamageRects = 8;
+
+}  // namespace
+
+X11Window::X11Window(X11Platform& platform, const WindowOptions& options, WindowEvents& events)
+    : platform_(platform), events_(events), options_(options) {
+    // The window itself is cheap to keep unmapped; its pixmap waits for the first showing.
+    if (platform_.alive()) create();
+}
+
+X11Window::~X11Window() {
+    platform_.windowDestroyed(this);
+    canvas_.reset();
+    if (platform_.alive() && xid_) XDestroyWindow(platform_.display(), xid_);
+}
+
+void X11Window::create() {
+    Display* dpy = platform_.display();
+    Size size{std::max(1, options_.clientSize.width), std::max(1, options_.clientSize.height)};
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = platform_.pixel(rgb(192, 192, 192));
+    attributes.border_pixel = 0;
+    attributes.colormap = platform_.colormap();
+    attributes.override_redirect = popup();
+    attributes.save_under = popup();
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            EnterWindowMask | LeaveWindowMask | KeyPressMask | StructureNotifyMask |
+                            FocusChangeMask | PropertyChangeMask;
+    Point at{position_.x + platform_.origin().x, position_.y + platform_.origin().y};
+    xid_ = XCreateWindow(dpy, platform_.root(), at.x, at.y, static_cast<unsigned>(size.width),
+                         static_cast<unsigned>(size.height), 0, platform_.depth(), InputOutput, platform_.visual(),
+                         CWBackPixel | CWBorderPixel | CWColormap | CWOverrideRedirect | CWSaveUnder | CWEventMask,
+                         &attributes);
+    parent_ = platform_.root();
+    clientRoot_ = at;
+    platform_.windowCreated(this);
+
+    XWMHints* wmHints = XAllocWMHints();
+    wmHints->flags = InputHint | StateHint | WindowGroupHint;
+    wmHints->input = !popup();
+    wmHints->initial_state = NormalState;
+    wmHints->window_group = platform_.leader();
+    XClassHint classHint{const_cast<char*>("vatro"), const_cast<char*>("Vatro")};
+    Xutf8SetWMProperties(dpy, xid_, options_.title.c_str(), options_.title.c_str(), nullptr, 0, nullptr, wmHints,
+                         &classHint);
+    XFree(wmHints);
+    writeSizeHints();
+    platform_.setTitleProperties(xid_, options_.title);
+
+    long leader = static_cast<long>(platform_.leader());
+    XChangeProperty(dpy, xid_, platform_.atom(AtomWmClientLeader), XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&leader), 1);
+    long pid = getpid();
+    XChangeProperty(dpy, xid_, platform_.atom(AtomNetWmPid), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
+
+    long type = 0;
+    switch (options_.kind) {
+        case WindowKind::Borderless: type = static_cast<long>(platform_.atom(AtomNetWmWindowTypeNormal)); break;
+        case WindowKind::ToolWindow: type = static_cast<long>(platform_.atom(AtomNetWmWindowTypeUtility)); break;
+        case WindowKind::Dialog: type = static_cast<long>(platform_.atom(AtomNetWmWindowTypeDialog)); break;
+        case WindowKind::Popup:
+            type = static_cast<long>(platform_.atom(options_.grabPointer ? AtomNetWmWindowTypePopupMenu
+                                                                          : AtomNetWmWindowTypeTooltip));
+            break;
+    }
+    XChangeProperty(dpy, xid_, platform_.atom(AtomNetWmWindowType), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&type), 1);
+    if (popup()) return;
+
+    // The protocol is always offered, since without it a window manager kills the client
+    // on a close; a window without a close box then ignores it.
+    Atom protocols[] = {platform_.atom(AtomWmDeleteWindow)};
+    XSetWMProtocols(dpy, xid_, protocols, 1);
+
+    unsigned long functions = mwmFuncMove;
+    if (options_.closeBox) functions |= mwmFuncClose;
+    if (options_.minimizeBox) functions |= mwmFuncMinimize;
+    if (options_.maximizeBox) functions |= mwmFuncMaximize;
+    unsigned long decorations = 0;
+    if (framed()) {
+        decorations = mwmDecorBorder | mwmDecorTitle | mwmDecorMenu;
+        if (options_.minimizeBox) decorations |= mwmDecorMinimize;
+        if (options_.maximizeBox) decorations |= mwmDecorMaximize;
+    }
+    long motif[5] = {static_cast<long>(mwmHintsFunctions | mwmHintsDecorations), static_cast<long>(functions),
+                     static_cast<long>(decorations), 0, 0};
+    XChangeProperty(dpy, xid_, platform_.atom(AtomMotifWmHints), platform_.atom(AtomMotifWmHints), 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(motif), 5);
+    writeNetWmState();
+
+    // Asked now so that the answer is there by the time the framework centres the window.
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = xid_;
+    request.xclient.message_type = platform_.atom(AtomNetRequestFrameExtents);
+    request.xclient.format = 32;
+    XSendEvent(dpy, platform_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+}
+
+void X11Window::writeSizeHints() {
+    // The program places its windows itself, and none of them can be resized.
+    XSizeHints* hints = XAllocSizeHints();
+    hints->flags = PPosition | USPosition | PMinSize | PMaxSize | PWinGravity;
+    hints->x = position_.x + platform_.origin().x;
+    hints->y = position_.y + platform_.origin().y;
+    hints->min_width = hints->max_width = std::max(1, options_.clientSize.width);
+    hints->min_height = hints->max_height = std::max(1, options_.clientSize.height);
+    hints->win_gravity = NorthWestGravity;
+    XSetWMNormalHints(platform_.display(), xid_, hints);
+    XFree(hints);
+}
+
+void X11Window::writeNetWmState() {
+    long states[3] = {static_cast<long>(platform_.atom(AtomNetWmStateSkipTaskbar)),
+                      static_cast<long>(platform_.atom(AtomNetWmStateSkipPager)),
+                      static_cast<long>(platform_.atom(AtomNetWmStateAbove))};
+    XChangeProperty(platform_.display(), xid_, platform_.atom(AtomNetWmState), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(states), topmost_ ? 3 : 2);
+}
+
+void X11Window::sendNetWmState(bool add, Atom state) {
+    XEvent message{};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = xid_;
+    message.xclient.message_type = platform_.atom(AtomNetWmState);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = add ? netWmStateAdd : netWmStateRemove;
+    message.xclient.data.l[1] = static_cast<long>(state);
+    message.xclient.data.l[3] = 1;  // a normal application
+    XSendEvent(platform_.display(), platform_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &message);
+}
+
+void X11Window::readFrameExtents() const {
+    auto values = platform_.cardinals(xid_, platform_.atom(AtomNetFrameExtents), XA_CARDINAL);
+    if (values.size() < 4) return;
+    extents_ = {static_cast<int>(values[0]), static_cast<int>(values[2]), static_cast<int>(values[1]),
+                static_cast<int>(values[3])};
+    extentsKnown_ = true;
+}
+
+FrameExtents X11Window::frame() const {
+    if (extentsKnown_ || popup() || !platform_.alive() || !xid_) return extents_;
+    readFrameExtents();
+    // Asked for before the manager answered the request sent at creation (a dialog shown
+    // at once): its answer is worth a short wait, since centring depends on it.
+    if (!extentsKnown_ && !waitedForExtents_) {
+        waitedForExtents_ = true;
+        if (platform_.wmSupports(platform_.atom(AtomNetRequestFrameExtents)) &&
+            platform_.waitForProperty(xid_, platform_.atom(AtomNetFrameExtents), 200))
+            readFrameExtents();
+    }
+    return extents_;
+}
+
+void X11Window::clientMovedTo(Point clientRoot) {
+    clientRoot_ = clientRoot;
+    Point outer{clientRoot.x - extents_.left - platform_.origin().x, clientRoot.y - extents_.top - platform_.origin().y};
+    if (outer == position_) return;
+    position_ = outer;
+    events_.moved(outer);
+}
+
+void X11Window::setPosition(Point outerTopLeft) {
+    position_ = outerTopLeft;
+    if (!platform_.alive() || !xid_) return;
+    // With north-west gravity the window manager puts the frame's corner where we ask.
+    XMoveWindow(platform_.display(), xid_, outerTopLeft.x + platform_.origin().x,
+                outerTopLeft.y + platform_.origin().y);
+}
+
+void X11Window::setClientSize(Size size) {
+    if (size == options_.clientSize) return;
+    options_.clientSize = size;
+    canvas_.reset();
+    damage_.clear();
+    invalidate({0, 0, size.width, size.height});
+    if (!platform_.alive() || !xid_) return;
+    Size real{std::max(1, size.width), std::max(1, size.height)};
+    writeSizeHints();
+    XResizeWindow(platform_.display(), xid_, static_cast<unsigned>(real.width), static_cast<unsigned>(real.height));
+}
+
+void X11Window::setTitle(const std::string& title) {
+    options_.title = title;
+    if (platform_.alive() && xid_) platform_.setTitleProperties(xid_, title);
+}
+
+void X11Window::setTopmost(bool topmost) {
+    if (topmost == topmost_) return;
+    topmost_ = topmost;
+    if (!platform_.alive() || !xid_ || popup()) return;
+    // A mapped window belongs to the window manager, which takes the change as a request;
+    // an unmapped one gets the property that the manager reads when it maps it.
+    if (mapped_) {
+        sendNetWmState(topmost, platform_.atom(AtomNetWmStateAbove));
+        if (topmost) XRaiseWindow(platform_.display(), xid_);
+    } else {
+        writeNetWmState();
+    }
+}
+
+void X11Window::show() {
+    if (!platform_.alive() || !xid_) {
+        visible_ = true;
+        return;
+    }
+    Display* dpy = platform_.display();
+    if (visible_) {
+        XRaiseWindow(dpy, xid_);
+        return;
+    }
+    visible_ = true;
+    if (!canvas_) invalidate({0, 0, options_.clientSize.width, options_.clientSize.height});
+    // A window manager drops the state of a withdrawn window, so it is given again.
+    if (!popup()) {
+        writeNetWmState();
+        writeSizeHints();
+    }
+    XMoveWindow(dpy, xid_, position_.x + platform_.origin().x, position_.y + platform_.origin().y);
+    XMapRaised(dpy, xid_);
+    if (popup() && options_.grabPointer) platform_.grabFor(this);
+}
+
+void X11Window::hide() {
+    if (!visible_) return;
+    visible_ = false;
+    iconic_ = false;
+    pointerInside_ = false;
+    if (!platform_.alive() || !xid_) return;
+    platform_.windowHidden(this);
+    if (popup())
+        XUnmapWindow(platform_.display(), xid_);
+    else
+        XWithdrawWindow(platform_.display(), xid_, DefaultScreen(platform_.display()));
+}
+
+void X11Window::invalidate(const Rect& client) {
+    Rect area = client.intersected({0, 0, options_.clientSize.width, options_.clientSize.height});
+    if (area.empty()) return;
+    // Overlapping rectangles are merged so that no pixel is painted twice in one batch.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (auto it = damage_.begin(); it != damage_.end(); ++it) {
+            if (!it->intersected(area).empty()) {
+                area = area.united(*it);
+                damage_.erase(it);
+                merged = true;
+                break;
+            }
+        }
+    }
+    damage_.push_back(area);
+    if (damage_.size() > maxDamageRects) {
+        Rect all;
+        for (const Rect& r : damage_) all = all.united(r);
+        damage_.assign(1, all);
+    }
+}
+
+void X11Window::beginMove(Point client) {
+    if (platform_.alive() && xid_ && visible_) platform_.startMove(*this, client);
+}
+
+void X11Window::paintDamage() {
+    if (damage_.empty() || !visible_) return;
+    if (!canvas_) {
+        canvas_ = std::make_unique<X11Canvas>(platform_, options_.clientSize);
+        damage_.assign(1, Rect{0, 0, options_.clientSize.width, options_.clientSize.height});
+    }
+    std::vector<Rect> areas;
+    areas.swap(damage_);
+    for (const Rect& area : areas) {
+        canvas_->setClip(area);
+        events_.paint(*canvas_, area);
+    }
+    for (const Rect& area : areas) copyToWindow(area);
+}
+
+void X11Window::copyToWindow(const Rect& area) {
+    if (!canvas_) return;
+    Rect r = area.intersected({0, 0, canvas_->size().width, canvas_->size().height});
+    if (r.empty()) return;
+    XCopyArea(platform_.display(), canvas_->pixmap(), xid_, platform_.copyGc(), r.x, r.y,
+              static_cast<unsigned>(r.width), static_cast<unsigned>(r.height), r.x, r.y);
+}
+
+}  // namespace vatro::platform::x11

@@ -1,0 +1,274 @@
+// Private to the X11 backend: the platform object, its windows and their canvases.
+// Only files of this folder include it, so Xlib's types stay out of the framework.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/Xft/Xft.h>
+#include <X11/extensions/Xrender.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/platform.h"
+
+struct sd_bus;
+
+namespace vatro::platform::x11 {
+
+enum AtomId {
+    AtomWmProtocols,
+    AtomWmDeleteWindow,
+    AtomWmClientLeader,
+    AtomWmState,
+    AtomUtf8String,
+    AtomNetWmName,
+    AtomNetWmPid,
+    AtomNetWmState,
+    AtomNetWmStateAbove,
+    AtomNetWmStateSkipTaskbar,
+    AtomNetWmStateSkipPager,
+    AtomNetWmStateHidden,
+    AtomNetWmWindowType,
+    AtomNetWmWindowTypeNormal,
+    AtomNetWmWindowTypeUtility,
+    AtomNetWmWindowTypeDialog,
+    AtomNetWmWindowTypePopupMenu,
+    AtomNetWmWindowTypeTooltip,
+    AtomNetFrameExtents,
+    AtomNetRequestFrameExtents,
+    AtomNetWmMoveresize,
+    AtomNetSupported,
+    AtomNetSupportingWmCheck,
+    AtomMotifWmHints,
+    AtomCount
+};
+
+class X11Platform;
+
+// One off-screen pixmap per window; everything is drawn there and copied to the window.
+class X11Canvas final : public Canvas {
+public:
+    X11Canvas(X11Platform& platform, Size size);
+    ~X11Canvas() override;
+    X11Canvas(const X11Canvas&) = delete;
+    X11Canvas& operator=(const X11Canvas&) = delete;
+
+    void setClip(const Rect& clip) override;
+    Rect clip() const override { return clip_; }
+    void fill(const Rect& area, Rgb color) override;
+    void line(Point from, Point to, Rgb color) override;
+    void text(Point at, std::string_view utf8, const FontSpec& font, Rgb color) override;
+    void image(const Rect& dest, const Image& picture) override;
+
+    Pixmap pixmap() const { return pixmap_; }
+    Size size() const { return size_; }
+
+private:
+    X11Platform& platform_;
+    Size size_;
+    Rect clip_;
+    Pixmap pixmap_ = 0;
+    GC gc_ = nullptr;
+    XftDraw* draw_ = nullptr;
+    Picture picture_ = 0;
+};
+
+class X11Window final : public Window {
+public:
+    X11Window(X11Platform& platform, const WindowOptions& options, WindowEvents& events);
+    ~X11Window() override;
+    X11Window(const X11Window&) = delete;
+    X11Window& operator=(const X11Window&) = delete;
+
+    void setPosition(Point outerTopLeft) override;
+    Point position() const override { return position_; }
+    void setClientSize(Size size) override;
+    Size clientSize() const override { return options_.clientSize; }
+    FrameExtents frame() const override;
+    void setTitle(const std::string& title) override;
+    void setTopmost(bool topmost) override;
+    void show() override;
+    void hide() override;
+    bool visible() const override { return visible_; }
+    void invalidate(const Rect& client) override;
+    void beginMove(Point client) override;
+
+private:
+    friend class X11Platform;
+
+    void create();
+    void writeSizeHints();
+    void writeNetWmState();
+    void sendNetWmState(bool add, Atom state);
+    void readFrameExtents() const;
+    void clientMovedTo(Point clientRoot);
+    void paintDamage();
+    void copyToWindow(const Rect& area);
+    bool popup() const { return options_.kind == WindowKind::Popup; }
+    bool framed() const { return options_.kind == WindowKind::ToolWindow || options_.kind == WindowKind::Dialog; }
+
+    X11Platform& platform_;
+    WindowEvents& events_;
+    WindowOptions options_;
+    ::Window xid_ = 0;
+    ::Window parent_ = 0;
+    Point position_;           // outer top-left, in the framework's coordinates
+    Point clientRoot_;         // client top-left as the window system last reported it
+    mutable FrameExtents extents_;
+    mutable bool extentsKnown_ = false;
+    mutable bool waitedForExtents_ = false;
+    bool visible_ = false;
+    bool topmost_ = false;
+    bool mapped_ = false;
+    bool iconic_ = false;
+    bool pointerInside_ = false;
+    std::vector<Rect> damage_;
+    std::unique_ptr<X11Canvas> canvas_;
+};
+
+class X11Platform final : public Platform {
+public:
+    explicit X11Platform(Display* display);
+    ~X11Platform() override;
+    X11Platform(const X11Platform&) = delete;
+    X11Platform& operator=(const X11Platform&) = delete;
+
+    std::unique_ptr<Window> createWindow(const WindowOptions& options, WindowEvents& events) override;
+    Size screenSize() override;
+    void setAppEvents(AppEvents* events) override { appEvents_ = events; }
+    void setApplicationTitle(const std::string& title) override;
+    bool hideOwnWindow(std::string_view title) override;
+
+    std::int64_t monotonicMs() override;
+    void waitForEvents(std::int64_t deadlineMs) override;
+
+    LocalTime localTime() override;
+    Regional regional() override { return regional_; }
+    void beep() override;
+
+    std::vector<Drive> drives() override;
+    char currentDrive() override;
+    std::int64_t diskFreeBytes(int drive) override;
+    std::int64_t diskTotalBytes(int drive) override;
+
+    void requestPower(PowerRequest request) override;
+    std::string executableDirectory() override;
+
+    int textWidth(std::string_view utf8, const FontSpec& font) override;
+    int lineHeight(const FontSpec& font) override;
+
+    std::optional<std::string> readFile(const std::string& path) override;
+    bool fileExists(const std::string& path) override;
+    bool replaceFile(const std::string& path, std::string_view content) override;
+
+    // Shared with windows and canvases.
+    bool alive() const { return !dead_; }
+    void connectionLost() { dead_ = true; }
+    Display* display() const { return display_; }
+    ::Window root() const { return root_; }
+    ::Window leader() const { return leader_; }
+    Visual* visual() const { return visual_; }
+    Colormap colormap() const { return colormap_; }
+    int depth() const { return depth_; }
+    Atom atom(AtomId id) const { return atoms_[id]; }
+    unsigned long pixel(Rgb color) const;
+    XftFont* font(const FontSpec& spec);
+    Picture imagePicture(const Image& picture, Size dest);
+    Point origin() const { return origin_; }
+    bool wmSupports(Atom feature);
+    void windowCreated(X11Window* window) { windows_[window->xid_] = window; }
+    void windowDestroyed(X11Window* window);
+    void windowHidden(X11Window* window);
+    void grabFor(X11Window* popup);
+    void startMove(X11Window& window, Point client);
+    bool waitForProperty(::Window window, Atom property, int timeoutMs);
+    GC copyGc() const { return copyGc_; }
+    std::vector<long> cardinals(::Window window, Atom property, Atom type);
+    void setTitleProperties(::Window window, const std::string& title);
+
+private:
+    struct ImageKey {
+        const std::uint32_t* pixels;
+        int width, height, destWidth, destHeight;
+        auto tie() const { return std::tie(pixels, width, height, destWidth, destHeight); }
+        bool operator<(const ImageKey& o) const { return tie() < o.tie(); }
+    };
+    struct CachedImage {
+        std::uint64_t hash;
+        Pixmap pixmap;
+        Picture picture;
+    };
+    struct Move {
+        ::Window window = 0;
+        Point startRoot;
+        Point startPosition;
+    };
+
+    void dispatch(XEvent& event);
+    void pointerEvent(X11Window& window, XEvent& event);
+    void deliverRelease(XEvent& event);
+    void finishWmMove(X11Window& window, Point client);
+    bool handleQueuedEvents();
+    void paintDamaged();
+    void readSignals();
+    void endSession();
+    void updateScreen();
+    void closeBus();
+    bool ownWindow(::Window xid) const;
+    X11Window* find(::Window xid) const;
+    std::int64_t eventTime(Time time);
+
+    Display* display_;
+    int screen_ = 0;
+    ::Window root_ = 0;
+    ::Window leader_ = 0;
+    GC copyGc_ = nullptr;
+    Visual* visual_ = nullptr;
+    Colormap colormap_ = 0;
+    int depth_ = 0;
+    int redShift_ = 0, greenShift_ = 0, blueShift_ = 0;
+    unsigned long redMask_ = 0, greenMask_ = 0, blueMask_ = 0;
+    Atom atoms_[AtomCount] = {};
+    std::string applicationTitle_;
+    int randrEvent_ = -1;
+    bool screenKnown_ = false;
+    Size screenSize_;
+    Point origin_;
+
+    std::map<::Window, X11Window*> windows_;
+    std::map<std::tuple<std::string, int, bool>, XftFont*> fonts_;
+    std::map<ImageKey, CachedImage> images_;
+
+    AppEvents* appEvents_ = nullptr;
+    bool dead_ = false;
+    bool sessionEnded_ = false;
+    bool sessionEndPending_ = false;
+    int signalFd_ = -1;
+
+    // Pointer state across windows: the press that each button's release belongs to.
+    ::Window pressOwner_[2] = {0, 0};
+    Point lastPressRoot_;
+    ::Window grab_ = 0;
+    Move move_;
+    ::Window wmMove_ = 0;
+    bool appFocused_ = false;
+    bool focusLeft_ = false;
+    bool activatePending_ = false;
+    bool restorePending_ = false;
+    std::uint32_t lastServerTime_ = 0;
+    std::int64_t serverTimeWraps_ = 0;
+
+    Regional regional_;
+    sd_bus* bus_ = nullptr;
+};
+
+// The user's regional settings, read once from the locale of the environment (locale.cpp).
+Regional readRegionalSettings();
+
+}  // namespace vatro::platform::x11

@@ -1,0 +1,79 @@
+#include <cstdint>
+#include <string>
+
+#include "bar/disk_figures.h"
+#include "bar/viiva.h"
+#include "ui/application.h"
+#include "ui/gauge.h"
+#include "ui/label.h"
+
+namespace vatro {
+
+namespace {
+
+enum SpaceKind : int { kFreeSpace = 1, kUsedSpace = 2 };
+enum SpaceUnit : int { kMegabytes = 1, kGigabytes = 2, kPercent = 3, kGaugeBar = 4 };
+
+}  // namespace
+
+void TLomake::Ajastin2Timer() { UpdateDiskDisplay(); }
+
+void TLomake::UpdateDiskDisplay() {
+    platform::Platform& platform = application().platform();
+    const int drive = Settings.HD;
+    const std::int64_t FreeMB = BytesToMegabytes(platform.diskFreeBytes(drive));
+    const std::int64_t TotalMB = BytesToMegabytes(platform.diskTotalBytes(drive));
+    // Throws for an unreadable drive (no megabytes in total); the bar then keeps what it
+    // showed and the caller's handler ends with the error report.
+    const std::int64_t FreePercent = FreePercentOf(FreeMB, TotalMB);
+
+    if (drive >= 3 && drive <= 8) {
+        const char letter = static_cast<char>('A' + drive - 1);
+        DriveLetter = std::string(1, letter);
+        DrivePrefix = DriveLetter + ": ";
+    }
+
+    const std::int64_t UsedMB = TotalMB - FreeMB;
+    const std::int64_t UsedPercent = 100 - FreePercent;
+    const std::string& separator = application().regional().decimalSeparator;
+
+    const bool knownKind = Settings.Lt == kFreeSpace || Settings.Lt == kUsedSpace;
+    const bool knownUnit = Settings.Free >= kMegabytes && Settings.Free <= kGaugeBar;
+    if (!knownKind || !knownUnit) return;
+
+    const bool gauge = Settings.Free == kGaugeBar;
+    Pylvas.setVisible(gauge);
+    if (gauge) Pylvas.setForeColor(ui::clFuchsia);
+    Vapaatila.setFontColor(ui::clBlack);
+    // The warning always looks at the free share, also while the used space is shown.
+    if (Settings.Col && FreePercent <= Settings.Vr) {
+        if (gauge) Pylvas.setForeColor(ui::clRed);
+        Vapaatila.setFontColor(ui::clRed);
+    }
+
+    const bool showFree = Settings.Lt == kFreeSpace;
+    const std::int64_t mb = showFree ? FreeMB : UsedMB;
+    const std::int64_t percent = showFree ? FreePercent : UsedPercent;
+    std::string figure;
+    switch (Settings.Free) {
+        case kMegabytes: figure = MegabyteText(mb) + " Mt"; break;
+        case kGigabytes: figure = GigabyteText(mb, separator) + " Gt"; break;
+        default: figure = PercentText(percent) + " %"; break;
+    }
+    // The used-megabytes sentence has always lacked its full stop.
+    const std::string sentence = showFree ? figure + " vapaana " + DriveLetter + "-asemalla."
+                                      : figure + " käytetty " + DriveLetter +
+                                            (Settings.Free == kMegabytes ? "-asemasta" : "-asemasta.");
+
+    if (gauge) {
+        // The gauge covers all of the label but the prefix.
+        Vapaatila.setCaption(DrivePrefix);
+        Pylvas.setProgress(percent);
+        Pylvas.setHint(sentence);
+    } else {
+        Vapaatila.setCaption(DrivePrefix + figure);
+        Vapaatila.setHint(sentence);
+    }
+}
+
+}  // namespace vatro

@@ -1,0 +1,20 @@
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+
+#include "bar/program.h"
+#include "platform/platform.h"
+#include "ui/application.h"
+
+int main() {
+    std::unique_ptr<vatro::platform::Platform> platform;
+    try {
+        platform = vatro::platform::createNativePlatform();
+    } catch (const std::runtime_error& error) {
+        // No display to open: there is no window to report it in.
+        std::cerr << error.what() << '\n';
+        return 1;
+    }
+    vatro::ui::Application app(*platform);
+    return vatro::RunProgram(app);
+}

@@ -1,0 +1,34 @@
+#include "bar/viiva.h"
+#include "ui/application.h"
+#include "ui/button.h"
+#include "ui/panel.h"
+#include "ui/popup_menu.h"
+
+namespace vatro {
+
+// Always in force; in normal mode Panel1 covers the whole bar, so no press reaches the
+// bar's own surface and nothing can drag it.
+ui::HitTest TLomake::hitTest(platform::Point client, ui::HitTest byDefault) {
+    (void)client;
+    return byDefault == ui::HitTest::Client ? ui::HitTest::Caption : byDefault;
+}
+
+void TLomake::SiirtoClick() {
+    nappi.show();
+    Panel1.hide();
+}
+
+void TLomake::nappiClick() {
+    nappi.hide();
+    Panel1.show();
+    pMenu.item("Siirto")->checked = false;
+    // The right and bottom rules come last, so on a screen smaller than the bar they win
+    // and the bar's left or top edge goes negative.
+    ui::Application& app = application();
+    if (formTop() < 0) setFormTop(0);
+    if (app.screenHeight() - formHeight() < formTop()) setFormTop(app.screenHeight() - formHeight());
+    if (formLeft() < 0) setFormLeft(0);
+    if (app.screenWidth() - formWidth() < formLeft()) setFormLeft(app.screenWidth() - formWidth());
+}
+
+}  // namespace vatro

@@ -1,0 +1,28 @@
+// Where the bar stands for a placement code: one of the four screen corners, or the
+// position the user chose, which the bar saves at exit and before a restart or shutdown.
+#pragma once
+
+#include <optional>
+
+#include "platform/geometry.h"
+
+namespace vatro {
+
+// Placement codes as the settings file stores them under "P".
+enum PlacementCode : int {
+    kUpperRight = 1,
+    kLowerRight = 2,
+    kLowerLeft = 3,
+    kUpperLeft = 4,
+    kSavedPosition = 5,
+};
+
+// The outer top-left corner for `code`, or nothing when the bar stays where it is: a code
+// outside 1..5, or code 5 without a saved position (the reload after the options dialog
+// passes none, so a bar the user placed himself is left alone). Nothing is clamped: a
+// saved position off the current screen is used as it is, and a bar wider than the screen
+// gets a negative left edge.
+std::optional<platform::Point> PlacementFor(int code, std::optional<platform::Point> saved,
+                                            platform::Size screen, platform::Size bar);
+
+}  // namespace vatro

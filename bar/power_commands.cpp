@@ -1,0 +1,42 @@
+#include "bar/forms.h"
+#include "bar/viiva.h"
+#include "power/reb_lom.h"
+#include "power/shutdown.h"
+#include "power/varm11.h"
+#include "settings/settings_file.h"
+#include "ui/application.h"
+
+namespace vatro {
+
+void TLomake::SavePositionForPowerRequest() {
+    // A refused write escapes from here, so the command asks nothing and requests nothing.
+    SettingsFile file = OpenSettings();
+    file.WriteIntSetting("Lomake", "Left", formLeft());
+    file.WriteIntSetting("Lomake", "top", formTop());
+}
+
+void TLomake::SpeedButton3Click() {
+    SavePositionForPowerRequest();
+    if (Settings.C3)
+        Reb_Lomake->showModal();
+    else
+        application().platform().requestPower(platform::PowerRequest::Restart);
+}
+
+void TLomake::SpeedButton4Click() {
+    SavePositionForPowerRequest();
+    if (Settings.C2)
+        lShutDown->showModal();
+    else
+        application().platform().requestPower(platform::PowerRequest::Shutdown);
+}
+
+void TLomake::Close1Click() {
+    // Nothing is written here: the bar's destruction at the end saves the position.
+    if (Settings.C1)
+        lVarmLomake->showModal();
+    else
+        close();
+}
+
+}  // namespace vatro

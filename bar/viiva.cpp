@@ -1,0 +1,147 @@
+#include "bar/viiva.h"
+
+#include <array>
+
+#include "bar/forms.h"
+#include "notices/about_line.h"
+#include "notices/warning.h"
+#include "resources/resources.h"
+#include "ui/application.h"
+#include "ui/button.h"
+#include "ui/gauge.h"
+#include "ui/label.h"
+#include "ui/layout.h"
+#include "ui/panel.h"
+#include "ui/picture.h"
+#include "ui/popup_menu.h"
+#include "ui/speed_button.h"
+#include "ui/timer.h"
+
+namespace vatro {
+
+namespace {
+
+using ui::Kind;
+using ui::kBold, ui::kDefault, ui::kHidden, ui::kLowered, ui::kShowHint, ui::kStretch, ui::kTransparent;
+
+// Panel1 is wider and taller than the bar so that in normal mode no press ever reaches the
+// bar's own surface, which answers as a caption (see hitTest).
+constexpr std::array kRows{
+    ui::LayoutRow{"Panel1", Kind::Panel, "", {0, 0, 387, 30}},
+    ui::LayoutRow{"Panel2", Kind::Panel, "Panel1", {4, 4, 84, 22}, "", nullptr, kLowered},
+    ui::LayoutRow{"Image2", Kind::Picture, "Panel2", {4, 1, 21, 23}, "", resources::AlarmClock, kTransparent},
+    ui::LayoutRow{"Kellonaika", Kind::Label, "Panel2", {26, 5, 54, 13}, "12.00.00", nullptr, kBold | kTransparent},
+    ui::LayoutRow{"Panel4", Kind::Panel, "Panel1", {92, 4, 80, 22}, "", nullptr, kLowered},
+    ui::LayoutRow{"lPaivays", Kind::Label, "Panel4", {8, 5, 65, 13}, "", nullptr, kBold},
+    ui::LayoutRow{"Panel3", Kind::Panel, "Panel1", {177, 4, 142, 22}, "", nullptr, kLowered},
+    ui::LayoutRow{"Image3", Kind::Picture, "Panel3", {1, -8, 33, 31}, "", resources::Drive, kStretch | kTransparent},
+    ui::LayoutRow{"Vapaatila", Kind::Label, "Panel3", {34, 5, 105, 13}, "C: 420000 b free", nullptr, kBold | kShowHint},
+    ui::LayoutRow{"Pylvas", Kind::Gauge, "Panel3", {48, 1, 91, 20}, "", nullptr, kBold | kShowHint | kHidden},
+    ui::LayoutRow{"SpeedButton4", Kind::SpeedButton, "Panel1", {322, 4, 25, 22}, "", resources::WalkingFigure, kShowHint,
+                  "Tietokoneen sammutus"},
+    ui::LayoutRow{"SpeedButton3", Kind::SpeedButton, "Panel1", {350, 4, 25, 22}, "", resources::CircularArrows,
+                  kShowHint, "Tietokoneen uudelleenkäynnistys"},
+    ui::LayoutRow{"nappi", Kind::Button, "", {2, 4, 57, 22}, "OK", resources::CheckMark,
+                  kDefault | kHidden | kShowHint, "Get back to the normal state"},
+};
+
+// The window settings come before the controls so that the table is built on a form of
+// its design size; the references of the class are bound to the built controls.
+ui::Form& Built(ui::Form& form) {
+    form.setBorderStyle(ui::BorderStyle::bsNone);
+    form.setBorderIcons({.systemMenu = false, .minimize = false, .maximize = false});
+    // Never drawn; it differs from the application's title, so hiding that never hides the bar.
+    form.setCaption(std::string(14, ' '));
+    form.setColor(ui::clSilver);
+    form.setClientSize(377, 89);
+    ui::BuildLayout(form, kRows);
+    return form;
+}
+
+}  // namespace
+
+TLomake::TLomake(ui::Application& app)
+    : ui::Form(app, "Lomake"),
+      Panel1(ui::ControlOf<ui::Panel>(Built(*this), "Panel1")),
+      Panel2(ui::ControlOf<ui::Panel>(*this, "Panel2")),
+      Image2(ui::ControlOf<ui::Picture>(*this, "Image2")),
+      Kellonaika(ui::ControlOf<ui::Label>(*this, "Kellonaika")),
+      Panel4(ui::ControlOf<ui::Panel>(*this, "Panel4")),
+      lPaivays(ui::ControlOf<ui::Label>(*this, "lPaivays")),
+      Panel3(ui::ControlOf<ui::Panel>(*this, "Panel3")),
+      Image3(ui::ControlOf<ui::Picture>(*this, "Image3")),
+      Vapaatila(ui::ControlOf<ui::Label>(*this, "Vapaatila")),
+      Pylvas(ui::ControlOf<ui::Gauge>(*this, "Pylvas")),
+      SpeedButton4(ui::ControlOf<ui::SpeedButton>(*this, "SpeedButton4")),
+      SpeedButton3(ui::ControlOf<ui::SpeedButton>(*this, "SpeedButton3")),
+      nappi(ui::ControlOf<ui::Button>(*this, "nappi")),
+      Ajastin(addTimer("Ajastin", 1000)),
+      Ajastin2(addTimer("Ajastin2", 10000)),
+      pMenu(addMenu("pMenu")) {
+    Vapaatila.setColor(ui::clBtnFace);
+    Pylvas.setColor(ui::clBlack);
+    Pylvas.setFont(Pylvas.font().colored(ui::clAqua));
+    Pylvas.setForeColor(ui::clFuchsia);
+    Pylvas.setBackColor(ui::clSilver);
+    Pylvas.setProgress(50);
+
+    pMenu.addItem("About", "Tietoja", ui::MenuItemKind::Plain, [this] { AboutClick(); });
+    pMenu.addItem("Options1", "Asetukset", ui::MenuItemKind::Plain, [this] { Options1Click(); });
+    pMenu.addItem("Siirto", "Siirrä", ui::MenuItemKind::Radio, [this] { SiirtoClick(); });
+    pMenu.addItem("Close1", "Sulje", ui::MenuItemKind::Plain, [this] { Close1Click(); });
+    // No control of the bar has a menu of its own, so a right click anywhere reaches this one.
+    setPopupMenu(&pMenu);
+
+    Ajastin.onTimer = [this] { AjastinTimer(); };
+    Ajastin2.onTimer = [this] { Ajastin2Timer(); };
+    Image3.onDblClick = [this] { Options1Click(); };
+    Vapaatila.onDblClick = [this] { Options1Click(); };
+    SpeedButton3.onClick = [this] { SpeedButton3Click(); };
+    SpeedButton4.onClick = [this] { SpeedButton4Click(); };
+    nappi.onClick = [this] { nappiClick(); };
+
+    onCreate = [this] { FormCreate(); };
+    onShow = [this] { FormShow(); };
+    onDestroy = [this] { FormDestroy(); };
+}
+
+void TLomake::FormCreate() {
+    ui::Application& app = application();
+    SettingsMissing = false;
+    Pylvas.hide();
+    // Until the file is read (or when it cannot be), the bar stands at the upper right.
+    setFormTop(0);
+    Settings.Top = 0;
+    setClientSize(clientWidth(), 29);
+    setFormLeft(app.screenWidth() - formWidth());
+    Settings.Left = app.screenWidth() - formWidth();
+    Settings.P = 1;
+    Settings.Col = false;
+    Settings.Be = true;
+    Settings.Lt = 1;
+    Settings.Vr = 25;
+
+    ReadStartupSettings();
+
+    if (Settings.OnT) setFormStyle(ui::FormStyle::fsStayOnTop);
+    ApplyPlacement(Settings.P, platform::Point{Settings.Left, Settings.Top});
+    // An unreadable drive ends the creation here; the taskbar button is then first hidden
+    // when the bar is shown, and activating the program no longer hides it.
+    UpdateDiskDisplay();
+    Piilota();
+    app.OnActivate = [this] { Palauta(); };
+    app.OnRestore = [this] { Palauta(); };
+    Piilota();
+}
+
+void TLomake::FormShow() {
+    // The warning comes before the bar is on screen; the flag stays set for the run.
+    if (SettingsMissing) varoitus->showModal();
+    Piilota();
+}
+
+ui::MenuItem& TLomake::Options1Item() { return *pMenu.item("Options1"); }
+
+void TLomake::AboutClick() { AboutBox->showModal(); }
+
+}  // namespace vatro

@@ -1,0 +1,99 @@
+// The bar: a narrow borderless window with the clock, the date, the space of one drive
+// and the restart and shutdown buttons; its popup menu holds the remaining commands.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/geometry.h"
+#include "settings/settings_record.h"
+#include "ui/form.h"
+
+namespace vatro {
+
+class SettingsFile;
+
+namespace ui {
+class Button;
+class Gauge;
+class Label;
+class Panel;
+class Picture;
+class SpeedButton;
+struct MenuItem;
+class PopupMenu;
+class Timer;
+}  // namespace ui
+
+class TLomake : public ui::Form {
+public:
+    explicit TLomake(ui::Application& app);
+
+    // Start and end of the program.
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+
+    // The taskbar button: hides the application's own window, which carries it.
+    void Piilota();
+    void Palauta();
+
+    // Moves the bar to the place that `code` names; code 5 needs a saved position.
+    void ApplyPlacement(int code, std::optional<platform::Point> saved);
+
+    void AjastinTimer();
+    void Ajastin2Timer();
+    void UpdateDiskDisplay();
+
+    // Move mode.
+    void SiirtoClick();
+    void nappiClick();
+    ui::HitTest hitTest(platform::Point client, ui::HitTest byDefault) override;
+
+    // The options command; the warning shown at start triggers it through its menu item.
+    void Options1Click();
+    ui::MenuItem& Options1Item();
+
+    void AboutClick();
+    void Close1Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+
+    // The bar's own copy of the settings; the options dialog keeps another and the two
+    // meet only in the file.
+    TSettings Settings;
+    // Set while the bar is created when the file lacks the marker of a normal exit.
+    bool SettingsMissing = false;
+
+    ui::Panel& Panel1;
+    ui::Panel& Panel2;
+    ui::Picture& Image2;
+    ui::Label& Kellonaika;
+    ui::Panel& Panel4;
+    ui::Label& lPaivays;
+    ui::Panel& Panel3;
+    ui::Picture& Image3;
+    ui::Label& Vapaatila;
+    ui::Gauge& Pylvas;
+    ui::SpeedButton& SpeedButton4;
+    ui::SpeedButton& SpeedButton3;
+    ui::Button& nappi;
+    ui::Timer& Ajastin;
+    ui::Timer& Ajastin2;
+    ui::PopupMenu& pMenu;
+
+private:
+    // The marker a normal exit leaves in the file; anything else means first run.
+    static constexpr int kMarker = 101;
+
+    // Kept between refreshes: a drive number without a letter leaves the last one shown.
+    std::string DrivePrefix;
+    std::string DriveLetter;
+
+    SettingsFile OpenSettings();
+    void ReadStartupSettings();
+    // Saved before a restart or shutdown is asked for; a refused write stops the command.
+    void SavePositionForPowerRequest();
+};
+
+}  // namespace vatro

@@ -67,6 +67,8 @@ void Application::processEvents() {
 
 std::int64_t Application::nextDeadline() const {
     std::int64_t deadline = -1;
+    // Once the program is ending its timers stop; only a last error report still waits.
+    if (terminated_) return deadline;
     for (const Timer* t : timers_)
         if (t->enabled() && (deadline < 0 || t->due() < deadline)) deadline = t->due();
     if (hint_ && hint_->deadline() >= 0 && (deadline < 0 || hint_->deadline() < deadline)) deadline = hint_->deadline();
@@ -92,7 +94,6 @@ void Application::showErrorReport(const std::string& message) {
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
     if (std::find(openReports_.begin(), openReports_.end(), text) != openReports_.end()) return;
     if (onErrorReport) onErrorReport(text);
-    if (terminated_ && forms_.empty()) return;
     openReports_.push_back(text);
     try {
         ShowMessageBox(*this, text, title_, MessageIcon::Error);

@@ -108,7 +108,7 @@ void Form::showForm() {
     if (onScreen_) return;
     if (!shownBefore_) HandleNeededTree(*this);
     if (onShow) app_.guard(onShow);
-    if (onScreen_ || app_.terminated()) return;
+    if (onScreen_ || (app_.terminated() && !modal_)) return;
     ensureWindow();
     window_->setTitle(caption());
     if (!shownBefore_ && position_ == FormPosition::poScreenCenter) {
@@ -141,13 +141,14 @@ void Form::close() {
     hideForm();
 }
 
-ModalResult Form::showModal() {
+ModalResult Form::showModal(ModalEnd end) {
     if (onScreen_ || modal_) return ModalResult::mrNone;
     modal_ = true;
     modalResult_ = ModalResult::mrNone;
     app_.beginModal(*this);
     showForm();
-    while (modalResult_ == ModalResult::mrNone && !app_.terminated()) app_.processEvents();
+    while (modalResult_ == ModalResult::mrNone && onScreen_ && (end == ModalEnd::WhenClosed || !app_.terminated()))
+        app_.processEvents();
     hideForm();
     modal_ = false;
     app_.endModal(*this);

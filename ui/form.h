@@ -21,6 +21,9 @@ enum class FormStyle { fsNormal, fsStayOnTop };
 enum class FormPosition { poDesigned, poScreenCenter };   // centring happens at the first showing only
 enum class ModalResult { mrNone, mrOk, mrCancel };
 enum class HitTest { Client, Caption };
+// Whether a modal showing also ends when the program starts to end. An error report
+// raised while the program ends must still be seen, so it waits for its own button.
+enum class ModalEnd { WithProgram, WhenClosed };
 
 struct BorderIcons {
     bool systemMenu = true;   // with it comes the close box
@@ -69,7 +72,7 @@ public:
     void hideForm();
     // Closes the form: ends a modal showing, ends the program for the main form, else hides.
     void close();
-    ModalResult showModal();
+    ModalResult showModal(ModalEnd end = ModalEnd::WithProgram);
     void setModalResult(ModalResult result) { modalResult_ = result; }
 
     Handler onCreate;

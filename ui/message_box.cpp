@@ -77,7 +77,7 @@ void ShowMessageBox(Application& app, const std::string& text, const std::string
         Form& form;
         ~Remove() { app.removeTransientForm(form); }
     } remove{app, *box};
-    box->showModal();
+    box->showModal(ModalEnd::WhenClosed);
 }
 
 }  // namespace vatro::ui

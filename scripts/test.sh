@@ -10,7 +10,7 @@ jobs=$(nproc)
 for variant in build build-asan; do
   flags=()
   [ "$variant" = build-asan ] && flags=(-DVATRO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
-  cmake -S . -B "$variant" -G Ninja "${flags[@]}" >/dev/null
+  cmake -S . -B "$variant" -G Ninja -DVATRO_X11=ON "${flags[@]}" >/dev/null
   cmake --build "$variant" -j "$jobs"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$variant" --output-on-failure -j "$jobs"

@@ -276,7 +276,7 @@ void Form::mouseMove(Point client) {
     if (!app_.inputAllowed(*this)) return;
     Control* hit = controlAt(client);
     if (hit != hovered_) {
-        if (hovered_) hovered_->mouseLeave();
+        if (hovered_ && hovered_ != this) hovered_->mouseLeave();
         hovered_ = hit;
         app_.hoverChanged(*this, hit);
     }
@@ -285,7 +285,8 @@ void Form::mouseMove(Point client) {
 }
 
 void Form::mouseLeave() {
-    if (hovered_) hovered_->mouseLeave();
+    // The form's own surface can be what the pointer rested on; it has nothing to leave.
+    if (hovered_ && hovered_ != this) hovered_->mouseLeave();
     hovered_ = nullptr;
     app_.hoverChanged(*this, nullptr);
 }

@@ -520,15 +520,30 @@ bool ScenarioRunner::inputCommand(const ScriptLine& line) {
         return true;
     }
     if (command == "hover") {
-        // An addition to the language: rest the pointer on a control, so its hint shows.
-        auto parts = w.size() == 2 ? SplitDots(w[1]) : std::vector<std::string>{};
-        if (parts.size() != 2) malformed(line, "hover FORM.CONTROL");
-        ui::Form& form = formOnScreen(line, parts[0]);
-        ui::Control* control = form.find(parts[1]);
-        if (!control) malformed(line, "unknown control " + w[1]);
-        platform::Point c = control->toForm({control->width() / 2, control->height() / 2});
-        ui::Form* f = &form;
-        platform_.post([f, c] { f->mouseMove(c); });
+        // Additions to the language: rest the pointer on a control or a point, so hints
+        // show, and let it leave the window.
+        platform::Point at;
+        std::string formName;
+        if (w.size() == 2 && SplitDots(w[1]).size() == 2) {
+            auto parts = SplitDots(w[1]);
+            formName = parts[0];
+            ui::Control* control = formOnScreen(line, formName).find(parts[1]);
+            if (!control) malformed(line, "unknown control " + w[1]);
+            at = control->toForm({control->width() / 2, control->height() / 2});
+        } else if (w.size() == 4 && ParseInt(w[2]) && ParseInt(w[3])) {
+            formName = w[1];
+            at = {static_cast<int>(*ParseInt(w[2])), static_cast<int>(*ParseInt(w[3]))};
+        } else {
+            malformed(line, "hover FORM.CONTROL | hover FORM X Y");
+        }
+        ui::Form* f = &formOnScreen(line, formName);
+        platform_.post([f, at] { f->mouseMove(at); });
+        return true;
+    }
+    if (command == "leave") {
+        if (w.size() != 2) malformed(line, "leave FORM");
+        ui::Form* f = &formOnScreen(line, w[1]);
+        platform_.post([f] { f->mouseLeave(); });
         return true;
     }
     return false;

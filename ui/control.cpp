@@ -139,6 +139,8 @@ void Control::describe(PropertyList& out) const {
     out.emplace_back("width", std::to_string(bounds_.width));
     out.emplace_back("height", std::to_string(bounds_.height));
     out.emplace_back("font_color", ColorName(font_.color));
+    out.emplace_back("bold", FlagText(font_.spec.bold));
+    out.emplace_back("show_hint", FlagText(showHint_));
     out.emplace_back("color", ColorName(color_));
 }
 

@@ -28,7 +28,8 @@ namespace {
 Control& Create(Form& form, Control& parent, const LayoutRow& row) {
     std::string name(row.name);
     std::string text(row.text);
-    const platform::Image* picture = row.picture ? &row.picture() : nullptr;
+    // Button pictures are small and split at once; a picture control fetches its own when painted.
+    auto picture = [&]() -> const platform::Image* { return row.picture ? &row.picture() : nullptr; };
     auto has = [&](Style s) { return (row.style & s) != 0; };
     switch (row.kind) {
         case Kind::Panel:
@@ -42,11 +43,11 @@ Control& Create(Form& form, Control& parent, const LayoutRow& row) {
             return label;
         }
         case Kind::Picture:
-            return parent.add<Picture>(name, row.bounds, picture, has(kStretch) ? PictureFit::Stretch : PictureFit::TopLeft,
+            return parent.add<Picture>(name, row.bounds, row.picture, has(kStretch) ? PictureFit::Stretch : PictureFit::TopLeft,
                                        has(kOpaque) ? Background::Opaque : Background::Transparent);
-        case Kind::SpeedButton: return parent.add<SpeedButton>(name, row.bounds, text, picture);
+        case Kind::SpeedButton: return parent.add<SpeedButton>(name, row.bounds, text, picture());
         case Kind::Button: {
-            Button& button = parent.add<Button>(name, row.bounds, text, picture);
+            Button& button = parent.add<Button>(name, row.bounds, text, picture());
             if (has(kDefault)) form.setDefaultButton(&button);
             return button;
         }

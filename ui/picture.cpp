@@ -8,25 +8,38 @@ Picture::Picture(std::string name, platform::Rect bounds, const platform::Image*
     setBounds(bounds);
 }
 
+Picture::Picture(std::string name, platform::Rect bounds, PictureSource source, PictureFit fit, Background background)
+    : Control(std::move(name)), image_(nullptr), source_(source), fit_(fit), background_(background) {
+    setBounds(bounds);
+}
+
+const platform::Image* Picture::image() const {
+    if (!image_ && source_) image_ = &source_();
+    return image_;
+}
+
 void Picture::setImage(const platform::Image* image) {
-    if (image == image_) return;
+    if (image == image_ && !source_) return;
     image_ = image;
+    source_ = nullptr;
     invalidate();
 }
 
 void Picture::paint(Painter& p) {
     if (background_ == Background::Opaque) p.fill(clientRect(), color());
-    if (!image_ || image_->empty()) return;
+    const platform::Image* picture = image();
+    if (!picture || picture->empty()) return;
     Painter inside = p.clipped(clientRect());
     if (fit_ == PictureFit::Stretch)
-        inside.image(clientRect(), *image_);
+        inside.image(clientRect(), *picture);
     else
-        inside.image({0, 0, image_->width, image_->height}, *image_);
+        inside.image({0, 0, picture->width, picture->height}, *picture);
 }
 
 void Picture::describe(PropertyList& out) const {
     Control::describe(out);
-    out.emplace_back("picture", image_ ? std::to_string(image_->width) + "x" + std::to_string(image_->height) : "");
+    const platform::Image* picture = image();
+    out.emplace_back("picture", picture ? std::to_string(picture->width) + "x" + std::to_string(picture->height) : "");
     out.emplace_back("stretch", FlagText(fit_ == PictureFit::Stretch));
     out.emplace_back("transparent", FlagText(background_ == Background::Transparent));
 }

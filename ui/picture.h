@@ -10,20 +10,27 @@ namespace vatro::ui {
 
 enum class PictureFit { TopLeft, Stretch };
 
+// Where a picture comes from: called the first time the picture is needed, so a large
+// picture of a dialog that is never opened costs nothing.
+using PictureSource = const platform::Image& (*)();
+
 class Picture : public Control {
 public:
     Picture(std::string name, platform::Rect bounds, const platform::Image* image, PictureFit fit = PictureFit::TopLeft,
             Background background = Background::Transparent);
+    Picture(std::string name, platform::Rect bounds, PictureSource source, PictureFit fit = PictureFit::TopLeft,
+            Background background = Background::Transparent);
 
     void setImage(const platform::Image* image);
-    const platform::Image* image() const { return image_; }
+    const platform::Image* image() const;
 
     std::string_view kind() const override { return "picture"; }
     void paint(Painter& painter) override;
     void describe(PropertyList& out) const override;
 
 private:
-    const platform::Image* image_;
+    mutable const platform::Image* image_;
+    PictureSource source_ = nullptr;
     PictureFit fit_;
     Background background_;
 };

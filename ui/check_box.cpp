@@ -42,12 +42,7 @@ void CheckBox::paint(Painter& p) {
     int y = (height() - kBox) / 2;
     Rect box{0, y, kBox, kBox};
     p.fill({1, y + 1, kBox - 2, kBox - 2}, enabled() && !pressedLook() ? clWindow : clBtnFace);
-    p.line({0, y}, {kBox - 2, y}, clBtnShadow);
-    p.line({0, y}, {0, y + kBox - 2}, clBtnShadow);
-    p.line({1, y + 1}, {kBox - 3, y + 1}, cl3DDkShadow);
-    p.line({1, y + 1}, {1, y + kBox - 3}, cl3DDkShadow);
-    p.line({0, y + kBox - 1}, {kBox - 1, y + kBox - 1}, clBtnHighlight);
-    p.line({kBox - 1, y}, {kBox - 1, y + kBox - 1}, clBtnHighlight);
+    p.sunkenFrame(box);
     if (checked()) {
         Color mark = enabled() ? clWindowText : clGrayText;
         // A check mark of seven short columns, three pixels tall.
@@ -56,7 +51,6 @@ void CheckBox::paint(Painter& p) {
             p.fill({3 + k, top, 1, 3}, mark);
         }
     }
-    (void)box;
     paintCaption(p);
 }
 

@@ -72,12 +72,7 @@ void DriveSelector::mouseDown(platform::Point, platform::MouseButton button, boo
 void DriveSelector::paint(Painter& p) {
     Rect r = clientRect();
     p.fill(r, enabled() ? color() : clBtnFace);
-    p.line({0, 0}, {r.width - 2, 0}, clBtnShadow);
-    p.line({0, 0}, {0, r.height - 2}, clBtnShadow);
-    p.line({1, 1}, {r.width - 3, 1}, cl3DDkShadow);
-    p.line({1, 1}, {1, r.height - 3}, cl3DDkShadow);
-    p.line({0, r.height - 1}, {r.width - 1, r.height - 1}, clBtnHighlight);
-    p.line({r.width - 1, 0}, {r.width - 1, r.height - 1}, clBtnHighlight);
+    p.sunkenFrame(r);
     Rect button{r.width - kButtonWidth - 2, 2, kButtonWidth, r.height - 4};
     p.fill(button, clBtnFace);
     p.buttonFrame(button, false);

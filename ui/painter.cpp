@@ -74,6 +74,15 @@ void Painter::buttonFrame(const Rect& r, bool pressed) {
     line({r.right() - 2, r.y + 1}, {r.right() - 2, r.bottom() - 2}, clBtnShadow);
 }
 
+void Painter::sunkenFrame(const Rect& r) {
+    line({r.x, r.y}, {r.right() - 2, r.y}, clBtnShadow);
+    line({r.x, r.y}, {r.x, r.bottom() - 2}, clBtnShadow);
+    line({r.x + 1, r.y + 1}, {r.right() - 3, r.y + 1}, cl3DDkShadow);
+    line({r.x + 1, r.y + 1}, {r.x + 1, r.bottom() - 3}, cl3DDkShadow);
+    line({r.x, r.bottom() - 1}, {r.right() - 1, r.bottom() - 1}, clBtnHighlight);
+    line({r.right() - 1, r.y}, {r.right() - 1, r.bottom() - 1}, clBtnHighlight);
+}
+
 void Painter::focusRect(const Rect& r) {
     for (int x = r.x; x < r.right(); x += 2) {
         fill({x, r.y, 1, 1}, clBlack);

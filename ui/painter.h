@@ -31,6 +31,8 @@ public:
     void bevel(const platform::Rect& area, Bevel kind);
     // The two-pixel frame of a push button, pressed or not.
     void buttonFrame(const platform::Rect& area, bool pressed);
+    // The two-pixel sunken frame of an edit box or a drop-down list.
+    void sunkenFrame(const platform::Rect& area);
     // A dotted focus rectangle.
     void focusRect(const platform::Rect& area);
 

@@ -65,10 +65,7 @@ void SpinEdit::keyDown(platform::Key key) {
 void SpinEdit::paint(Painter& p) {
     Rect r = clientRect();
     p.fill(r, enabled() ? color() : clBtnFace);
-    p.bevel(r, Bevel::Lowered);
-    p.bevel({1, 1, r.width - 2, r.height - 2}, Bevel::None);
-    p.line({1, 1}, {r.width - 3, 1}, cl3DDkShadow);
-    p.line({1, 1}, {1, r.height - 3}, cl3DDkShadow);
+    p.sunkenFrame(r);
     std::string text = std::to_string(value_);
     Painter inside = p.clipped({2, 2, r.width - kArrowWidth - 4, r.height - 4});
     inside.text({4, (r.height - p.lineHeight(font())) / 2}, text, font(), enabled() ? font().color : clGrayText);

@@ -109,23 +109,6 @@ std::string JoinWords(const std::vector<std::string>& words, std::size_t from = 
     return text;
 }
 
-std::vector<std::string> SplitFileLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string current;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(current);
-            current.clear();
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            current += c;
-        }
-    }
-    if (!current.empty()) lines.push_back(current);
-    return lines;
-}
-
 std::optional<platform::Key> KeyNamed(const std::string& name) {
     if (name == "Up") return platform::Key::Up;
     if (name == "Down") return platform::Key::Down;
@@ -586,7 +569,7 @@ void ScenarioRunner::check(const ScriptLine& line) {
     }
     if (what == "file-text") {
         auto text = platform_.file(settingsPath());
-        std::vector<std::string> found = text ? SplitFileLines(*text) : std::vector<std::string>{};
+        std::vector<std::string> found = text ? SplitLines(*text) : std::vector<std::string>{};
         std::string expectedText, foundText;
         for (const auto& l : line.block) expectedText += l + "\n";
         for (const auto& l : found) foundText += l + "\n";

@@ -42,22 +42,25 @@ std::optional<std::vector<std::string>> SplitWords(const std::string& line, std:
     return words;
 }
 
-std::vector<ScriptLine> ParseScript(const std::string& text) {
-    std::vector<std::string> raw;
-    {
-        std::string current;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            char c = text[i];
-            if (c == '\r' || c == '\n') {
-                raw.push_back(current);
-                current.clear();
-                if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            } else {
-                current += c;
-            }
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string current;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(current);
+            current.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            current += c;
         }
-        if (!current.empty()) raw.push_back(current);
     }
+    if (!current.empty()) lines.push_back(current);
+    return lines;
+}
+
+std::vector<ScriptLine> ParseScript(const std::string& text) {
+    const std::vector<std::string> raw = SplitLines(text);
     std::vector<ScriptLine> lines;
     for (std::size_t i = 0; i < raw.size(); ++i) {
         const std::string& line = raw[i];

@@ -19,6 +19,9 @@ struct ScriptLine {
 // Splits at blanks; a word in double quotes may hold blanks, \" and \\.
 std::optional<std::vector<std::string>> SplitWords(const std::string& line, std::string& error);
 
+// Lines ending at CRLF, LF or a lone CR; a last line without an ending counts too.
+std::vector<std::string> SplitLines(const std::string& text);
+
 std::vector<ScriptLine> ParseScript(const std::string& text);
 
 }  // namespace vatro::sim

@@ -85,23 +85,27 @@ void Application::fireDueTimers() {
             if (t->enabled() && t->due() <= current && (!next || t->due() < next->due())) next = t;
         if (!next) return;
         next->fired(current);
-        if (next->onTimer) guard(next->onTimer);
+        if (!next->onTimer) continue;
+        try {
+            next->onTimer();
+        } catch (const std::exception& error) {
+            // Timers go on behind an open error report; a timer that fails again meanwhile
+            // is not reported again, so reports do not pile up one per tick.
+            if (openReports_ == 0) showErrorReport(error.what());
+        }
     }
 }
 
 void Application::showErrorReport(const std::string& message) {
     std::string text = message;
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
-    if (std::find(openReports_.begin(), openReports_.end(), text) != openReports_.end()) return;
     if (onErrorReport) onErrorReport(text);
-    openReports_.push_back(text);
-    try {
-        ShowMessageBox(*this, text, title_, MessageIcon::Error);
-    } catch (...) {
-        openReports_.erase(std::find(openReports_.begin(), openReports_.end(), text));
-        throw;
-    }
-    openReports_.erase(std::find(openReports_.begin(), openReports_.end(), text));
+    ++openReports_;
+    struct Closed {
+        int& count;
+        ~Closed() { --count; }
+    } closed{openReports_};
+    ShowMessageBox(*this, text, title_, MessageIcon::Error);
 }
 
 void Application::beginModal(Form& form) {

@@ -71,8 +71,6 @@ public:
         }
     }
     // The standard error report: a modal message box titled with the application's title.
-    // A report identical to one still on screen is not shown again, so a failure that
-    // repeats on a timer does not pile reports up.
     void showErrorReport(const std::string& message);
     std::function<void(const std::string& text)> onErrorReport;
 
@@ -109,7 +107,7 @@ private:
     std::vector<Form*> transientForms_;
     std::vector<Form*> modalStack_;
     std::vector<Timer*> timers_;
-    std::vector<std::string> openReports_;
+    int openReports_ = 0;
     platform::Regional regional_;
     PopupMenu* openMenu_ = nullptr;
     std::unique_ptr<HintWindow> hint_;

@@ -8,7 +8,7 @@ namespace vatro::ui {
 
 struct Font {
     platform::FontSpec spec;   // "MS Sans Serif", height 11, regular
-    Color color = clWindowText;
+    Color color = clBlack;
 
     Font bold() const {
         Font f = *this;

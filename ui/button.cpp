@@ -39,6 +39,7 @@ void Button::paint(Painter& p) {
 void Button::describe(PropertyList& out) const {
     Control::describe(out);
     out.emplace_back("default", FlagText(isDefault()));
+    out.emplace_back("picture", GlyphText(glyph_));
 }
 
 }  // namespace vatro::ui

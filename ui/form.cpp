@@ -198,6 +198,12 @@ void Form::describe(PropertyList& out) const {
     out.emplace_back("topmost", FlagText(formStyle_ == FormStyle::fsStayOnTop));
     out.emplace_back("caption", caption());
     out.emplace_back("color", ColorName(color()));
+    static constexpr const char* kBorder[] = {"bsNone", "bsSingle", "bsToolWindow"};
+    out.emplace_back("border_style", kBorder[static_cast<int>(borderStyle_)]);
+    bool titled = borderStyle_ != BorderStyle::bsNone;
+    out.emplace_back("close_box", FlagText(titled && borderIcons_.systemMenu));
+    out.emplace_back("minimize_box", FlagText(titled && borderIcons_.minimize));
+    out.emplace_back("maximize_box", FlagText(titled && borderIcons_.maximize));
 }
 
 void Form::paint(platform::Canvas& canvas, const Rect& damaged) {

@@ -69,6 +69,8 @@ void Label::describe(PropertyList& out) const {
     out.emplace_back("transparent", FlagText(transparent()));
     out.emplace_back("auto_size", FlagText(autoSize()));
     out.emplace_back("word_wrap", FlagText(wordWrap()));
+    static constexpr const char* kAlignment[] = {"left", "center", "right"};
+    out.emplace_back("alignment", kAlignment[static_cast<int>(alignment_)]);
 }
 
 }  // namespace vatro::ui

@@ -33,6 +33,15 @@ void PaintGlyphAndCaption(Painter& p, const Rect& area, const Glyph& glyph, std:
     }
 }
 
+std::string GlyphText(const Glyph& glyph) {
+    return glyph.empty() ? std::string() : std::to_string(glyph.width()) + "x" + std::to_string(glyph.height());
+}
+
+void SpeedButton::describe(PropertyList& out) const {
+    Control::describe(out);
+    out.emplace_back("picture", GlyphText(glyph_));
+}
+
 void SpeedButton::paint(Painter& p) {
     Rect r = clientRect();
     p.fill(r, color());

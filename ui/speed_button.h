@@ -13,10 +13,14 @@ public:
 
     std::string_view kind() const override { return "speed-button"; }
     void paint(Painter& painter) override;
+    void describe(PropertyList& out) const override;
 
 private:
     Glyph glyph_;
 };
+
+// A picture's size as "WxH" for descriptions, empty when there is none.
+std::string GlyphText(const Glyph& glyph);
 
 // Paints a picture and a caption side by side, centred together in `area`, as buttons do.
 void PaintGlyphAndCaption(Painter& p, const platform::Rect& area, const Glyph& glyph, std::string_view caption,

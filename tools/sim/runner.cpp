@@ -109,6 +109,12 @@ std::string JoinWords(const std::vector<std::string>& words, std::size_t from = 
     return text;
 }
 
+int DaysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
 std::optional<platform::Key> KeyNamed(const std::string& name) {
     if (name == "Up") return platform::Key::Up;
     if (name == "Down") return platform::Key::Down;
@@ -254,7 +260,9 @@ bool ScenarioRunner::machineCommand(const ScriptLine& line) {
         int ms = 0;
         if (w.size() != 3 || std::sscanf(w[1].c_str(), "%d-%d-%d", &t.year, &t.month, &t.day) != 3 ||
             std::sscanf(w[2].c_str(), "%d:%d:%d.%d", &t.hour, &t.minute, &t.second, &ms) < 3 || t.month < 1 ||
-            t.month > 12 || t.day < 1 || t.day > 31 || t.hour > 23 || t.minute > 59 || t.second > 59)
+            t.month > 12 || t.day < 1 || t.day > DaysInMonth(t.year, t.month) || t.hour < 0 || t.hour > 23 ||
+            t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 59 || ms < 0 || ms > 999 ||
+            (w[2].find('.') != std::string::npos && w[2].size() - w[2].find('.') - 1 != 3))
             malformed(line, "time YYYY-MM-DD HH:MM:SS.mmm");
         t.millisecond = ms;
         platform_.setLocalTime(t);
@@ -304,7 +312,11 @@ bool ScenarioRunner::machineCommand(const ScriptLine& line) {
     if (command == "exe") {
         if (started_) malformed(line, "exe after start");
         if (w.size() != 2 || w[1].empty() || w[1][0] != '/' || w[1].back() == '/') malformed(line, "exe PATH");
+        // A settings file given before goes with the executable: it is the one beside it.
+        auto content = platform_.file(settingsPath());
+        platform_.setFile(settingsPath(), std::nullopt);
         platform_.setExecutablePath(w[1]);
+        if (content) platform_.setFile(settingsPath(), *content);
         return true;
     }
     if (command == "file") {
@@ -458,10 +470,13 @@ bool ScenarioRunner::inputCommand(const ScriptLine& line) {
         ui::Form& form = formOnScreen(line, parts[0]);
         ui::Control* control = form.find(parts[1]);
         if (!control || control == &form) malformed(line, "unknown control " + w[1]);
+        // A control the user cannot give the focus to (disabled, hidden, a label) takes no
+        // key: the key then does nothing, rather than reaching whatever had the focus.
         ui::Form* f = &form;
         platform::Key k = *key;
         platform_.post([f, control, k] {
-            if (control->focusable() && control->showing() && control->enabled()) f->setFocus(control);
+            if (!control->focusable() || !control->showing() || !control->enabled()) return;
+            f->setFocus(control);
             f->key(k);
         });
         return true;

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Runs a scenario that must fail and checks that vatro-sim says so: a non-zero exit, and
+# every "# output:" line of the scenario among the lines it printed.
+set -u
+sim=$1 scenario=$2
+cd "$(dirname "$scenario")"
+name=$(basename "$scenario")
+output=$("$sim" "$name")
+status=$?
+[ "$status" -ne 0 ] || { echo "vatro-sim passed a scenario that must fail:"; echo "$output"; exit 1; }
+ok=0
+while IFS= read -r wanted; do
+  grep -qxF -- "$wanted" <<<"$output" || { echo "missing line: $wanted"; ok=1; }
+done < <(sed -n 's/^# output: //p' "$name")
+[ $ok -eq 0 ] || { echo "vatro-sim printed:"; echo "$output"; }
+exit $ok

@@ -36,7 +36,7 @@ X11Canvas::X11Canvas(X11Platform& platform, Size size)
 }
 
 X11Canvas::~X11Canvas() {
-    if (!platform_.alive()) return;
+    // Also on a lost connection: Xlib then sends nothing, but still frees its side.
     Display* dpy = platform_.display();
     XftDrawDestroy(draw_);
     XFreeGC(dpy, gc_);

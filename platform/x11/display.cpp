@@ -120,15 +120,15 @@ X11Platform::X11Platform(Display* display) : display_(display) {
 X11Platform::~X11Platform() {
     closeBus();
     if (signalFd_ >= 0) close(signalFd_);
-    if (alive()) {
-        for (auto& [key, image] : images_) {
-            XRenderFreePicture(display_, image.picture);
-            XFreePixmap(display_, image.pixmap);
-        }
-        for (auto& [key, font] : fonts_) XftFontClose(display_, font);
-        XFreeGC(display_, copyGc_);
-        XCloseDisplay(display_);
+    // A lost connection is closed all the same: Xlib has marked it broken and sends
+    // nothing more, but closing frees the fonts, the display and Xft's caches.
+    for (auto& [key, image] : images_) {
+        XRenderFreePicture(display_, image.picture);
+        XFreePixmap(display_, image.pixmap);
     }
+    for (auto& [key, font] : fonts_) XftFontClose(display_, font);
+    XFreeGC(display_, copyGc_);
+    XCloseDisplay(display_);
     current = nullptr;
 }
 

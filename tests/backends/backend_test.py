@@ -1,0 +1,412 @@
+#!/usr/bin/python3
+"""Backend tests of the real program on a virtual X display.
+
+    backend_test.py CASE PATH-TO-VATRO
+
+Click positions are the controls' places in their windows' layout tables, added to the
+window's position as the X server reports it.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+from xsession import (BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, SILVER, Session,
+                      TestFailure, check, fail, log, parse_ini, poll, require)
+
+X_TOOLS = ("Xvfb", "xdotool", "xprop", "xwininfo", "import")
+
+# The bar's controls, in the bar's client coordinates.
+CLOCK_TEXT = (30, 9, 54, 13)        # Kellonaika, in Panel2 at 4, 4
+ALARM_CLOCK = (8, 5, 21, 23)        # Image2
+SPACE_TEXT = (211, 9, 105, 13)      # Vapaatila, in Panel3 at 177, 4
+GAUGE = (225, 5, 91, 20)            # Pylvas
+PANEL_GAPS = [(90, 15), (174, 15), (320, 15)]  # Panel1's own surface between the boxes
+ON_CLOCK_BOX = (40, 15)             # a right click here opens the bar's menu
+ON_SPACE_TEXT = (263, 15)
+SHUTDOWN_BUTTON = (334, 15)         # SpeedButton4 at 322, 4, 25 x 22
+RESTART_BUTTON = (362, 15)          # SpeedButton3 at 350, 4
+OK_BUTTON = (30, 15)                # nappi at 2, 4, 57 x 22
+BARE_SURFACE = (200, 15)
+
+# The popup menu: a 3-pixel frame and rows of 18 pixels.
+MENU_ITEMS = ["Tietoja", "Asetukset", "Siirrä", "Sulje"]
+
+
+def menu_item(name):
+    return (24, 3 + 18 * MENU_ITEMS.index(name) + 9)
+
+
+# Other windows.
+JATKA = (72, 140)                   # the warning's SpeedButton1 at 32, 128, 81 x 25
+GIGATAVUINA = (217, 96)             # tGiga at 48, 40 in Panel7 (159, 48 in Panel1 at 2, 0)
+PYLVAANA = (217, 128)               # tBar at 48, 72
+TALLENNA = (240, 348)               # bSave at 192, 336, 97 x 25
+SULJE = (240, 268)                  # bSulje at 192, 256
+KYLLA = (172, 52)                   # Joonappi at 136, 40, 73 x 25
+EN = (44, 52)                       # Einappi at 8, 40
+
+MARKED = "[Lomake]\nTst=101\n"
+
+
+def centred(width, height):
+    return ((SCREEN_WIDTH - width) // 2, (SCREEN_HEIGHT - height) // 2)
+
+
+def on_bar(bar, point):
+    return bar.x + point[0], bar.y + point[1]
+
+
+def bar_area(shot, bar, area):
+    x, y, w, h = area
+    return shot.area(bar.x + x, bar.y + y, w, h)
+
+
+def screenshot_where(s, test):
+    shot = s.screenshot()
+    return shot if test(shot) else None
+
+
+def dark(pixels):
+    return sum(1 for r, g, b in pixels if r + g + b < 200)
+
+
+def wait_bar_at(s, place, what):
+    seen = []
+
+    def there():
+        bar = s.find(BAR_TITLE)
+        seen[:] = [bar]
+        return bar if bar and (bar.x, bar.y) == place else None
+
+    try:
+        return poll(what, there)
+    except TestFailure as error:
+        fail(f"{error}: expected at {place}, last seen {seen}")
+
+
+def open_menu(s, bar):
+    s.click(bar, *ON_CLOCK_BOX, button=3)
+    popup = s.wait_popup()
+    check((popup.height) == 6 + 18 * len(MENU_ITEMS), f"the menu has room for {len(MENU_ITEMS)} items: {popup}")
+    return popup
+
+
+def choose(s, bar, item):
+    popup = open_menu(s, bar)
+    s.click(popup, *menu_item(item))
+
+
+def start_marked_bar(s, settings=MARKED, at=(SCREEN_WIDTH - BAR_WIDTH, 0)):
+    """Starts the program on a settings file with the marker, so no warning shows."""
+    s.write_settings(settings)
+    s.start_bar()
+    bar = s.wait_bar(timeout=20)
+    if at is not None:
+        check((bar.x, bar.y) == at, f"the bar stands at {at}: {bar}")
+    s.park_pointer()
+    return bar
+
+
+# --- the cases ------------------------------------------------------------------------------
+
+
+def first_start(s):
+    """Without a settings file the warning comes first, then the silver bar with a clock."""
+    s.start_bar()
+    warning = s.wait_window("Varoitus !", timeout=20)
+    check(s.find(BAR_TITLE) is None, "the bar is on screen before the warning has been answered")
+    check((warning.width, warning.height) == (246, 162), f"the warning's client area is 246 x 162: {warning}")
+    s.check_no_taskbar_entries()
+    s.click(warning, *JATKA)
+    bar = s.wait_bar()
+    s.wait_gone("Varoitus !")
+    check((bar.x, bar.y, bar.width, bar.height) == (SCREEN_WIDTH - BAR_WIDTH, 0, BAR_WIDTH, BAR_HEIGHT),
+          f"the bar is {BAR_WIDTH} x {BAR_HEIGHT} at the top right corner: {bar}")
+    s.check_no_taskbar_entries()
+    s.park_pointer()
+
+    first = s.screenshot()
+    for point in PANEL_GAPS:
+        colour = first.pixel(*on_bar(bar, point))
+        check(colour == SILVER, f"the bar's surface at {point} is {colour}, not silver")
+    red = sum(1 for r, g, b in bar_area(first, bar, ALARM_CLOCK) if r > 150 and g < 90 and b < 90)
+    check(red >= 20, f"the red alarm clock is drawn ({red} red pixels)")
+    clock = bar_area(first, bar, CLOCK_TEXT)
+    check(dark(clock) >= 20, "the clock shows a time")
+
+    # The clock changes every second: a second screenshot, a second later, differs there.
+    time.sleep(1.0)
+    later = poll("the clock to show the next second",
+                 lambda: screenshot_where(s, lambda shot: bar_area(shot, bar, CLOCK_TEXT) != clock), timeout=2.0)
+    check(dark(bar_area(later, bar, CLOCK_TEXT)) >= 20, "the clock still shows a time")
+
+
+def menu_exit(s):
+    """The menu's "Sulje" ends the program, which writes its position and the marker."""
+    s.start_bar()
+    s.click(s.wait_window("Varoitus !", timeout=20), *JATKA)
+    bar = s.wait_bar()
+    choose(s, bar, "Sulje")
+    s.check_clean_exit(s.wait_exit())
+    written = parse_ini(s.settings())
+    check(written == {"Lomake": {"Left": str(SCREEN_WIDTH - BAR_WIDTH), "Top": "0", "Tst": "101"}},
+          f"the settings file holds the bar's position and the marker, nothing else: {written}")
+
+
+def options_dialog(s):
+    """A double click on the space text opens the options; "Tallenna" saves and the bar
+    shows the chosen unit at once."""
+    bar = start_marked_bar(s, "[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nLt=1\n")
+    before = s.screenshot()
+    megabytes = bar_area(before, bar, SPACE_TEXT)
+    check(dark(megabytes) >= 20, "the bar shows the free space")
+    gauge_colours = {(255, 0, 255), (0, 255, 255)}
+    check(not gauge_colours & set(bar_area(before, bar, GAUGE)), "no gauge is drawn in megabyte form")
+
+    s.double_click(bar, *ON_SPACE_TEXT)
+    dialog = s.wait_window("Asetukset")
+    check((dialog.width, dialog.height) == (316, 365), f"the options dialog's client area is 316 x 365: {dialog}")
+    check((dialog.x, dialog.y) == centred(316, 365), f"the options dialog is centred at its first showing: {dialog}")
+    s.check_no_taskbar_entries()
+    s.click(dialog, *GIGATAVUINA)
+    s.click(dialog, *TALLENNA)
+    s.wait_gone("Asetukset")
+    s.park_pointer()
+    # Sooner than the disk display's own ten-second tick could bring it.
+    poll("the space text to change to gigabytes",
+         lambda: bar_area(s.screenshot(), bar, SPACE_TEXT) != megabytes, timeout=2.0)
+
+    written = parse_ini(s.settings())
+    expected = {"Left": str(dialog.x), "Top": str(dialog.y), "HD": "3", "Free": "2", "C1": "0", "C2": "0",
+                "C3": "1", "Col": "0", "Be": "0", "OnT": "0", "Lt": "1", "Vr": "0"}
+    check(written.get("Options") == expected, f"the dialog wrote its twelve Options keys: {written}")
+    check(written.get("Lomake") == {"Tst": "101", "P": "0"}, f"the dialog wrote P into Lomake: {written}")
+
+    # The gauge form draws in its own colours, so it shows whatever the drive holds.
+    s.double_click(bar, *ON_SPACE_TEXT)
+    dialog = s.wait_window("Asetukset")
+    s.click(dialog, *PYLVAANA)
+    s.click(dialog, *TALLENNA)
+    s.wait_gone("Asetukset")
+    s.park_pointer()
+    poll("the gauge to show", lambda: gauge_colours & set(bar_area(s.screenshot(), bar, GAUGE)), timeout=2.0)
+    check(parse_ini(s.settings())["Options"]["Free"] == "4", "the gauge form is saved")
+
+
+def move_mode(s, corner=True):
+    """"Siirrä" lets the pointer drag the bar; "OK" pulls it back inside the screen."""
+    bar = start_marked_bar(s)
+    boxes = (70, 2, 300, 25)
+    check(set(bar_area(s.screenshot(), bar, boxes)) != {SILVER}, "the bar shows its boxes")
+    choose(s, bar, "Siirrä")
+    # In move mode the bar is its bare silver surface, but for the "OK" button at its left.
+    poll("the bar's bare surface", lambda: set(bar_area(s.screenshot(), bar, boxes)) == {SILVER})
+
+    s.drag(bar, *BARE_SURFACE, bar.x + BARE_SURFACE[0] - 300, bar.y + BARE_SURFACE[1] + 300)
+    moved = wait_bar_at(s, (bar.x - 300, bar.y + 300), "the bar to follow the pointer by (-300, 300)")
+
+    # The pointer stops at the screen's edge, the bar goes on past it. A window manager holds
+    # a window at an edge until it is pushed well past, so there the bar leaves by its right
+    # edge only: its "OK" button must stay within reach.
+    pointer = (SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1 if corner else 400)
+    s.drag(moved, *BARE_SURFACE, *pointer)
+    off = wait_bar_at(s, (pointer[0] - BARE_SURFACE[0], pointer[1] - BARE_SURFACE[1]),
+                      "the bar to follow the pointer past the screen's edge")
+    check(off.x + BAR_WIDTH > SCREEN_WIDTH, f"the bar is partly off the screen: {off}")
+
+    s.click(off, *OK_BUTTON)
+    home = (SCREEN_WIDTH - BAR_WIDTH, SCREEN_HEIGHT - BAR_HEIGHT if corner else off.y)
+    back = wait_bar_at(s, home, "\"OK\" to pull the bar back on screen")
+    s.park_pointer()
+    poll("the bar's boxes to show again", lambda: set(bar_area(s.screenshot(), back, boxes)) != {SILVER})
+    s.end_bar()
+    written = parse_ini(s.settings())["Lomake"]
+    check((written["Left"], written["Top"]) == tuple(map(str, home)), f"the exit saved the new place: {written}")
+
+
+def move_mode_wm(s):
+    """The same under a window manager, which does the moving itself when asked."""
+    move_mode(s, corner=False)
+
+
+def window_properties(s, on_top):
+    """No window shows in a taskbar; the bar stays above other windows when OnT is 1."""
+    bar = start_marked_bar(s, f"[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nOnT={on_top}\nC1=1\n")
+    state = s.net_wm_state(bar)
+    check(("_NET_WM_STATE_ABOVE" in state) == bool(on_top), f"the bar's state with OnT={on_top}: {state}")
+    s.check_no_taskbar_entries()
+
+    # Another program's window opened later over the bar: only a stay-on-top bar stays above it.
+    other = s.spawn("xclock", ["xclock", "-geometry", f"300x100+{bar.x}+0"], env=s.env())
+    clock_window = [w.id for w in poll("another program's window", lambda: s.windows(other))]
+
+    def stacking():
+        text = s.x("xprop", "-root", "_NET_CLIENT_LIST_STACKING")
+        return [int(w, 16) for w in text.split("#", 1)[1].replace(",", " ").split()] if "#" in text else []
+
+    poll("the window manager to stack the other window",
+         lambda: all(w in stacking() for w in clock_window) and bar.id in stacking())
+    order = stacking()
+    bar_above = order.index(bar.id) > max(order.index(w) for w in clock_window)
+    check(bar_above == bool(on_top), f"bar above the newer window: {bar_above}, OnT={on_top}")
+    other.terminate()
+    other.wait()
+
+    s.double_click(bar, *ON_SPACE_TEXT)
+    dialog = s.wait_window("Asetukset")
+    s.check_no_taskbar_entries()
+    s.click(dialog, *SULJE)
+    s.wait_gone("Asetukset")
+    popup = open_menu(s, bar)
+    check(popup.override_redirect, "the menu is a popup the window manager leaves alone")
+    s.click(popup, *menu_item("Sulje"))
+    confirm = s.wait_window("Vatroin sulkeminen")
+    s.check_no_taskbar_entries()
+    s.click(confirm, *EN)
+    s.wait_gone("Vatroin sulkeminen")
+    check(s.bar.poll() is None, "the program goes on after \"En\"")
+
+
+def window_properties_on_top(s):
+    window_properties(s, 1)
+
+
+def window_properties_normal(s):
+    window_properties(s, 0)
+
+
+def power_unconfirmed(s):
+    """Without confirmations each button asks logind at once, interactively."""
+    bar = start_marked_bar(s, "[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nC2=0\nC3=0\n")
+    s.press_power_button(bar, *RESTART_BUTTON)
+    poll("logind to be asked to reboot", lambda: s.logind_calls() == ["Reboot True"])
+    written = parse_ini(s.settings())["Lomake"]
+    check(written.get("Left") == str(bar.x) and written.get("top") == str(bar.y),
+          f"the position was saved before the request: {written}")
+    s.press_power_button(bar, *SHUTDOWN_BUTTON)
+    poll("logind to be asked to power off", lambda: s.logind_calls() == ["Reboot True", "PowerOff True"])
+    time.sleep(0.5)
+    check(s.logind_calls() == ["Reboot True", "PowerOff True"], f"one request each: {s.logind_calls()}")
+    check(s.bar.poll() is None, "the program runs on while the system has not ended it")
+
+
+def power_confirmed(s):
+    """With confirmations a dialog asks first; its "Kyllä" asks logind, its "En" closes it."""
+    bar = start_marked_bar(s, "[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nC2=1\nC3=1\n")
+    expected = []
+    for button, title, method in [(RESTART_BUTTON, "Uudelleenkäynnistys", "Reboot"),
+                                  (SHUTDOWN_BUTTON, "Tietokoneen sammuttaminen", "PowerOff")]:
+        s.press_power_button(bar, *button)
+        dialog = s.wait_window(title)
+        check((dialog.width, dialog.height) == (216, 73), f"the confirmation's client area is 216 x 73: {dialog}")
+        s.check_no_taskbar_entries()
+        time.sleep(0.5)
+        check(s.logind_calls() == expected, f"nothing is requested before the answer: {s.logind_calls()}")
+        s.press_power_button(dialog, *KYLLA)
+        expected.append(f"{method} True")
+        poll(f"logind to be asked for {method}", lambda: s.logind_calls() == expected)
+        check(s.find(title) is not None, "the dialog stays open after \"Kyllä\"")
+        s.click(dialog, *EN)
+        s.wait_gone(title)
+        s.park_pointer()
+    time.sleep(0.5)
+    check(s.logind_calls() == ["Reboot True", "PowerOff True"], f"one request each: {s.logind_calls()}")
+
+
+def session_end_signal(s):
+    """SIGTERM ends the program through its normal exit: the position and marker are saved
+    and every other line of the file is kept."""
+    settings = "; kept as it is\n[Lomake]\nTst=101\nP=5\nLeft=100\ntop=200\n[Options]\nHD=3\nFree=1\n"
+    start_marked_bar(s, settings, at=(100, 200))
+    s.end_bar()
+    text = s.settings()
+    check(text.startswith("; kept as it is\n"), f"the comment line is kept: {text!r}")
+    check(parse_ini(text)["Lomake"] == {"Tst": "101", "P": "5", "Left": "100", "top": "200"},
+          f"the exit wrote the position and the marker: {text!r}")
+
+
+def session_end_display(s):
+    """The display going away under the program (logout) ends it the same way."""
+    start_marked_bar(s, "[Lomake]\nTst=101\nP=5\nLeft=10\ntop=20\n", at=(10, 20))
+    os.remove(s.settings_path)
+    s.xvfb.terminate()
+    s.xvfb.wait()
+    s.check_clean_exit(s.wait_exit("the program to end with its display"))
+    written = parse_ini(s.settings())
+    check(written == {"Lomake": {"Left": "10", "Top": "20", "Tst": "101"}}, f"the exit wrote the settings: {written}")
+
+
+def no_display(s):
+    """Without a display the program says so and ends with status 1."""
+    for display in (None, free_display_name()):
+        env = s.env()
+        if display is None:
+            del env["DISPLAY"]
+        else:
+            env["DISPLAY"] = display
+        result = subprocess.run([s.exe], env=env, cwd="/", capture_output=True, text=True, timeout=20)
+        log(f"DISPLAY={display}: status {result.returncode}, {result.stderr.strip()!r}")
+        check(result.returncode == 1, f"status {result.returncode} without a display")
+        first = result.stderr.splitlines()[0] if result.stderr else ""
+        check(first.startswith("vatro: cannot open display"), f"the message is {result.stderr!r}")
+        if display is not None:
+            check(display in first, f"the message names the display {display}: {first!r}")
+        check(not os.path.exists(s.settings_path), "no settings file is written")
+
+
+def free_display_name():
+    """A display number that no server serves: neither a socket file nor an abstract one."""
+    with open("/proc/net/unix") as f:
+        sockets = f.read()
+    for number in range(900, 1000):
+        path = f"/tmp/.X11-unix/X{number}"
+        if not os.path.exists(path) and path not in sockets and not os.path.exists(f"/tmp/.X{number}-lock"):
+            return f":{number}"
+    fail("no free display number found")
+
+
+# name: (function, what it needs beyond a display: "wm" a window manager (and xclock, whose
+# windows stand for other programs'), "bus" a private system bus with the logind mock,
+# "no-display" no display at all)
+CASES = {
+    "first_start": (first_start, ()),
+    "menu_exit": (menu_exit, ()),
+    "options_dialog": (options_dialog, ()),
+    "move_mode": (move_mode, ()),
+    "move_mode_wm": (move_mode_wm, ("wm",)),
+    "window_properties_on_top": (window_properties_on_top, ("wm",)),
+    "window_properties_normal": (window_properties_normal, ("wm",)),
+    "power_unconfirmed": (power_unconfirmed, ("bus",)),
+    "power_confirmed": (power_confirmed, ("bus",)),
+    "session_end_signal": (session_end_signal, ()),
+    "session_end_display": (session_end_display, ()),
+    "no_display": (no_display, ("no-display",)),
+}
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[1] not in CASES:
+        print(f"usage: {sys.argv[0]} {{{','.join(CASES)}}} PATH-TO-VATRO", file=sys.stderr)
+        return 2
+    name, vatro = sys.argv[1], sys.argv[2]
+    function, needs = CASES[name]
+    wm, bus, display = "wm" in needs, "bus" in needs, "no-display" not in needs
+    try:
+        tools = X_TOOLS if display else ()
+        tools += ("dbus-daemon", "dbus-send") if bus else ()
+        tools += ("xclock",) if wm else ()
+        require(tools, window_manager=wm, dbusmock=bus)
+        check(os.access(vatro, os.X_OK), f"{vatro} is not an executable")
+        with Session(name, vatro, window_manager=wm, system_bus=bus, display=display) as s:
+            function(s)
+    except TestFailure as error:
+        print(f"FAIL: {error}", file=sys.stderr)
+        return 1
+    log("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

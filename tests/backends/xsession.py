@@ -1,0 +1,499 @@
+"""A private desktop for one backend test of the real program.
+
+Each test gets a temporary folder with its own copy of the executable, its own virtual X
+display (the server picks a free number, so tests can run in parallel), optionally a window
+manager, and optionally its own D-Bus daemon standing in for the system bus with a mock of
+logind on it. The program is always started with DBUS_SYSTEM_BUS_ADDRESS pointing into the
+test's folder, and a power button is pressed only after checking that the running program
+really has the private address: no test can reach the machine's real system bus.
+"""
+
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+SYSTEM_PYTHON = "/usr/bin/python3"  # the one that has python3-dbusmock; a pyenv one may not
+SCREEN_WIDTH, SCREEN_HEIGHT = 1024, 768
+BAR_WIDTH, BAR_HEIGHT = 377, 29
+BAR_TITLE = " " * 14
+SILVER = (192, 192, 192)
+TIMEOUT = 10.0
+
+# Executable -> Debian package, for the message when something is missing.
+TOOLS = {
+    "Xvfb": "xvfb",
+    "xdotool": "xdotool",
+    "xprop": "x11-utils",
+    "xwininfo": "x11-utils",
+    "import": "imagemagick",
+    "dbus-daemon": "dbus",
+    "dbus-send": "dbus",
+    "xclock": "x11-apps",
+}
+
+
+class TestFailure(Exception):
+    pass
+
+
+def fail(message):
+    raise TestFailure(message)
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+
+
+def log(message):
+    print(f"[{time.strftime('%H:%M:%S')}] {message}", flush=True)
+
+
+def poll(what, condition, timeout=TIMEOUT, interval=0.05):
+    """Returns the first true value of condition(), or fails after the timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            fail(f"timed out after {timeout:g} s waiting for {what}")
+        time.sleep(interval)
+
+
+def require(tools=(), window_manager=False, dbusmock=False):
+    """Fails loudly, naming the packages, when a prerequisite is missing."""
+    missing = [f"{t} ({TOOLS.get(t, t)})" for t in tools if shutil.which(t) is None]
+    if window_manager and shutil.which("openbox") is None:
+        missing.append("openbox (openbox)")
+    if dbusmock:
+        probe = subprocess.run([SYSTEM_PYTHON, "-c", "import dbusmock, dbus"], capture_output=True)
+        if probe.returncode != 0:
+            missing.append(f"{SYSTEM_PYTHON} -m dbusmock (python3-dbusmock)")
+    if missing:
+        fail("prerequisites missing: " + ", ".join(missing) + "; run scripts/install-deps.sh as root")
+
+
+def parse_ini(text):
+    """Sections and keys as the program writes them: {section: {key: value}}, in order."""
+    sections, current = {}, None
+    for line in text.splitlines():
+        line = line.strip()
+        if line.startswith("[") and line.endswith("]"):
+            current = sections.setdefault(line[1:-1], {})
+        elif "=" in line and current is not None and not line.startswith(";"):
+            key, value = line.split("=", 1)
+            current[key.strip()] = value.strip()
+    return sections
+
+
+class Image:
+    """A screenshot of the root window as 8-bit RGB."""
+
+    def __init__(self, width, height, data):
+        self.width, self.height, self.data = width, height, data
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def area(self, x, y, width, height):
+        return [self.pixel(x + dx, y + dy) for dy in range(height) for dx in range(width)]
+
+
+class Window:
+    def __init__(self, wid, name, x, y, width, height, override_redirect):
+        self.id, self.name = wid, name
+        self.x, self.y, self.width, self.height = x, y, width, height
+        self.override_redirect = override_redirect
+
+    def __repr__(self):
+        return f"<window {self.id:#x} {self.name!r} {self.width}x{self.height}+{self.x}+{self.y}>"
+
+
+class Session:
+    """One test's folder, display, bus and program. Use as a context manager."""
+
+    def __init__(self, name, vatro, window_manager=False, system_bus=False, display=True):
+        self.name = name
+        self.vatro_source = os.path.abspath(vatro)
+        self.want_wm = window_manager
+        self.want_bus = system_bus
+        self.want_display = display
+        self.dir = tempfile.mkdtemp(prefix=f"vatro-{name}-")
+        self.home = os.path.join(self.dir, "vatro")
+        self.exe = os.path.join(self.home, "vatro")
+        self.settings_path = os.path.join(self.home, "Vatro.vt")
+        self.processes = []  # (label, Popen), every process this session started
+        self.display = None
+        self.xvfb = None
+        self.bus_address = None
+        self.mock_log = None
+        self.bar = None
+        self.bar_stderr = None
+
+    # --- setting up ---------------------------------------------------------------------
+
+    def __enter__(self):
+        log(f"test folder {self.dir}")
+        os.makedirs(self.home)
+        shutil.copy2(self.vatro_source, self.exe)
+        if self.want_display:
+            self.start_display()
+        if self.want_wm:
+            self.start_window_manager()
+        if self.want_bus:
+            self.start_system_bus()
+        return self
+
+    def __exit__(self, kind, value, traceback):
+        failed = kind is not None
+        try:
+            if not failed and self.bar is not None and self.bar.poll() is None:
+                # Ending the program normally is part of every test: under the sanitizers the
+                # leak check runs only then, and its verdict is the exit status.
+                self.end_bar()
+        except TestFailure as error:
+            print(f"FAIL: {error}", file=sys.stderr)
+            failed = True
+        finally:
+            if failed:
+                self.dump()
+            self.stop_all()
+            if failed:
+                print(f"the test folder is kept: {self.dir}", file=sys.stderr)
+                if kind is None:
+                    sys.exit(1)
+            else:
+                shutil.rmtree(self.dir, ignore_errors=True)
+        return False
+
+    def stop_all(self):
+        # Politely first: a killed X server leaves its lock file and socket behind.
+        for label, process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+    def spawn(self, label, args, **kwargs):
+        out = open(os.path.join(self.dir, f"{label}.log"), "wb")
+        kwargs.setdefault("stdout", out)
+        kwargs.setdefault("stderr", subprocess.STDOUT)
+        process = subprocess.Popen(args, **kwargs)
+        out.close()
+        self.processes.append((label, process))
+        return process
+
+    def start_display(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = self.spawn("xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                        f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp", "-noreset"],
+                               pass_fds=(write_end,))
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + TIMEOUT
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                fail("Xvfb did not report its display number")
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                fail("Xvfb ended before it reported its display number")
+            number += chunk
+        os.close(read_end)
+        self.display = ":" + number.decode().strip()
+        log(f"display {self.display}")
+
+    def start_window_manager(self):
+        config = os.path.join(self.dir, "config")
+        os.makedirs(config)
+        self.spawn("openbox", ["openbox", "--sm-disable"], env=self.env(XDG_CONFIG_HOME=config))
+        poll("the window manager", lambda: "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+        # The manager announces itself before it handles requests, and a window mapped in
+        # between is lost (with any program). It is ready once it has shown a probe window.
+        deadline = time.monotonic() + TIMEOUT
+        while True:
+            probe = self.spawn("probe", ["xclock", "-geometry", "40x40+0+0"], env=self.env())
+            try:
+                poll("a probe window", lambda: self.windows(probe), timeout=2.0)
+                break
+            except TestFailure:
+                if time.monotonic() > deadline:
+                    fail("the window manager never showed a window")
+            finally:
+                probe.terminate()
+                probe.wait()
+        poll("the probe window to go", lambda: "0x" not in self.x("xprop", "-root", "_NET_CLIENT_LIST"))
+
+    def start_system_bus(self):
+        socket = os.path.join(self.dir, "system_bus_socket")
+        config = os.path.join(self.dir, "bus.conf")
+        with open(config, "w") as f:
+            f.write(f"""<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <listen>unix:path={socket}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow user="*"/>
+    <allow own="*"/>
+    <allow send_destination="*"/>
+    <allow receive_sender="*"/>
+  </policy>
+</busconfig>
+""")
+        self.spawn("dbus-daemon", ["dbus-daemon", f"--config-file={config}", "--nofork", "--nopidfile"])
+        self.bus_address = f"unix:path={socket}"
+        poll("the private bus", lambda: os.path.exists(socket))
+        self.mock_log = os.path.join(self.dir, "logind-calls.log")
+        self.spawn("logind-mock", [SYSTEM_PYTHON, "-m", "dbusmock", "--system", "--template", "logind",
+                                   "-l", self.mock_log],
+                   env=self.env(DBUS_SYSTEM_BUS_ADDRESS=self.bus_address))
+        poll("the logind mock on the private bus", self.logind_on_bus)
+        log(f"private system bus {self.bus_address} with a logind mock")
+
+    def logind_on_bus(self):
+        reply = subprocess.run(["dbus-send", f"--bus={self.bus_address}", "--print-reply", "--dest=org.freedesktop.DBus",
+                                "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+                                "string:org.freedesktop.login1"], capture_output=True, text=True)
+        return reply.returncode == 0 and "boolean true" in reply.stdout
+
+    def env(self, **extra):
+        env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": self.dir,
+            "LC_ALL": "C.UTF-8",
+            "DISPLAY": self.display or "",
+            # Any program of this test that asks for the system bus gets the private one, or
+            # a socket that does not exist.
+            "DBUS_SYSTEM_BUS_ADDRESS": self.bus_address or f"unix:path={self.dir}/no_system_bus",
+            "DBUS_SESSION_BUS_ADDRESS": f"unix:path={self.dir}/no_session_bus",
+        }
+        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+            if name in os.environ:
+                env[name] = os.environ[name]
+        # The system's libraries keep a few allocations of their own for the life of the
+        # process; the suppressions name them by the library function that made them, which
+        # the leak report finds only with the full unwinder (they lack frame pointers).
+        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "fast_unwind_on_malloc=0"]))
+        env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), f"suppressions={suppressions}",
+                                                     "print_suppressions=0"]))
+        env.update(extra)
+        return env
+
+    # --- the program --------------------------------------------------------------------
+
+    def write_settings(self, text):
+        with open(self.settings_path, "w", newline="") as f:
+            f.write(text)
+
+    def settings(self):
+        with open(self.settings_path, newline="") as f:
+            return f.read()
+
+    def start_bar(self, **extra_env):
+        self.bar_stderr = os.path.join(self.dir, "vatro.log")
+        # The current directory is the root, so the current drive is C: whatever the folder.
+        self.bar = self.spawn("vatro", [self.exe], cwd="/", env=self.env(**extra_env))
+        log(f"started vatro, pid {self.bar.pid}")
+        return self.bar
+
+    def bar_log(self):
+        with open(self.bar_stderr, errors="replace") as f:
+            return f.read()
+
+    def wait_exit(self, what="the program to end", timeout=TIMEOUT):
+        poll(what, lambda: self.bar.poll() is not None, timeout)
+        return self.bar.returncode
+
+    def check_clean_exit(self, code):
+        output = self.bar_log()
+        check(code == 0, f"vatro exited with status {code}; its output:\n{output}")
+        for bad in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
+            check(bad not in output, f"vatro reported {bad}:\n{output}")
+
+    def end_bar(self):
+        self.bar.send_signal(signal.SIGTERM)
+        self.check_clean_exit(self.wait_exit("the program to end after SIGTERM"))
+
+    def dump(self):
+        for label, _ in self.processes:
+            path = os.path.join(self.dir, f"{label}.log")
+            if os.path.exists(path) and os.path.getsize(path):
+                with open(path, errors="replace") as f:
+                    print(f"--- {label} ---\n{f.read()[-4000:]}", file=sys.stderr)
+        if self.display and self.xvfb and self.xvfb.poll() is None:
+            try:
+                print(f"--- windows ---\n{self.x('xwininfo', '-root', '-tree')}", file=sys.stderr)
+                self.x("import", "-window", "root", os.path.join(self.dir, "failure.png"))
+                print(f"screenshot: {self.dir}/failure.png", file=sys.stderr)
+            except TestFailure:
+                pass
+        if os.path.exists(self.settings_path):
+            print(f"--- Vatro.vt ---\n{self.settings()}", file=sys.stderr)
+
+    # --- the display ----------------------------------------------------------------------
+
+    def x(self, *args, binary=False):
+        try:
+            result = subprocess.run(list(args), env=self.env(), capture_output=True, timeout=TIMEOUT)
+        except subprocess.TimeoutExpired:
+            fail(f"{' '.join(args)} did not finish in {TIMEOUT:g} s")
+        if result.returncode != 0:
+            fail(f"{' '.join(args)} failed: {result.stderr.decode(errors='replace').strip()}")
+        return result.stdout if binary else result.stdout.decode(errors="replace")
+
+    def windows(self, process=None):
+        """A program's viewable windows (this session's vatro unless told), in no order."""
+        process = process or self.bar
+        if process is None or process.poll() is not None:
+            return []
+        # No match is status 1, which is an answer here.
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)],
+                               env=self.env(), capture_output=True, text=True, timeout=TIMEOUT)
+        result = []
+        for line in found.stdout.split():
+            info = subprocess.run(["xwininfo", "-id", line], env=self.env(), capture_output=True, text=True,
+                                  timeout=TIMEOUT)
+            if info.returncode != 0 or "IsViewable" not in info.stdout:
+                continue  # gone meanwhile
+            result.append(window_from_xwininfo(info.stdout))
+        return result
+
+    def find(self, name):
+        matches = [w for w in self.windows() if w.name == name]
+        return matches[0] if matches else None
+
+    def wait_window(self, name, timeout=TIMEOUT):
+        window = poll(f"the window {name!r}", lambda: self.find(name), timeout)
+        log(f"{name!r} is mapped: {window}")
+        return window
+
+    def wait_gone(self, name):
+        poll(f"the window {name!r} to close", lambda: self.find(name) is None)
+
+    def wait_bar(self, timeout=TIMEOUT):
+        return self.wait_window(BAR_TITLE, timeout)
+
+    def wait_popup(self):
+        def menu():
+            for window in self.windows():
+                if "_NET_WM_WINDOW_TYPE_POPUP_MENU" in self.x("xprop", "-id", str(window.id), "_NET_WM_WINDOW_TYPE"):
+                    return window
+            return None
+
+        popup = poll("the popup menu", menu)
+        log(f"popup menu: {popup}")
+        return popup
+
+    def net_wm_state(self, window):
+        text = self.x("xprop", "-id", str(window.id), "_NET_WM_STATE")
+        return set(re.findall(r"_NET_WM_STATE_[A-Z_]+", text))
+
+    def check_no_taskbar_entries(self):
+        """Every window the program shows either is unmanaged or asks to skip the taskbar."""
+        shown = self.windows()
+        check(shown, "no window of the program is mapped")
+        for window in shown:
+            if window.override_redirect:
+                continue
+            state = self.net_wm_state(window)
+            check("_NET_WM_STATE_SKIP_TASKBAR" in state, f"{window} would show in a taskbar: {state}")
+            check("_NET_WM_STATE_SKIP_PAGER" in state, f"{window} would show in a pager: {state}")
+
+    def screenshot(self):
+        raw = self.x("import", "-window", "root", "-depth", "8", "rgb:-", binary=True)
+        check(len(raw) == SCREEN_WIDTH * SCREEN_HEIGHT * 3, f"a screenshot of {len(raw)} bytes")
+        return Image(SCREEN_WIDTH, SCREEN_HEIGHT, raw)
+
+    def move_pointer(self, x, y):
+        # xdotool's own --sync waits forever when the pointer is already there.
+        self.x("xdotool", "mousemove", str(x), str(y))
+        poll(f"the pointer to reach {x}, {y}",
+             lambda: self.x("xdotool", "getmouselocation", "--shell").startswith(f"X={x}\nY={y}\n"))
+
+    def click(self, window, x, y, button=1):
+        """A click at a control's point, given in the window's client coordinates."""
+        self.move_pointer(window.x + x, window.y + y)
+        self.x("xdotool", "click", str(button))
+
+    def double_click(self, window, x, y):
+        self.move_pointer(window.x + x, window.y + y)
+        self.x("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
+
+    def drag(self, window, x, y, to_x, to_y):
+        """Presses at a point of the window and releases at a point of the screen, moving in
+        steps with pauses as a hand does, so that whoever follows the pointer sees it move."""
+        start_x, start_y = window.x + x, window.y + y
+        self.move_pointer(start_x, start_y)
+        self.x("xdotool", "mousedown", "1")
+        time.sleep(0.3)
+        steps = 8
+        for i in range(1, steps + 1):
+            self.move_pointer(start_x + (to_x - start_x) * i // steps, start_y + (to_y - start_y) * i // steps)
+            time.sleep(0.05)
+        time.sleep(0.2)
+        self.x("xdotool", "mouseup", "1")
+
+    def park_pointer(self):
+        """Moves the pointer to a corner far from the bar, so no hover or hint shows."""
+        self.move_pointer(0, SCREEN_HEIGHT - 1)
+
+    # --- the private system bus ---------------------------------------------------------
+
+    def logind_calls(self):
+        if not os.path.exists(self.mock_log):
+            return []
+        with open(self.mock_log) as f:
+            # "<time> <method> <arguments>"; only the method and its arguments matter.
+            return [line.split(" ", 1)[1].strip() for line in f if " " in line]
+
+    def check_private_bus(self):
+        """Refuses (ends the test as failed) unless the running program would send power
+        requests to this session's own bus daemon."""
+        problem = None
+        if not self.bus_address or not self.bus_address.startswith(f"unix:path={self.dir}/"):
+            problem = "this session has no private bus"
+        elif not any(label == "dbus-daemon" and p.poll() is None for label, p in self.processes):
+            problem = "the private bus daemon is not running"
+        else:
+            try:
+                with open(f"/proc/{self.bar.pid}/environ", "rb") as f:
+                    variables = dict(v.split(b"=", 1) for v in f.read().split(b"\0") if b"=" in v)
+            except OSError as error:
+                variables, problem = {}, f"the program's environment cannot be read: {error}"
+            address = variables.get(b"DBUS_SYSTEM_BUS_ADDRESS", b"").decode(errors="replace")
+            if problem is None and address != self.bus_address:
+                problem = f"the program's DBUS_SYSTEM_BUS_ADDRESS is {address!r}, not {self.bus_address!r}"
+        if problem:
+            print(f"REFUSED to press a power button: {problem}", file=sys.stderr)
+            self.dump()
+            self.stop_all()
+            sys.exit(2)
+
+    def press_power_button(self, window, x, y):
+        self.check_private_bus()
+        self.click(window, x, y)
+
+
+def window_from_xwininfo(text):
+    head = re.search(r"Window id: (0x[0-9a-fA-F]+) (.*)", text)
+    name = head.group(2).strip()
+    name = name[1:-1] if name.startswith('"') and name.endswith('"') else None
+
+    def number(label):
+        return int(re.search(rf"{label}:\s+(-?\d+)", text).group(1))
+
+    return Window(int(head.group(1), 16), name, number("Absolute upper-left X"), number("Absolute upper-left Y"),
+                  number("Width"), number("Height"), "Override Redirect State: yes" in text)

@@ -1,4 +1,4 @@
-#include <iostream>
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -11,8 +11,10 @@ int main() {
     try {
         platform = vatro::platform::createNativePlatform();
     } catch (const std::runtime_error& error) {
-        // No display to open: there is no window to report it in.
-        std::cerr << error.what() << '\n';
+        // No display to open: there is no window to report it in. Plain stdio, since the
+        // iostreams would cost every run their start-up for this one line.
+        std::fputs(error.what(), stderr);
+        std::fputc('\n', stderr);
         return 1;
     }
     vatro::ui::Application app(*platform);

@@ -1,27 +1,69 @@
 // Power requests: logind's Reboot and PowerOff over the system bus (sd-bus), interactive.
+#include <dlfcn.h>
 #include <systemd/sd-bus.h>
 
 #include "platform/x11/x11_internal.h"
 
 namespace vatro::platform::x11 {
+namespace {
+
+// libsystemd and the libraries it brings (compression, cryptography) would cost every run
+// close to a megabyte, while most runs never restart or shut down the computer: sd-bus is
+// loaded at the first request and stays loaded, as the connection does.
+struct SdBus {
+    decltype(&sd_bus_open_system) openSystem = nullptr;
+    decltype(&sd_bus_set_allow_interactive_authorization) setAllowInteractiveAuthorization = nullptr;
+    decltype(&sd_bus_call_method_async) callMethodAsync = nullptr;
+    decltype(&sd_bus_flush) flush = nullptr;
+    decltype(&sd_bus_flush_close_unref) flushCloseUnref = nullptr;
+};
+
+template <typename Function>
+bool resolve(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(dlsym(library, name));
+    return function != nullptr;
+}
+
+const SdBus* sdBus() {
+    static const SdBus* loaded = [] () -> const SdBus* {
+        void* library = dlopen("libsystemd.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!library) return nullptr;
+        static SdBus api;
+        if (resolve(library, "sd_bus_open_system", api.openSystem) &&
+            resolve(library, "sd_bus_set_allow_interactive_authorization", api.setAllowInteractiveAuthorization) &&
+            resolve(library, "sd_bus_call_method_async", api.callMethodAsync) &&
+            resolve(library, "sd_bus_flush", api.flush) &&
+            resolve(library, "sd_bus_flush_close_unref", api.flushCloseUnref))
+            return &api;
+        dlclose(library);
+        return nullptr;
+    }();
+    return loaded;
+}
+
+}  // namespace
 
 void X11Platform::requestPower(PowerRequest request) {
     // Sent without waiting for the answer: polkit may ask the user for a password for as
     // long as it likes while the bar keeps running. The connection stays open until exit,
-    // because polkit identifies the asker by it. A refusal is not reported.
-    if (!bus_ && sd_bus_open_system(&bus_) < 0) {
+    // because polkit identifies the asker by it. A refusal is not reported, and neither is
+    // a system without libsystemd, which could not have carried out the request.
+    const SdBus* api = sdBus();
+    if (!api) return;
+    if (!bus_ && api->openSystem(&bus_) < 0) {
         bus_ = nullptr;
         return;
     }
-    sd_bus_set_allow_interactive_authorization(bus_, 1);
+    api->setAllowInteractiveAuthorization(bus_, 1);
     const char* method = request == PowerRequest::Restart ? "Reboot" : "PowerOff";
-    if (sd_bus_call_method_async(bus_, nullptr, "org.freedesktop.login1", "/org/freedesktop/login1",
-                                 "org.freedesktop.login1.Manager", method, nullptr, nullptr, "b", 1) >= 0)
-        sd_bus_flush(bus_);
+    if (api->callMethodAsync(bus_, nullptr, "org.freedesktop.login1", "/org/freedesktop/login1",
+                             "org.freedesktop.login1.Manager", method, nullptr, nullptr, "b", 1) >= 0)
+        api->flush(bus_);
 }
 
 void X11Platform::closeBus() {
-    if (bus_) bus_ = sd_bus_flush_close_unref(bus_);
+    // A connection exists only once sd-bus has been loaded.
+    if (bus_) bus_ = sdBus()->flushCloseUnref(bus_);
 }
 
 }  // namespace vatro::platform::x11

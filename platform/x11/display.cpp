@@ -14,6 +14,27 @@
 namespace vatro::platform::x11 {
 namespace {
 
+// UTF-8 to Latin-1; what Latin-1 cannot hold, and malformed bytes, become '?'.
+std::string latin1Text(std::string_view utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+        } else if ((c & 0xe0) == 0xc0 && i + 1 < utf8.size() && (static_cast<unsigned char>(utf8[i + 1]) & 0xc0) == 0x80) {
+            unsigned code = ((c & 0x1fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3fu);
+            out += code <= 0xff ? static_cast<char>(code) : '?';
+            i += 2;
+        } else {
+            out += '?';
+            ++i;
+            while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xc0) == 0x80) ++i;
+        }
+    }
+    return out;
+}
+
 const char* const atomNames[AtomCount] = {
     "WM_PROTOCOLS",
     "WM_DELETE_WINDOW",
@@ -21,6 +42,7 @@ const char* const atomNames[AtomCount] = {
     "WM_STATE",
     "UTF8_STRING",
     "_NET_WM_NAME",
+    "_NET_WM_ICON_NAME",
     "_NET_WM_PID",
     "_NET_WM_STATE",
     "_NET_WM_STATE_ABOVE",
@@ -97,14 +119,9 @@ X11Platform::X11Platform(Display* display) : display_(display) {
     // program's windows, so a window manager sees one application.
     XSetWindowAttributes attributes{};
     leader_ = XCreateWindow(display_, root_, -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, &attributes);
-    XClassHint classHint{const_cast<char*>("vatro"), const_cast<char*>("Vatro")};
-    XSetClassHint(display_, leader_, &classHint);
-    long leader = static_cast<long>(leader_);
-    XChangeProperty(display_, leader_, atoms_[AtomWmClientLeader], XA_WINDOW, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&leader), 1);
-    long pid = getpid();
-    XChangeProperty(display_, leader_, atoms_[AtomNetWmPid], XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&pid), 1);
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0) hostName_ = host;
+    setIdentity(leader_);
 
     sigset_t signals;
     sigemptyset(&signals);
@@ -206,9 +223,31 @@ bool X11Platform::wmSupports(Atom feature) {
 }
 
 void X11Platform::setTitleProperties(::Window window, const std::string& title) {
-    Xutf8SetWMProperties(display_, window, title.c_str(), title.c_str(), nullptr, 0, nullptr, nullptr, nullptr);
-    XChangeProperty(display_, window, atoms_[AtomNetWmName], atoms_[AtomUtf8String], 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    // The ICCCM names are written as Latin-1 STRINGs by hand: Xlib's own conversion would
+    // load its whole locale machinery (a few hundred kilobytes) for a handful of titles.
+    // Window managers read the exact text from the EWMH names.
+    std::string latin1 = latin1Text(title);
+    for (Atom name : {static_cast<Atom>(XA_WM_NAME), static_cast<Atom>(XA_WM_ICON_NAME)})
+        XChangeProperty(display_, window, name, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(latin1.data()), static_cast<int>(latin1.size()));
+    for (AtomId name : {AtomNetWmName, AtomNetWmIconName})
+        XChangeProperty(display_, window, atoms_[name], atoms_[AtomUtf8String], 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+}
+
+void X11Platform::setIdentity(::Window window) {
+    XClassHint classHint{const_cast<char*>("vatro"), const_cast<char*>("Vatro")};
+    XSetClassHint(display_, window, &classHint);
+    // The machine's name makes the process id below meaningful to a window manager.
+    if (!hostName_.empty())
+        XChangeProperty(display_, window, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(hostName_.data()), static_cast<int>(hostName_.size()));
+    long pid = getpid();
+    XChangeProperty(display_, window, atoms_[AtomNetWmPid], XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
+    long leader = static_cast<long>(leader_);
+    XChangeProperty(display_, window, atoms_[AtomWmClientLeader], XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&leader), 1);
 }
 
 void X11Platform::setApplicationTitle(const std::string& title) {

@@ -57,19 +57,11 @@ void X11Window::create() {
     wmHints->input = !popup();
     wmHints->initial_state = NormalState;
     wmHints->window_group = platform_.leader();
-    XClassHint classHint{const_cast<char*>("vatro"), const_cast<char*>("Vatro")};
-    Xutf8SetWMProperties(dpy, xid_, options_.title.c_str(), options_.title.c_str(), nullptr, 0, nullptr, wmHints,
-                         &classHint);
+    XSetWMHints(dpy, xid_, wmHints);
     XFree(wmHints);
     writeSizeHints();
     platform_.setTitleProperties(xid_, options_.title);
-
-    long leader = static_cast<long>(platform_.leader());
-    XChangeProperty(dpy, xid_, platform_.atom(AtomWmClientLeader), XA_WINDOW, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&leader), 1);
-    long pid = getpid();
-    XChangeProperty(dpy, xid_, platform_.atom(AtomNetWmPid), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&pid), 1);
+    platform_.setIdentity(xid_);
 
     long type = 0;
     switch (options_.kind) {

@@ -28,6 +28,7 @@ enum AtomId {
     AtomWmState,
     AtomUtf8String,
     AtomNetWmName,
+    AtomNetWmIconName,
     AtomNetWmPid,
     AtomNetWmState,
     AtomNetWmStateAbove,
@@ -191,6 +192,8 @@ public:
     GC copyGc() const { return copyGc_; }
     std::vector<long> cardinals(::Window window, Atom property, Atom type);
     void setTitleProperties(::Window window, const std::string& title);
+    // WM_CLASS, WM_CLIENT_MACHINE, _NET_WM_PID and the client leader.
+    void setIdentity(::Window window);
 
 private:
     struct ImageKey {
@@ -236,6 +239,7 @@ private:
     unsigned long redMask_ = 0, greenMask_ = 0, blueMask_ = 0;
     Atom atoms_[AtomCount] = {};
     std::string applicationTitle_;
+    std::string hostName_;
     int randrEvent_ = -1;
     bool screenKnown_ = false;
     Size screenSize_;

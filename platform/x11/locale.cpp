@@ -10,11 +10,15 @@
 namespace vatro::platform::x11 {
 
 Regional readRegionalSettings() {
-    // The environment's locale for everything the user sees; numbers inside the program
-    // (the settings file, formatting) stay in the C locale so that a decimal comma never
-    // changes how the program parses or prints them. A process's locale cannot change
-    // under it, so reading it once is enough and regionalSettingsChanged never comes.
-    setlocale(LC_ALL, "");
+    // The environment's locale for the texts the user sees: the time and date patterns with
+    // their designators, and the decimal separator. Numbers inside the program (the
+    // settings file, formatting) stay in the C locale so that a decimal comma never changes
+    // how the program parses or prints them, and so does the character classification,
+    // which nothing here needs and whose tables would cost the environment's locale in
+    // memory. A process's locale cannot change under it, so reading it once is enough and
+    // regionalSettingsChanged never comes.
+    setlocale(LC_TIME, "");
+    setlocale(LC_NUMERIC, "");
     Regional r;
     r.longTime = timePattern(nl_langinfo(T_FMT), nl_langinfo(T_FMT_AMPM));
     r.shortDate = datePattern(nl_langinfo(D_FMT));

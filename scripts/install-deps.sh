@@ -9,8 +9,9 @@ packages=(
   # The X11 backend: windows, anti-aliased text, monitors, and logind over D-Bus.
   libx11-dev libxft-dev libfontconfig-dev libxrandr-dev libsystemd-dev
   # Backend tests: a virtual display, scripted input, a metric-compatible font, a private
-  # D-Bus with a mock of logind, screenshots, and the benchmark's reference clock.
-  xvfb xdotool x11-utils fonts-liberation dbus python3 python3-dbusmock imagemagick x11-apps
+  # D-Bus with a mock of logind, screenshots, a window manager, and the benchmark's
+  # reference clock (also the tests' window of another program).
+  xvfb xdotool x11-utils fonts-liberation dbus python3 python3-dbusmock imagemagick openbox x11-apps
 )
 
 missing=()

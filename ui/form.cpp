@@ -217,11 +217,6 @@ void Form::paint(platform::Canvas& canvas, const Rect& damaged) {
     }
 }
 
-void Form::forgetControl(Control* control) {
-    if (pressed_ == control) pressed_ = nullptr;
-    if (hovered_ == control) hovered_ = nullptr;
-}
-
 void Form::mouseDown(Point client, MouseButton button, std::int64_t timeMs) {
     if (!app_.inputAllowed(*this)) return;
     app_.hideHint();

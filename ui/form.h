@@ -66,7 +66,6 @@ public:
     bool formVisible() const { return onScreen_; }
     bool modal() const { return modal_; }
     bool showing() const override { return onScreen_; }
-    bool formEnabled() const { return inputEnabled_; }
 
     void showForm();
     void hideForm();
@@ -142,8 +141,6 @@ private:
     platform::WindowOptions windowOptions() const;
     platform::FrameExtents frame() const;
     void ensureWindow();
-    void forgetControl(Control* control);
-    friend class Application;
 };
 
 }  // namespace vatro::ui

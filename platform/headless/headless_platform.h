@@ -47,11 +47,9 @@ public:
     // Time moves only when the script says so: waitForEvents advances the clock towards
     // this target, stopping at every deadline of the program on the way.
     void advanceBy(std::int64_t ms) { waitTarget_ = now_ + ms; }
-    bool waiting() const { return waitTarget_ > now_; }
     // Called whenever the program waits with nothing to do; it posts input or advances time.
     std::function<void()> onIdle;
     void post(std::function<void()> event) { queue_.push_back(std::move(event)); }
-    bool hasPendingInput() const { return !queue_.empty(); }
 
     // Windows, in stacking order from the bottom.
     std::vector<HeadlessWindow*> windowsBottomUp() const;

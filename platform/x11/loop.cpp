@@ -77,6 +77,7 @@ void X11Platform::waitForEvents(std::int64_t deadlineMs) {
             if (left <= 0) return;
             timeout = static_cast<int>(std::min<std::int64_t>(left, 1 << 30));
         }
+        if (alive()) XFlush(display_);
         pollfd fds[2] = {{signalFd_, POLLIN, 0}, {alive() ? ConnectionNumber(display_) : -1, POLLIN, 0}};
         int ready = poll(fds, 2, timeout);
         if (ready < 0 && errno != EINTR) return;
@@ -93,7 +94,9 @@ void X11Platform::waitForEvents(std::int64_t deadlineMs) {
 
 bool X11Platform::handleQueuedEvents() {
     bool any = false;
-    while (alive() && XPending(display_) > 0) {
+    // Only what Xlib has already read: the socket is read when poll says it is readable,
+    // so an idle tick costs no reads that find nothing.
+    while (alive() && XEventsQueued(display_, QueuedAlready) > 0) {
         XEvent event;
         XNextEvent(display_, &event);
         any = true;

@@ -1,5 +1,8 @@
 #include "ui/painter.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace vatro::ui {
 
 using platform::Point;
@@ -19,14 +22,19 @@ Painter Painter::clipped(const Rect& area) const {
 
 void Painter::applyClip() const { canvas_.setClip(clip_); }
 
+// Drawing that lies wholly outside the clip is dropped here, so a repaint of one label
+// sends nothing for the rest of the window.
 void Painter::fill(const Rect& area, Color color) {
-    if (clip_.empty()) return;
+    Rect inWindow = area.translated(origin_.x, origin_.y);
+    if (inWindow.intersected(clip_).empty()) return;
     applyClip();
-    canvas_.fill(area.translated(origin_.x, origin_.y), ToRgb(color));
+    canvas_.fill(inWindow, ToRgb(color));
 }
 
 void Painter::line(Point from, Point to, Color color) {
-    if (clip_.empty()) return;
+    Rect box{std::min(from.x, to.x) + origin_.x, std::min(from.y, to.y) + origin_.y, std::abs(to.x - from.x) + 1,
+             std::abs(to.y - from.y) + 1};
+    if (box.intersected(clip_).empty()) return;
     applyClip();
     canvas_.line({from.x + origin_.x, from.y + origin_.y}, {to.x + origin_.x, to.y + origin_.y}, ToRgb(color));
 }
@@ -35,12 +43,14 @@ void Painter::text(Point at, std::string_view text, const Font& font) { this->te
 
 void Painter::text(Point at, std::string_view text, const Font& font, Color color) {
     if (clip_.empty() || text.empty()) return;
+    int top = at.y + origin_.y, left = at.x + origin_.x;
+    if (top >= clip_.bottom() || top + metrics_.lineHeight(font.spec) <= clip_.y || left >= clip_.right()) return;
     applyClip();
     canvas_.text({at.x + origin_.x, at.y + origin_.y}, text, font.spec, ToRgb(color));
 }
 
 void Painter::image(const Rect& dest, const platform::Image& picture) {
-    if (clip_.empty() || picture.empty()) return;
+    if (picture.empty() || dest.translated(origin_.x, origin_.y).intersected(clip_).empty()) return;
     applyClip();
     canvas_.image(dest.translated(origin_.x, origin_.y), picture);
 }

@@ -44,7 +44,11 @@ X11Canvas::~X11Canvas() {
 }
 
 void X11Canvas::setClip(const Rect& clip) {
-    clip_ = clip.intersected({0, 0, size_.width, size_.height});
+    // Every drawing call sets its clip; only a changed one goes to the server.
+    Rect narrowed = clip.intersected({0, 0, size_.width, size_.height});
+    if (narrowed == clip_ && clipSent_) return;
+    clipSent_ = true;
+    clip_ = narrowed;
     XRectangle r{static_cast<short>(clip_.x), static_cast<short>(clip_.y), static_cast<unsigned short>(clip_.width),
                  static_cast<unsigned short>(clip_.height)};
     XSetClipRectangles(platform_.display(), gc_, 0, 0, &r, 1, YXBanded);

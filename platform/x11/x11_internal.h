@@ -74,6 +74,7 @@ private:
     X11Platform& platform_;
     Size size_;
     Rect clip_;
+    bool clipSent_ = false;
     Pixmap pixmap_ = 0;
     GC gc_ = nullptr;
     XftDraw* draw_ = nullptr;

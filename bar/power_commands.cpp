@@ -15,21 +15,17 @@ void TLomake::SavePositionForPowerRequest() {
     file.WriteIntSetting("Lomake", "top", formTop());
 }
 
-void TLomake::SpeedButton3Click() {
+void TLomake::PowerCommand(bool confirm, ui::Form& confirmation, platform::PowerRequest request) {
     SavePositionForPowerRequest();
-    if (Settings.C3)
-        Reb_Lomake->showModal();
+    if (confirm)
+        confirmation.showModal();
     else
-        application().platform().requestPower(platform::PowerRequest::Restart);
+        application().platform().requestPower(request);
 }
 
-void TLomake::SpeedButton4Click() {
-    SavePositionForPowerRequest();
-    if (Settings.C2)
-        lShutDown->showModal();
-    else
-        application().platform().requestPower(platform::PowerRequest::Shutdown);
-}
+void TLomake::SpeedButton3Click() { PowerCommand(Settings.C3, *Reb_Lomake, platform::PowerRequest::Restart); }
+
+void TLomake::SpeedButton4Click() { PowerCommand(Settings.C2, *lShutDown, platform::PowerRequest::Shutdown); }
 
 void TLomake::Close1Click() {
     // Nothing is written here: the bar's destruction at the end saves the position.

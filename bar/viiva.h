@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/geometry.h"
+#include "platform/platform.h"
 #include "settings/settings_record.h"
 #include "ui/form.h"
 
@@ -94,6 +95,8 @@ private:
     void ReadStartupSettings();
     // Saved before a restart or shutdown is asked for; a refused write stops the command.
     void SavePositionForPowerRequest();
+    // Restart and shutdown: save the position, then ask first or request at once.
+    void PowerCommand(bool confirm, ui::Form& confirmation, platform::PowerRequest request);
 };
 
 }  // namespace vatro

@@ -131,11 +131,10 @@ X11Platform::X11Platform(Display* display) : display_(display) {
     sigprocmask(SIG_BLOCK, &signals, nullptr);
     signalFd_ = signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
 
-    regional_ = readRegionalSettings();
+    regional_ = linux_desktop::readRegionalSettings();
 }
 
 X11Platform::~X11Platform() {
-    closeBus();
     if (signalFd_ >= 0) close(signalFd_);
     // A lost connection is closed all the same: Xlib has marked it broken and sends
     // nothing more, but closing frees the fonts, the display and Xft's caches.

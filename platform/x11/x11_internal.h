@@ -15,9 +15,8 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/linux/services.h"
 #include "platform/platform.h"
-
-struct sd_bus;
 
 namespace vatro::platform::x11 {
 
@@ -150,24 +149,26 @@ public:
     std::int64_t monotonicMs() override;
     void waitForEvents(std::int64_t deadlineMs) override;
 
-    LocalTime localTime() override;
+    LocalTime localTime() override { return services_.localTime(); }
     Regional regional() override { return regional_; }
     void beep() override;
 
-    std::vector<Drive> drives() override;
-    char currentDrive() override;
-    std::int64_t diskFreeBytes(int drive) override;
-    std::int64_t diskTotalBytes(int drive) override;
+    std::vector<Drive> drives() override { return services_.drives(); }
+    char currentDrive() override { return services_.currentDrive(); }
+    std::int64_t diskFreeBytes(int drive) override { return services_.diskFreeBytes(drive); }
+    std::int64_t diskTotalBytes(int drive) override { return services_.diskTotalBytes(drive); }
 
-    void requestPower(PowerRequest request) override;
-    std::string executableDirectory() override;
+    void requestPower(PowerRequest request) override { services_.requestPower(request); }
+    std::string executableDirectory() override { return services_.executableDirectory(); }
 
     int textWidth(std::string_view utf8, const FontSpec& font) override;
     int lineHeight(const FontSpec& font) override;
 
-    std::optional<std::string> readFile(const std::string& path) override;
-    bool fileExists(const std::string& path) override;
-    bool replaceFile(const std::string& path, std::string_view content) override;
+    std::optional<std::string> readFile(const std::string& path) override { return services_.readFile(path); }
+    bool fileExists(const std::string& path) override { return services_.fileExists(path); }
+    bool replaceFile(const std::string& path, std::string_view content) override {
+        return services_.replaceFile(path, content);
+    }
 
     // Shared with windows and canvases.
     bool alive() const { return !dead_; }
@@ -223,7 +224,6 @@ private:
     void readSignals();
     void endSession();
     void updateScreen();
-    void closeBus();
     bool ownWindow(::Window xid) const;
     X11Window* find(::Window xid) const;
     std::int64_t eventTime(Time time);
@@ -270,10 +270,7 @@ private:
     std::int64_t serverTimeWraps_ = 0;
 
     Regional regional_;
-    sd_bus* bus_ = nullptr;
+    linux_desktop::Services services_;
 };
-
-// The user's regional settings, read once from the locale of the environment (locale.cpp).
-Regional readRegionalSettings();
 
 }  // namespace vatro::platform::x11

@@ -2,28 +2,28 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/x11/file_io.h"
-#include "platform/x11/x11_internal.h"
+#include "platform/linux/file_io.h"
+#include "platform/linux/services.h"
 
-namespace vatro::platform::x11 {
+namespace vatro::platform::linux_desktop {
 
 // A settings file is a few hundred bytes; anything this large is not one.
 constexpr size_t maxSettingsFileSize = 64u << 20;
 
-std::optional<std::string> X11Platform::readFile(const std::string& path) {
+std::optional<std::string> Services::readFile(const std::string& path) {
     return readWholeFile(path, maxSettingsFileSize);
 }
 
-bool X11Platform::fileExists(const std::string& path) {
+bool Services::fileExists(const std::string& path) {
     struct stat info {};
     return lstat(path.c_str(), &info) == 0;
 }
 
-bool X11Platform::replaceFile(const std::string& path, std::string_view content) {
+bool Services::replaceFile(const std::string& path, std::string_view content) {
     return replaceWholeFile(path, content);
 }
 
-std::string X11Platform::executableDirectory() {
+std::string Services::executableDirectory() {
     char buffer[4096];
     ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (length <= 0) return "./";
@@ -31,4 +31,4 @@ std::string X11Platform::executableDirectory() {
     return path.substr(0, path.rfind('/') + 1);
 }
 
-}  // namespace vatro::platform::x11
+}  // namespace vatro::platform::linux_desktop

@@ -2,9 +2,9 @@
 #include <dlfcn.h>
 #include <systemd/sd-bus.h>
 
-#include "platform/x11/x11_internal.h"
+#include "platform/linux/services.h"
 
-namespace vatro::platform::x11 {
+namespace vatro::platform::linux_desktop {
 namespace {
 
 // libsystemd and the libraries it brings (compression, cryptography) would cost every run
@@ -43,7 +43,7 @@ const SdBus* sdBus() {
 
 }  // namespace
 
-void X11Platform::requestPower(PowerRequest request) {
+void Services::requestPower(PowerRequest request) {
     // Sent without waiting for the answer: polkit may ask the user for a password for as
     // long as it likes while the bar keeps running. The connection stays open until exit,
     // because polkit identifies the asker by it. A refusal is not reported, and neither is
@@ -61,9 +61,9 @@ void X11Platform::requestPower(PowerRequest request) {
         api->flush(bus_);
 }
 
-void X11Platform::closeBus() {
+Services::~Services() {
     // A connection exists only once sd-bus has been loaded.
     if (bus_) bus_ = sdBus()->flushCloseUnref(bus_);
 }
 
-}  // namespace vatro::platform::x11
+}  // namespace vatro::platform::linux_desktop

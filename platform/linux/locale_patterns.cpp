@@ -1,7 +1,7 @@
 // The strftime-to-pattern conversion for regional settings; pure, so it is unit tested.
-#include "platform/x11/locale_patterns.h"
+#include "platform/linux/locale_patterns.h"
 
-namespace vatro::platform::x11 {
+namespace vatro::platform::linux_desktop {
 namespace {
 
 enum class Kind { Time, Date };
@@ -82,4 +82,4 @@ std::string datePattern(std::string_view dFmt) {
     return out.find('d') == std::string::npos && out.find('y') == std::string::npos ? "MM/dd/yy" : out;
 }
 
-}  // namespace vatro::platform::x11
+}  // namespace vatro::platform::linux_desktop

@@ -1,10 +1,10 @@
 // Mount-table parsing and drive lettering; pure, so it is unit tested.
-#include "platform/x11/mount_table.h"
+#include "platform/linux/mount_table.h"
 
 #include <algorithm>
 #include <array>
 
-namespace vatro::platform::x11 {
+namespace vatro::platform::linux_desktop {
 namespace {
 
 bool octal(char c) { return c >= '0' && c <= '7'; }
@@ -81,4 +81,4 @@ std::vector<LetteredMount> letterMounts(const std::vector<MountEntry>& mounts) {
     return lettered;
 }
 
-}  // namespace vatro::platform::x11
+}  // namespace vatro::platform::linux_desktop

@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <random>
 
-#include "platform/x11/file_io.h"
+#include "platform/linux/file_io.h"
 
-namespace vatro::platform::x11 {
+namespace vatro::platform::linux_desktop {
 namespace {
 
 bool writeAll(int fd, std::string_view content) {
@@ -76,4 +76,4 @@ bool replaceWholeFile(const std::string& path, std::string_view content) {
     return true;
 }
 
-}  // namespace vatro::platform::x11
+}  // namespace vatro::platform::linux_desktop

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace vatro::platform::x11 {
+namespace vatro::platform::linux_desktop {
 
 // tFmt is the locale's T_FMT, tFmtAmPm its T_FMT_AMPM (what %r stands for). The result uses
 // H HH h hh mm ss tt; a literal letter that the framework would read as a field is left out.
@@ -14,4 +14,4 @@ std::string timePattern(std::string_view tFmt, std::string_view tFmtAmPm);
 // weekday names and other fields the framework cannot show are left out.
 std::string datePattern(std::string_view dFmt);
 
-}  // namespace vatro::platform::x11
+}  // namespace vatro::platform::linux_desktop

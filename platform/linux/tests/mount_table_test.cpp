@@ -1,8 +1,8 @@
-#include "platform/x11/mount_table.h"
+#include "platform/linux/mount_table.h"
 
 #include <gtest/gtest.h>
 
-namespace vatro::platform::x11 {
+namespace vatro::platform::linux_desktop {
 namespace {
 
 std::vector<std::string> labels(std::string_view table) {
@@ -75,4 +75,4 @@ TEST(X11MountTable, EachMountPointOnceAndNoLetterPastZ) {
 }
 
 }  // namespace
-}  // namespace vatro::platform::x11
+}  // namespace vatro::platform::linux_desktop

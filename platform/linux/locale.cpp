@@ -4,10 +4,10 @@
 #include <locale.h>
 #include <time.h>
 
-#include "platform/x11/locale_patterns.h"
-#include "platform/x11/x11_internal.h"
+#include "platform/linux/locale_patterns.h"
+#include "platform/linux/services.h"
 
-namespace vatro::platform::x11 {
+namespace vatro::platform::linux_desktop {
 
 Regional readRegionalSettings() {
     // The environment's locale for the texts the user sees: the time and date patterns with
@@ -30,7 +30,7 @@ Regional readRegionalSettings() {
     return r;
 }
 
-LocalTime X11Platform::localTime() {
+LocalTime Services::localTime() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     tm local{};
@@ -39,4 +39,4 @@ LocalTime X11Platform::localTime() {
             local.tm_min,         local.tm_sec,     static_cast<int>(now.tv_nsec / 1000000)};
 }
 
-}  // namespace vatro::platform::x11
+}  // namespace vatro::platform::linux_desktop

@@ -1,8 +1,8 @@
-#include "platform/x11/locale_patterns.h"
+#include "platform/linux/locale_patterns.h"
 
 #include <gtest/gtest.h>
 
-namespace vatro::platform::x11 {
+namespace vatro::platform::linux_desktop {
 namespace {
 
 struct TimeCase {
@@ -54,4 +54,4 @@ TEST(X11LocalePatterns, DateFromLocales) {
 }
 
 }  // namespace
-}  // namespace vatro::platform::x11
+}  // namespace vatro::platform::linux_desktop

@@ -1,4 +1,4 @@
-#include "platform/x11/file_io.h"
+#include "platform/linux/file_io.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-namespace vatro::platform::x11 {
+namespace vatro::platform::linux_desktop {
 namespace {
 
 namespace fs = std::filesystem;
@@ -78,4 +78,4 @@ TEST_F(X11FileIo, ReadRefusesAbsentDirectoriesAndOversizedFiles) {
 }
 
 }  // namespace
-}  // namespace vatro::platform::x11
+}  // namespace vatro::platform::linux_desktop

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace vatro::platform::x11 {
+namespace vatro::platform::linux_desktop {
 
 // nullopt when the file is absent, unreadable or larger than maxBytes.
 std::optional<std::string> readWholeFile(const std::string& path, size_t maxBytes);
@@ -14,4 +14,4 @@ std::optional<std::string> readWholeFile(const std::string& path, size_t maxByte
 // it over; false on any failure, with the old file untouched and no temporary file left.
 bool replaceWholeFile(const std::string& path, std::string_view content);
 
-}  // namespace vatro::platform::x11
+}  // namespace vatro::platform::linux_desktop

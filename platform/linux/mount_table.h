@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vatro::platform::x11 {
+namespace vatro::platform::linux_desktop {
 
 struct MountEntry {
     std::string device;
@@ -28,4 +28,4 @@ bool isPseudoFilesystem(const MountEntry& entry);
 // filesystems in table order, each mount point once.
 std::vector<LetteredMount> letterMounts(const std::vector<MountEntry>& mounts);
 
-}  // namespace vatro::platform::x11
+}  // namespace vatro::platform::linux_desktop

@@ -140,8 +140,6 @@ void TLomake::FormShow() {
     Piilota();
 }
 
-ui::MenuItem& TLomake::Options1Item() { return *pMenu.item("Options1"); }
-
 void TLomake::AboutClick() { AboutBox->showModal(); }
 
 }  // namespace vatro

@@ -51,9 +51,8 @@ public:
     void nappiClick();
     ui::HitTest hitTest(platform::Point client, ui::HitTest byDefault) override;
 
-    // The options command; the warning shown at start triggers it through its menu item.
+    // The options command; the warning shown at start runs it through its menu item.
     void Options1Click();
-    ui::MenuItem& Options1Item();
 
     void AboutClick();
     void Close1Click();

@@ -2,9 +2,8 @@
 
 #include <array>
 
-#include "bar/forms.h"
-#include "bar/viiva.h"
 #include "resources/resources.h"
+#include "ui/application.h"
 #include "ui/layout.h"
 #include "ui/popup_menu.h"
 
@@ -45,7 +44,7 @@ void Tvaroitus::SpeedButton1Click() { close(); }
 void Tvaroitus::SpeedButton2Click() {
     // As if the user chose the menu item: the options dialog shows over this warning, and
     // the bar has reloaded and re-placed itself before the command returns.
-    Lomake->Options1Item().onClick();
+    application().mainForm().menuItem("Options1").onClick();
     close();
 }
 

@@ -1,12 +1,11 @@
 #include "power/varm11.h"
 
-#include "bar/forms.h"
-#include "bar/viiva.h"
+#include "ui/application.h"
 
 namespace vatro {
 
 TlVarmLomake::TlVarmLomake(ui::Application& app) : TConfirmationDialog(app, "lVarmLomake", "Vatroin sulkeminen") {}
 
-void TlVarmLomake::JoonappiClick() { Lomake->close(); }
+void TlVarmLomake::JoonappiClick() { application().mainForm().close(); }
 
 }  // namespace vatro

@@ -1,6 +1,7 @@
 #include "ui/form.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 #include "platform/platform.h"
 #include "ui/application.h"
@@ -167,6 +168,12 @@ void Form::setFocus(Control* control) {
 PopupMenu& Form::addMenu(std::string name) {
     menus_.push_back(std::make_unique<PopupMenu>(app_, std::move(name)));
     return *menus_.back();
+}
+
+MenuItem& Form::menuItem(std::string_view name) {
+    for (const std::unique_ptr<PopupMenu>& menu : menus_)
+        if (MenuItem* item = menu->item(name)) return *item;
+    throw std::logic_error("no menu item " + std::string(name) + " on " + this->name());
 }
 
 Timer& Form::addTimer(std::string name, int intervalMs) {

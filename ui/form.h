@@ -14,6 +14,7 @@ namespace vatro::ui {
 
 class Application;
 class PopupMenu;
+struct MenuItem;
 class Timer;
 
 enum class BorderStyle { bsNone, bsSingle, bsToolWindow };
@@ -87,6 +88,9 @@ public:
 
     PopupMenu& addMenu(std::string name);
     const std::vector<std::unique_ptr<PopupMenu>>& menus() const { return menus_; }
+    // An item of one of the form's menus by name, so another form can run it as if it had
+    // been chosen; throws std::logic_error when absent (a fault in the program).
+    MenuItem& menuItem(std::string_view name);
     Timer& addTimer(std::string name, int intervalMs = 1000);
     const std::vector<std::unique_ptr<Timer>>& timers() const { return timers_; }
 

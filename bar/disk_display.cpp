@@ -19,10 +19,19 @@ enum SpaceUnit : int { kMegabytes = 1, kGigabytes = 2, kPercent = 3, kGaugeBar =
 void TLomake::Ajastin2Timer() { UpdateDiskDisplay(); }
 
 void TLomake::UpdateDiskDisplay() {
-    platform::Platform& platform = application().platform();
-    const int drive = Settings.HD;
-    const std::int64_t FreeMB = BytesToMegabytes(platform.diskFreeBytes(drive));
-    const std::int64_t TotalMB = BytesToMegabytes(platform.diskTotalBytes(drive));
+    // A drive slow to answer leaves the bar as it is; its answer finishes the refresh.
+    if (auto space = DiskQuery_.ask(application().platform(), Settings.HD)) ShowDiskSpace(Settings.HD, *space);
+}
+
+void TLomake::DriveSpaceAnswered(int drive, const platform::DriveSpace& space) {
+    DiskQuery_.answered(drive);
+    // An answer for a drive the bar no longer shows is of no use.
+    if (drive == Settings.HD) ShowDiskSpace(drive, space);
+}
+
+void TLomake::ShowDiskSpace(int drive, const platform::DriveSpace& space) {
+    const std::int64_t FreeMB = BytesToMegabytes(space.freeBytes);
+    const std::int64_t TotalMB = BytesToMegabytes(space.totalBytes);
     // Throws for an unreadable drive (no megabytes in total); the bar then keeps what it
     // showed and the caller's handler ends with the error report.
     const std::int64_t FreePercent = FreePercentOf(FreeMB, TotalMB);

@@ -94,6 +94,7 @@ TLomake::TLomake(ui::Application& app)
 
     Ajastin.onTimer = [this] { AjastinTimer(); };
     Ajastin2.onTimer = [this] { Ajastin2Timer(); };
+    app.OnDriveSpace = [this](int drive, const platform::DriveSpace& space) { DriveSpaceAnswered(drive, space); };
     Image3.onDblClick = [this] { Options1Click(); };
     Vapaatila.onDblClick = [this] { Options1Click(); };
     SpeedButton3.onClick = [this] { SpeedButton3Click(); };

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "bar/disk_query.h"
 #include "platform/geometry.h"
 #include "platform/platform.h"
 #include "settings/settings_record.h"
@@ -45,6 +46,8 @@ public:
     void AjastinTimer();
     void Ajastin2Timer();
     void UpdateDiskDisplay();
+    // The late answer of a space query, delivered from the loop.
+    void DriveSpaceAnswered(int drive, const platform::DriveSpace& space);
 
     // Move mode.
     void SiirtoClick();
@@ -89,6 +92,8 @@ private:
     // Kept between refreshes: a drive number without a letter leaves the last one shown.
     std::string DrivePrefix;
     std::string DriveLetter;
+    DiskQuery DiskQuery_;
+    void ShowDiskSpace(int drive, const platform::DriveSpace& space);
 
     SettingsFile OpenSettings();
     void ReadStartupSettings();

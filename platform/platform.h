@@ -43,6 +43,13 @@ struct Drive {
 
 enum class PowerRequest { Restart, Shutdown };
 
+// The free and total bytes of a drive; -1 for both when it cannot be read.
+struct DriveSpace {
+    std::int64_t freeBytes = -1;
+    std::int64_t totalBytes = -1;
+    friend bool operator==(const DriveSpace&, const DriveSpace&) = default;
+};
+
 // Application-wide happenings, delivered from the event loop.
 class AppEvents {
 public:
@@ -53,6 +60,8 @@ public:
     // The system ends the session (logout, shutdown, a terminating signal); the program
     // agrees and ends through its normal exit path.
     virtual void sessionEnding() = 0;
+    // The answer of a space query that did not come within Platform::requestDriveSpace.
+    virtual void driveSpaceAnswered(int drive, const DriveSpace& space) = 0;
 };
 
 // Each backend defines createNativePlatform() in its own folder; the program binary links one.
@@ -82,11 +91,14 @@ public:
     virtual void beep() = 0;
 
     // Drives are numbered 1 = A:, 2 = B:, 3 = C: ...; 0 is the drive of the current
-    // directory. Byte counts are -1 when the drive cannot be read.
+    // directory.
     virtual std::vector<Drive> drives() = 0;
     virtual char currentDrive() = 0;
-    virtual std::int64_t diskFreeBytes(int drive) = 0;
-    virtual std::int64_t diskTotalBytes(int drive) = 0;
+    // Asks for a drive's space without blocking the loop: the answer when the system gives
+    // it within a few milliseconds, else nullopt and the answer comes later through
+    // AppEvents::driveSpaceAnswered. While a query of the drive is outstanding no second
+    // one is asked; its answer serves both.
+    virtual std::optional<DriveSpace> requestDriveSpace(int drive) = 0;
 
     // Never forced: the system may ask the user or refuse.
     virtual void requestPower(PowerRequest request) = 0;

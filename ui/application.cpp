@@ -174,4 +174,15 @@ void Application::regionalSettingsChanged() { regional_ = platform_.regional(); 
 
 void Application::sessionEnding() { terminate(); }
 
+void Application::driveSpaceAnswered(int drive, const platform::DriveSpace& space) {
+    // Once the program is ending nothing is refreshed any more.
+    if (!OnDriveSpace || terminated_) return;
+    try {
+        OnDriveSpace(drive, space);
+    } catch (const std::exception& error) {
+        // Reported as the timer that asked would be: not while another report is open.
+        if (openReports_ == 0) showErrorReport(error.what());
+    }
+}
+
 }  // namespace vatro::ui

@@ -55,6 +55,8 @@ public:
 
     Handler OnActivate;
     Handler OnRestore;
+    // A space query's late answer; it finishes a refresh that a timer or a handler began.
+    std::function<void(int drive, const platform::DriveSpace& space)> OnDriveSpace;
 
     const platform::Regional& regional() const { return regional_; }
     int screenWidth() const { return platform_.screenSize().width; }
@@ -99,6 +101,7 @@ public:
     void restored() override;
     void regionalSettingsChanged() override;
     void sessionEnding() override;
+    void driveSpaceAnswered(int drive, const platform::DriveSpace& space) override;
 
 private:
     platform::Platform& platform_;

@@ -189,6 +189,7 @@ bool HeadlessPlatform::hideOwnWindow(std::string_view title) {
 void HeadlessPlatform::waitForEvents(std::int64_t deadlineMs) {
     paintAll();
     for (;;) {
+        if (deliverDueAnswer()) return;
         if (!queue_.empty()) {
             auto event = std::move(queue_.front());
             queue_.pop_front();
@@ -197,7 +198,15 @@ void HeadlessPlatform::waitForEvents(std::int64_t deadlineMs) {
         }
         if (deadlineMs >= 0 && deadlineMs <= now_) return;
         if (waitTarget_ > now_) {
-            now_ = deadlineMs >= 0 ? std::min(deadlineMs, waitTarget_) : waitTarget_;
+            std::int64_t until = deadlineMs >= 0 ? std::min(deadlineMs, waitTarget_) : waitTarget_;
+            // A drive's late answer is an event like any input, in time order with the timers.
+            std::int64_t answer = nextAnswerDue();
+            if (answer >= 0 && answer <= until) {
+                now_ = answer;
+                deliverDueAnswer();
+                return;
+            }
+            now_ = until;
             return;
         }
         if (onIdle) onIdle();
@@ -206,22 +215,61 @@ void HeadlessPlatform::waitForEvents(std::int64_t deadlineMs) {
     }
 }
 
+std::int64_t HeadlessPlatform::nextAnswerDue() const {
+    std::int64_t due = -1;
+    for (const auto& [drive, query] : outstandingQueries_)
+        if (query.due >= 0 && (due < 0 || query.due < due)) due = query.due;
+    return due;
+}
+
+bool HeadlessPlatform::deliverDueAnswer() {
+    std::int64_t due = nextAnswerDue();
+    if (due < 0 || due > now_) return false;
+    auto it = std::find_if(outstandingQueries_.begin(), outstandingQueries_.end(),
+                           [&](const auto& query) { return query.second.due == due; });
+    int drive = it->first;
+    platform::DriveSpace space = it->second.space;
+    outstandingQueries_.erase(it);
+    if (appEvents_) appEvents_->driveSpaceAnswered(drive, space);
+    return true;
+}
+
 std::vector<platform::Drive> HeadlessPlatform::drives() {
     std::vector<platform::Drive> list;
     for (const auto& [letter, drive] : drives_) list.push_back({letter, std::string(1, letter) + ":"});
     return list;
 }
 
-std::int64_t HeadlessPlatform::driveBytes(int drive, bool total) const {
-    char letter = drive == 0 ? cwd_ : static_cast<char>('a' + drive - 1);
-    if (drive < 0 || drive > 26) return -1;
-    auto it = drives_.find(letter);
-    if (it == drives_.end() || it->second.state == VirtualDrive::State::Unreadable) return -1;
-    return total ? it->second.totalBytes : it->second.freeBytes;
+char HeadlessPlatform::letterOf(int drive) const {
+    return drive == 0 ? cwd_ : static_cast<char>('a' + drive - 1);
 }
 
-std::int64_t HeadlessPlatform::diskFreeBytes(int drive) { return driveBytes(drive, false); }
-std::int64_t HeadlessPlatform::diskTotalBytes(int drive) { return driveBytes(drive, true); }
+platform::DriveSpace HeadlessPlatform::driveSpace(int drive) const {
+    if (drive < 0 || drive > 26) return {};
+    auto it = drives_.find(letterOf(drive));
+    if (it == drives_.end() || it->second.state == VirtualDrive::State::Unreadable) return {};
+    return {it->second.freeBytes, it->second.totalBytes};
+}
+
+void HeadlessPlatform::setDriveDelay(char letter, std::optional<std::int64_t> delayMs) {
+    letter = Lower(letter);
+    driveDelays_[letter] = delayMs;
+    for (auto& [drive, query] : outstandingQueries_)
+        if (drive >= 0 && drive <= 26 && letterOf(drive) == letter) query.due = delayMs ? now_ + *delayMs : -1;
+}
+
+std::optional<platform::DriveSpace> HeadlessPlatform::requestDriveSpace(int drive) {
+    std::optional<std::int64_t> delay = 0;
+    if (drive >= 0 && drive <= 26) {
+        auto it = driveDelays_.find(letterOf(drive));
+        if (it != driveDelays_.end()) delay = it->second;
+    }
+    if (outstandingQueries_.count(drive)) return std::nullopt;
+    if (delay == 0) return driveSpace(drive);
+    // The answer tells what the drive held when it was asked.
+    outstandingQueries_[drive] = {driveSpace(drive), delay ? now_ + *delay : -1};
+    return std::nullopt;
+}
 
 void HeadlessPlatform::requestPower(platform::PowerRequest request) {
     record({"power", request == platform::PowerRequest::Restart ? "reboot" : "shutdown"});

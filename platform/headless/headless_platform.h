@@ -33,6 +33,10 @@ public:
     void setLocalTime(const platform::LocalTime& time);
     void setRegional(const platform::Regional& regional) { regional_ = regional; }
     void setDrive(char letter, std::optional<VirtualDrive> drive);   // nullopt: absent
+    // How long the drive takes to answer a space query; nullopt: it never answers. Zero,
+    // the default, answers at once, within the request. A query still outstanding then
+    // answers after the new delay, as a stalled mount that comes back.
+    void setDriveDelay(char letter, std::optional<std::int64_t> delayMs);
     void setCurrentDrive(char letter);
     void setExecutablePath(const std::string& path) { exePath_ = path; }
     const std::string& executablePath() const { return exePath_; }
@@ -86,8 +90,7 @@ public:
     void beep() override { record({"beep"}); }
     std::vector<platform::Drive> drives() override;
     char currentDrive() override { return cwd_; }
-    std::int64_t diskFreeBytes(int drive) override;
-    std::int64_t diskTotalBytes(int drive) override;
+    std::optional<platform::DriveSpace> requestDriveSpace(int drive) override;
     void requestPower(platform::PowerRequest request) override;
     std::string executableDirectory() override;
 
@@ -103,6 +106,14 @@ private:
     std::int64_t clockBaseMs_ = 0;     // local time, in ms since 1970, at monotonic 0
     platform::Regional regional_;
     std::map<char, VirtualDrive> drives_;
+    std::map<char, std::optional<std::int64_t>> driveDelays_;
+    // Queries waiting for their answer, by drive number: what the drive held when asked,
+    // and when the answer comes (-1: never).
+    struct Query {
+        platform::DriveSpace space;
+        std::int64_t due = -1;
+    };
+    std::map<int, Query> outstandingQueries_;
     char cwd_ = 'c';
     std::string exePath_ = "/opt/vatro/vatro";
     std::map<std::string, std::string> files_;
@@ -116,7 +127,10 @@ private:
     bool appWindowVisible_ = true;
     HeadlessWindow* moving_ = nullptr;
 
-    std::int64_t driveBytes(int drive, bool total) const;
+    char letterOf(int drive) const;
+    platform::DriveSpace driveSpace(int drive) const;
+    std::int64_t nextAnswerDue() const;
+    bool deliverDueAnswer();
 };
 
 // Days from 1970-01-01 of a civil date, and back.

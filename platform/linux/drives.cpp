@@ -1,39 +1,81 @@
-// Drives: letters for the mounted filesystems of /proc/self/mounts, space from statvfs.
+// Drives: letters for the mounted filesystems of /proc/self/mounts, space from statvfs on
+// worker threads, their late answers announced through an eventfd.
+#include <sys/eventfd.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+
+#include "platform/linux/file_io.h"
 #include "platform/linux/mount_table.h"
 #include "platform/linux/services.h"
 
 namespace vatro::platform::linux_desktop {
 namespace {
 
-// Read afresh on every query: a stick plugged in meanwhile is a new drive.
-std::vector<LetteredMount> lettered(Services& services) {
-    auto table = services.readFile("/proc/self/mounts");
-    return letterMounts(parseMountTable(table ? *table : std::string{}));
-}
+// The loop waits this long for an answer before it goes on and hears of it later; a local
+// disk answers well within it.
+constexpr std::chrono::milliseconds quickAnswer{5};
 
-std::optional<struct statvfs> query(Services& services, int drive) {
-    std::string path = ".";
-    if (drive != 0) {
-        if (drive < 1 || drive > 26) return std::nullopt;
-        char letter = static_cast<char>('a' + drive - 1);
-        auto mounts = lettered(services);
-        auto it = std::find_if(mounts.begin(), mounts.end(), [&](const LetteredMount& m) { return m.letter == letter; });
-        if (it == mounts.end()) return std::nullopt;
-        path = it->mountPoint;
-    }
-    struct statvfs info {};
-    if (statvfs(path.c_str(), &info) != 0) return std::nullopt;
-    return info;
+// Read afresh on every query: a stick plugged in meanwhile is a new drive. Reading the
+// table never touches the filesystems themselves, so it cannot hang on one.
+std::vector<LetteredMount> lettered() {
+    auto table = readWholeFile("/proc/self/mounts", 16u << 20);
+    return letterMounts(parseMountTable(table ? *table : std::string{}));
 }
 
 }  // namespace
 
+DriveSpace queryDriveSpace(int drive) {
+    std::string path = ".";
+    if (drive != 0) {
+        if (drive < 1 || drive > 26) return {};
+        char letter = static_cast<char>('a' + drive - 1);
+        auto mounts = lettered();
+        auto it = std::find_if(mounts.begin(), mounts.end(), [&](const LetteredMount& m) { return m.letter == letter; });
+        if (it == mounts.end()) return {};
+        path = it->mountPoint;
+    }
+    struct statvfs info {};
+    if (statvfs(path.c_str(), &info) != 0) return {};
+    // Saturated rather than wrapped: the display makes its own 32-bit figures from these.
+    auto bytes = [&](fsblkcnt_t blocks) {
+        const auto limit = static_cast<unsigned long long>(INT64_MAX);
+        unsigned long long size = info.f_frsize ? info.f_frsize : info.f_bsize;
+        if (size != 0 && blocks > limit / size) return INT64_MAX;
+        return static_cast<std::int64_t>(static_cast<unsigned long long>(blocks) * size);
+    };
+    return {bytes(info.f_bavail), bytes(info.f_blocks)};
+}
+
+Services::Services() {
+    answerFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    int fd = answerFd_;
+    driveWorker_ = std::make_unique<DriveSpaceWorker>(queryDriveSpace, [fd] {
+        std::uint64_t one = 1;
+        if (fd >= 0) (void)!write(fd, &one, sizeof one);
+    });
+}
+
+Services::~Services() {
+    // The worker first: once it is closed no thread writes the eventfd any more.
+    driveWorker_.reset();
+    if (answerFd_ >= 0) close(answerFd_);
+    closeBus();
+}
+
+std::optional<DriveSpace> Services::requestDriveSpace(int drive) { return driveWorker_->ask(drive, quickAnswer); }
+
+void Services::deliverDriveAnswers(AppEvents* events) {
+    std::uint64_t count = 0;
+    if (answerFd_ >= 0) (void)!read(answerFd_, &count, sizeof count);
+    for (const DriveAnswer& answer : driveWorker_->takeAnswers())
+        if (events) events->driveSpaceAnswered(answer.drive, answer.space);
+}
+
 std::vector<Drive> Services::drives() {
     std::vector<Drive> result;
-    for (const LetteredMount& m : lettered(*this)) result.push_back({m.letter, std::string(1, m.letter) + ": " + m.mountPoint});
+    for (const LetteredMount& m : lettered()) result.push_back({m.letter, std::string(1, m.letter) + ": " + m.mountPoint});
     return result;
 }
 
@@ -45,7 +87,7 @@ char Services::currentDrive() {
     std::string cwd = buffer;
     char best = 'c';
     size_t bestLength = 0;
-    for (const LetteredMount& m : lettered(*this)) {
+    for (const LetteredMount& m : lettered()) {
         bool under = m.mountPoint == "/" || cwd == m.mountPoint || cwd.starts_with(m.mountPoint + "/");
         if (under && m.mountPoint.size() > bestLength) {
             best = m.letter;
@@ -53,16 +95,6 @@ char Services::currentDrive() {
         }
     }
     return best;
-}
-
-std::int64_t Services::diskFreeBytes(int drive) {
-    auto info = query(*this, drive);
-    return info ? static_cast<std::int64_t>(info->f_bavail) * static_cast<std::int64_t>(info->f_frsize) : -1;
-}
-
-std::int64_t Services::diskTotalBytes(int drive) {
-    auto info = query(*this, drive);
-    return info ? static_cast<std::int64_t>(info->f_blocks) * static_cast<std::int64_t>(info->f_frsize) : -1;
 }
 
 }  // namespace vatro::platform::linux_desktop

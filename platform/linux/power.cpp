@@ -61,7 +61,7 @@ void Services::requestPower(PowerRequest request) {
         api->flush(bus_);
 }
 
-Services::~Services() {
+void Services::closeBus() {
     // A connection exists only once sd-bus has been loaded.
     if (bus_) bus_ = sdBus()->flushCloseUnref(bus_);
 }

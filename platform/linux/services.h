@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/drive_space_worker.h"
 #include "platform/platform.h"
 
 struct sd_bus;
@@ -17,15 +19,19 @@ namespace vatro::platform::linux_desktop {
 
 class Services {
 public:
-    Services() = default;
+    Services();
     ~Services();
     Services(const Services&) = delete;
     Services& operator=(const Services&) = delete;
 
     std::vector<Drive> drives();
     char currentDrive();
-    std::int64_t diskFreeBytes(int drive);
-    std::int64_t diskTotalBytes(int drive);
+    // Space queries run on worker threads; an answer that comes late makes driveAnswerFd()
+    // readable, and the backend's loop, polling it with its own descriptors, then calls
+    // deliverDriveAnswers.
+    std::optional<DriveSpace> requestDriveSpace(int drive);
+    int driveAnswerFd() const { return answerFd_; }
+    void deliverDriveAnswers(AppEvents* events);
 
     void requestPower(PowerRequest request);
     std::string executableDirectory();
@@ -37,8 +43,15 @@ public:
     LocalTime localTime();
 
 private:
+    void closeBus();
+
     sd_bus* bus_ = nullptr;
+    int answerFd_ = -1;
+    std::unique_ptr<DriveSpaceWorker> driveWorker_;
 };
+
+// The space of a drive by its number, blocking for as long as the filesystem takes.
+DriveSpace queryDriveSpace(int drive);
 
 // The user's regional settings, read once from the locale of the environment.
 Regional readRegionalSettings();

@@ -1,5 +1,6 @@
-// The event loop and input: one poll on the X connection and a signalfd, batched painting,
-// mouse, keys, close box, popup grabs, moving a window, activation, restore, session end.
+// The event loop and input: one poll on the X connection, a signalfd and the drives' late
+// answers, batched painting, mouse, keys, close box, popup grabs, moving a window,
+// activation, restore, session end.
 #include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
@@ -78,11 +79,17 @@ void X11Platform::waitForEvents(std::int64_t deadlineMs) {
             timeout = static_cast<int>(std::min<std::int64_t>(left, 1 << 30));
         }
         if (alive()) XFlush(display_);
-        pollfd fds[2] = {{signalFd_, POLLIN, 0}, {alive() ? ConnectionNumber(display_) : -1, POLLIN, 0}};
-        int ready = poll(fds, 2, timeout);
+        pollfd fds[3] = {{signalFd_, POLLIN, 0},
+                         {alive() ? ConnectionNumber(display_) : -1, POLLIN, 0},
+                         {services_.driveAnswerFd(), POLLIN, 0}};
+        int ready = poll(fds, 3, timeout);
         if (ready < 0 && errno != EINTR) return;
         if (ready <= 0) continue;
         if (fds[0].revents & POLLIN) readSignals();
+        if (fds[2].revents & POLLIN) {
+            services_.deliverDriveAnswers(appEvents_);
+            return;
+        }
         if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
             connectionLost();
         } else if (fds[1].revents & POLLIN) {

@@ -155,8 +155,7 @@ public:
 
     std::vector<Drive> drives() override { return services_.drives(); }
     char currentDrive() override { return services_.currentDrive(); }
-    std::int64_t diskFreeBytes(int drive) override { return services_.diskFreeBytes(drive); }
-    std::int64_t diskTotalBytes(int drive) override { return services_.diskTotalBytes(drive); }
+    std::optional<DriveSpace> requestDriveSpace(int drive) override { return services_.requestDriveSpace(drive); }
 
     void requestPower(PowerRequest request) override { services_.requestPower(request); }
     std::string executableDirectory() override { return services_.executableDirectory(); }

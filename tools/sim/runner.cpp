@@ -303,6 +303,15 @@ bool ScenarioRunner::machineCommand(const ScriptLine& line) {
         }
         return true;
     }
+    if (command == "drive-delay") {
+        // How long the drive takes to answer a space query, or that it never does.
+        auto letter = w.size() == 3 ? DriveLetter(w[1]) : std::nullopt;
+        if (!letter) malformed(line, "drive-delay L: DURATION | never");
+        std::optional<std::int64_t> delay = w[2] == "never" ? std::nullopt : ParseDuration(w[2]);
+        if (w[2] != "never" && !delay) malformed(line, "drive-delay L: DURATION | never");
+        platform_.setDriveDelay(*letter, delay);
+        return true;
+    }
     if (command == "cwd") {
         auto letter = w.size() == 2 ? DriveLetter(w[1]) : std::nullopt;
         if (!letter) malformed(line, "cwd L:");

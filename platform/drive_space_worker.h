@@ -1,0 +1,48 @@
+// Asks drives for their space off the event loop: a drive on a network or a stalled mount
+// may take seconds to answer, or never answer, and the loop must not wait for it.
+//
+// Hook for a backend: give the worker a wake function; it is called on a worker thread
+// whenever an answer is ready, and must only make the loop return from its wait (write an
+// eventfd that the loop polls, post a window message). The loop then calls
+// takeAnswers() and hands each answer to AppEvents::driveSpaceAnswered.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace vatro::platform {
+
+struct DriveAnswer {
+    int drive = 0;
+    DriveSpace space;
+};
+
+class DriveSpaceWorker {
+public:
+    // query runs on a worker thread and may block for ever; it must not touch the loop's state.
+    using Query = std::function<DriveSpace(int drive)>;
+    DriveSpaceWorker(Query query, std::function<void()> wake);
+    // Returns at once: a query still blocked keeps its thread, which ends with the process.
+    ~DriveSpaceWorker();
+    DriveSpaceWorker(const DriveSpaceWorker&) = delete;
+    DriveSpaceWorker& operator=(const DriveSpaceWorker&) = delete;
+
+    // Starts a query of the drive unless one is still outstanding, and waits at most
+    // quickWait for it. The answer when it came that soon; otherwise nullopt, and the
+    // answer (of this query or of the one outstanding) comes through takeAnswers().
+    std::optional<DriveSpace> ask(int drive, std::chrono::milliseconds quickWait);
+    // The answers that have come since the last call, oldest first.
+    std::vector<DriveAnswer> takeAnswers();
+
+private:
+    struct Shared;
+    std::shared_ptr<Shared> shared_;
+    void startQuery(int drive);
+};
+
+}  // namespace vatro::platform

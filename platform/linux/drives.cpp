@@ -62,6 +62,7 @@ Services::~Services() {
     driveWorker_.reset();
     if (answerFd_ >= 0) close(answerFd_);
     closeBus();
+    closeSound();
 }
 
 std::optional<DriveSpace> Services::requestDriveSpace(int drive) { return driveWorker_->ask(drive, quickAnswer); }

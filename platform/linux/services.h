@@ -1,5 +1,5 @@
 // What the Linux desktop backends share: drives, the settings file's storage, the clock and
-// the locale, power requests. Each backend owns one Services and forwards to it, so X11 and
+// the locale, power requests, event sounds. Each backend owns one Services and forwards to it, so X11 and
 // Wayland differ only in their windows.
 #pragma once
 
@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 
 struct sd_bus;
+struct ca_context;
 
 namespace vatro::platform::linux_desktop {
 
@@ -42,16 +43,25 @@ public:
 
     LocalTime localTime();
 
+    // Plays the sound theme's sound for an event ("bell"); false when it cannot be played
+    // (no libcanberra, no theme, no audio device), so the caller can fall back.
+    bool playEventSound(const char* eventId);
+
 private:
     void closeBus();
+    void closeSound();
 
     sd_bus* bus_ = nullptr;
     int answerFd_ = -1;
     std::unique_ptr<DriveSpaceWorker> driveWorker_;
+    ca_context* sound_ = nullptr;
 };
 
 // The space of a drive by its number, blocking for as long as the filesystem takes.
 DriveSpace queryDriveSpace(int drive);
+
+// Tests only: when VATRO_TEST_BEEP_LOG names a file, appends how a beep was sounded.
+void noteBeepForTests(std::string_view how);
 
 // The user's regional settings, read once from the locale of the environment.
 Regional readRegionalSettings();

@@ -292,7 +292,14 @@ Size X11Platform::screenSize() {
 }
 
 void X11Platform::beep() {
+    // Most desktops no longer sound the X bell (no bell module in the sound server, or the
+    // window manager swallows it), so the sound theme's bell comes first.
+    if (services_.playEventSound("bell")) {
+        linux_desktop::noteBeepForTests("sound-theme");
+        return;
+    }
     if (!alive()) return;
+    linux_desktop::noteBeepForTests("x-bell");
     XBell(display_, 0);
     XFlush(display_);
 }

@@ -9,13 +9,6 @@
 
 namespace vatro {
 
-namespace {
-
-enum SpaceKind : int { kFreeSpace = 1, kUsedSpace = 2 };
-enum SpaceUnit : int { kMegabytes = 1, kGigabytes = 2, kPercent = 3, kGaugeBar = 4 };
-
-}  // namespace
-
 void TLomake::Ajastin2Timer() { UpdateDiskDisplay(); }
 
 void TLomake::UpdateDiskDisplay() {
@@ -46,11 +39,11 @@ void TLomake::ShowDiskSpace(int drive, const platform::DriveSpace& space) {
     const std::int64_t UsedPercent = 100 - FreePercent;
     const std::string& separator = application().regional().decimalSeparator;
 
-    const bool knownKind = Settings.Lt == kFreeSpace || Settings.Lt == kUsedSpace;
-    const bool knownUnit = Settings.Free >= kMegabytes && Settings.Free <= kGaugeBar;
+    const bool knownKind = Settings.Lt == space_kind::kFree || Settings.Lt == space_kind::kUsed;
+    const bool knownUnit = Settings.Free >= space_unit::kMegabytes && Settings.Free <= space_unit::kGauge;
     if (!knownKind || !knownUnit) return;
 
-    const bool gauge = Settings.Free == kGaugeBar;
+    const bool gauge = Settings.Free == space_unit::kGauge;
     Pylvas.setVisible(gauge);
     if (gauge) Pylvas.setForeColor(ui::clFuchsia);
     Vapaatila.setFontColor(ui::clBlack);
@@ -60,19 +53,19 @@ void TLomake::ShowDiskSpace(int drive, const platform::DriveSpace& space) {
         Vapaatila.setFontColor(ui::clRed);
     }
 
-    const bool showFree = Settings.Lt == kFreeSpace;
+    const bool showFree = Settings.Lt == space_kind::kFree;
     const std::int64_t mb = showFree ? FreeMB : UsedMB;
     const std::int64_t percent = showFree ? FreePercent : UsedPercent;
     std::string figure;
     switch (Settings.Free) {
-        case kMegabytes: figure = MegabyteText(mb) + " Mt"; break;
-        case kGigabytes: figure = GigabyteText(mb, separator) + " Gt"; break;
+        case space_unit::kMegabytes: figure = MegabyteText(mb) + " Mt"; break;
+        case space_unit::kGigabytes: figure = GigabyteText(mb, separator) + " Gt"; break;
         default: figure = PercentText(percent) + " %"; break;
     }
     // The used-megabytes sentence has always lacked its full stop.
     const std::string sentence = showFree ? figure + " vapaana " + DriveLetter + "-asemalla."
                                       : figure + " käytetty " + DriveLetter +
-                                            (Settings.Free == kMegabytes ? "-asemasta" : "-asemasta.");
+                                            (Settings.Free == space_unit::kMegabytes ? "-asemasta" : "-asemasta.");
 
     if (gauge) {
         // The gauge covers all of the label but the prefix.

@@ -10,11 +10,11 @@ std::optional<platform::Point> PlacementFor(int code, std::optional<platform::Po
     const int right = screen.width - bar.width;
     const int bottom = screen.height - bar.height;
     switch (code) {
-        case kUpperRight: return platform::Point{right, 0};
-        case kLowerRight: return platform::Point{right, bottom};
-        case kLowerLeft: return platform::Point{0, bottom};
-        case kUpperLeft: return platform::Point{0, 0};
-        case kSavedPosition: return saved;
+        case placement::kUpperRight: return platform::Point{right, 0};
+        case placement::kLowerRight: return platform::Point{right, bottom};
+        case placement::kLowerLeft: return platform::Point{0, bottom};
+        case placement::kUpperLeft: return platform::Point{0, 0};
+        case placement::kSavedPosition: return saved;
         default: return std::nullopt;
     }
 }

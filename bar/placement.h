@@ -5,17 +5,9 @@
 #include <optional>
 
 #include "platform/geometry.h"
+#include "settings/settings_record.h"
 
 namespace vatro {
-
-// Placement codes as the settings file stores them under "P".
-enum PlacementCode : int {
-    kUpperRight = 1,
-    kLowerRight = 2,
-    kLowerLeft = 3,
-    kUpperLeft = 4,
-    kSavedPosition = 5,
-};
 
 // The outer top-left corner for `code`, or nothing when the bar stays where it is: a code
 // outside 1..5, or code 5 without a saved position (the reload after the options dialog

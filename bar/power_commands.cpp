@@ -1,18 +1,27 @@
+#include <array>
+
 #include "bar/forms.h"
 #include "bar/viiva.h"
 #include "power/reb_lom.h"
 #include "power/shutdown.h"
 #include "power/varm11.h"
-#include "settings/settings_file.h"
+#include "settings/settings_keys.h"
 #include "ui/application.h"
 
 namespace vatro {
 
+namespace {
+
+// Saved before a restart or shutdown; "top" has always been spelled so here, which only
+// shows in a file that has no such key yet.
+constexpr std::array kPowerRequestKeys{keys::kLeft, keys::kTop.spelled("top")};
+
+}  // namespace
+
 void TLomake::SavePositionForPowerRequest() {
     // A refused write escapes from here, so the command asks nothing and requests nothing.
     SettingsFile file = OpenSettings();
-    file.WriteIntSetting("Lomake", "Left", formLeft());
-    file.WriteIntSetting("Lomake", "top", formTop());
+    WriteSettings(file, PositionNow(), kPowerRequestKeys);
 }
 
 void TLomake::PowerCommand(bool confirm, ui::Form& confirmation, platform::PowerRequest request) {

@@ -116,10 +116,10 @@ void TLomake::FormCreate() {
     setClientSize(clientWidth(), 29);
     setFormLeft(app.screenWidth() - formWidth());
     Settings.Left = app.screenWidth() - formWidth();
-    Settings.P = 1;
+    Settings.P = placement::kUpperRight;
     Settings.Col = false;
     Settings.Be = true;
-    Settings.Lt = 1;
+    Settings.Lt = space_kind::kFree;
     Settings.Vr = 25;
 
     ReadStartupSettings();

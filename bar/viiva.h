@@ -40,7 +40,7 @@ public:
     void Piilota();
     void Palauta();
 
-    // Moves the bar to the place that `code` names; code 5 needs a saved position.
+    // Moves the bar to the place that `code` names; the saved position is used only when given.
     void ApplyPlacement(int code, std::optional<platform::Point> saved);
 
     void AjastinTimer();
@@ -86,9 +86,6 @@ public:
     ui::PopupMenu& pMenu;
 
 private:
-    // The marker a normal exit leaves in the file; anything else means first run.
-    static constexpr int kMarker = 101;
-
     // Kept between refreshes: a drive number without a letter leaves the last one shown.
     std::string DrivePrefix;
     std::string DriveLetter;
@@ -96,6 +93,8 @@ private:
     void ShowDiskSpace(int drive, const platform::DriveSpace& space);
 
     SettingsFile OpenSettings();
+    // The settings with the bar's position as it stands now, for writing it.
+    TSettings PositionNow() const;
     void ReadStartupSettings();
     // Saved before a restart or shutdown is asked for; a refused write stops the command.
     void SavePositionForPowerRequest();

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "resources/resources.h"
-#include "settings/settings_file.h"
+#include "settings/settings_keys.h"
 #include "ui/application.h"
 #include "ui/button.h"
 #include "ui/check_box.h"
@@ -69,14 +69,16 @@ constexpr std::array kRows = {
     ui::LayoutRow{"bSave", Kind::Button, "", {192, 336, 97, 25}, "Tallenna", &resources::YesGlyph, ui::kBold},
 };
 
+// Read when the dialog is created and written on "Tallenna" and "Oletukset", after the
+// dialog's own position.
+constexpr std::array kDialogKeys{
+    keys::kHD, keys::kFree, keys::kC1, keys::kC2, keys::kC3, keys::kP,
+    keys::kCol, keys::kBe, keys::kOnT, keys::kLt, keys::kVr,
+};
+
 bool LayOut(ui::Form& form) {
     ui::BuildLayout(form, kRows);
     return true;
-}
-
-SettingsFile OpenSettings(ui::Application& app) {
-    platform::Platform& platform = app.platform();
-    return SettingsFile(platform, SettingsFileName(platform.executableDirectory()));
 }
 
 }  // namespace
@@ -134,25 +136,14 @@ TOptions::TOptions(ui::Application& app)
 
 void TOptions::FormCreate() {
     {
-        SettingsFile file = OpenSettings(application());
-        if (file.ReadIntSetting("Options", "Left", -123) == -123) {
+        SettingsFile file = OpenSettings(application().platform());
+        if (ReadSetting(file, keys::kOptionsLeft, kAbsentValue) == kAbsentValue) {
             tMega.setChecked(true);
             cVarm3.setChecked(true);
         } else {
-            setFormLeft(file.ReadIntSetting("Options", "Left", formLeft()));
-            setFormTop(file.ReadIntSetting("Options", "Top", formTop()));
-            TSettings& s = settings_;
-            s.HD = file.ReadIntSetting("Options", "HD", s.HD);
-            s.Free = file.ReadIntSetting("Options", "Free", s.Free);
-            s.C1 = file.ReadFlagSetting("Options", "C1", s.C1);
-            s.C2 = file.ReadFlagSetting("Options", "C2", s.C2);
-            s.C3 = file.ReadFlagSetting("Options", "C3", s.C3);
-            s.P = file.ReadIntSetting("Lomake", "P", s.P);
-            s.Col = file.ReadFlagSetting("Options", "Col", s.Col);
-            s.Be = file.ReadFlagSetting("Options", "Be", s.Be);
-            s.OnT = file.ReadFlagSetting("Options", "OnT", s.OnT);
-            s.Lt = file.ReadIntSetting("Options", "Lt", s.Lt);
-            s.Vr = file.ReadIntSetting("Options", "Vr", s.Vr);
+            setFormLeft(ReadSetting(file, keys::kOptionsLeft, formLeft()));
+            setFormTop(ReadSetting(file, keys::kOptionsTop, formTop()));
+            ReadSettings(file, settings_, kDialogKeys);
         }
     }
 
@@ -161,33 +152,33 @@ void TOptions::FormCreate() {
     const TSettings& s = settings_;
     if (s.HD >= 3 && s.HD <= 8) A_valitsin.setDrive(static_cast<char>('c' + (s.HD - 3)));
     switch (s.Free) {
-        case 1: tMega.setChecked(true); break;
-        case 2: tGiga.setChecked(true); break;
-        case 3: tProsentti.setChecked(true); break;
-        case 4: tBar.setChecked(true); break;
+        case space_unit::kMegabytes: tMega.setChecked(true); break;
+        case space_unit::kGigabytes: tGiga.setChecked(true); break;
+        case space_unit::kPercent: tProsentti.setChecked(true); break;
+        case space_unit::kGauge: tBar.setChecked(true); break;
         default: break;
     }
     if (s.C1) cVarm1.setChecked(true);
     if (s.C2) cVarm2.setChecked(true);
     if (s.C3) cVarm3.setChecked(true);
     switch (s.P) {
-        case 1:
+        case placement::kUpperRight:
             bOik_Ylak.setEnabled(false);
             lPaikka.setCaption(kTopRight);
             break;
-        case 2:
+        case placement::kLowerRight:
             bOik_Alak.setEnabled(false);
             lPaikka.setCaption(kBottomRight);
             break;
-        case 3:
+        case placement::kLowerLeft:
             bVas_Alak.setEnabled(false);
             lPaikka.setCaption(kBottomLeftStored);
             break;
-        case 4:
+        case placement::kUpperLeft:
             bVas_Ylak.setEnabled(false);
             lPaikka.setCaption(kTopLeft);
             break;
-        case 5:
+        case placement::kSavedPosition:
             bVas_Ylak.setEnabled(false);
             lPaikka.setCaption(kTopLeft);
             customi.setChecked(true);
@@ -198,8 +189,8 @@ void TOptions::FormCreate() {
     if (s.Be) cPiip.setChecked(true);
     if (s.Col) cVarit.setChecked(true);
     spinni.setEnabled(s.Col);
-    if (s.Lt == 1) rVapaa.setChecked(true);
-    if (s.Lt == 2) rKulutettu.setChecked(true);
+    if (s.Lt == space_kind::kFree) rVapaa.setChecked(true);
+    if (s.Lt == space_kind::kUsed) rKulutettu.setChecked(true);
     spinni.setValue(s.Vr);
 }
 
@@ -212,48 +203,48 @@ void TOptions::chooseCorner(ui::SpeedButton& corner, const char* caption, int pl
     settings_.P = placement;
 }
 
-void TOptions::bVas_YlakClick() { chooseCorner(bVas_Ylak, kTopLeft, 4); }
-void TOptions::bOik_YlakClick() { chooseCorner(bOik_Ylak, kTopRight, 1); }
-void TOptions::bVas_AlakClick() { chooseCorner(bVas_Alak, kBottomLeftClicked, 3); }
-void TOptions::bOik_AlakClick() { chooseCorner(bOik_Alak, kBottomRight, 2); }
+void TOptions::bVas_YlakClick() { chooseCorner(bVas_Ylak, kTopLeft, placement::kUpperLeft); }
+void TOptions::bOik_YlakClick() { chooseCorner(bOik_Ylak, kTopRight, placement::kUpperRight); }
+void TOptions::bVas_AlakClick() { chooseCorner(bVas_Alak, kBottomLeftClicked, placement::kLowerLeft); }
+void TOptions::bOik_AlakClick() { chooseCorner(bOik_Alak, kBottomRight, placement::kLowerRight); }
 
 void TOptions::cVaritClick() { spinni.setEnabled(cVarit.checked()); }
 
 void TOptions::bSaveClick() {
     TSettings& s = settings_;
     s.HD = DriveNumberOfLetter(A_valitsin.drive(), s.HD);
-    if (tMega.checked()) s.Free = 1;
-    if (tGiga.checked()) s.Free = 2;
-    if (tProsentti.checked()) s.Free = 3;
-    if (tBar.checked()) s.Free = 4;
+    if (tMega.checked()) s.Free = space_unit::kMegabytes;
+    if (tGiga.checked()) s.Free = space_unit::kGigabytes;
+    if (tProsentti.checked()) s.Free = space_unit::kPercent;
+    if (tBar.checked()) s.Free = space_unit::kGauge;
     s.C1 = cVarm1.checked();
     s.C2 = cVarm2.checked();
     s.C3 = cVarm3.checked();
     // The disabled corner names the placement, and a chosen position of one's own wins.
-    if (!bOik_Ylak.enabled()) s.P = 1;
-    if (!bOik_Alak.enabled()) s.P = 2;
-    if (!bVas_Alak.enabled()) s.P = 3;
-    if (!bVas_Ylak.enabled()) s.P = 4;
-    if (customi.checked()) s.P = 5;
+    if (!bOik_Ylak.enabled()) s.P = placement::kUpperRight;
+    if (!bOik_Alak.enabled()) s.P = placement::kLowerRight;
+    if (!bVas_Alak.enabled()) s.P = placement::kLowerLeft;
+    if (!bVas_Ylak.enabled()) s.P = placement::kUpperLeft;
+    if (customi.checked()) s.P = placement::kSavedPosition;
     s.Col = cVarit.checked();
     // A limit the spin edit never showed (it clamps) is kept while the colours are off.
     if (s.Col) s.Vr = spinni.value();
     s.Be = cPiip.checked();
     s.OnT = cOnTop.checked();
-    s.Lt = rVapaa.checked() ? 1 : 2;
+    s.Lt = rVapaa.checked() ? space_kind::kFree : space_kind::kUsed;
     writeSettings();
     close();
 }
 
 void TOptions::bDefaultsClick() {
     TSettings& s = settings_;
-    s.P = 1;
+    s.P = placement::kUpperRight;
     bVas_Ylak.setEnabled(true);
     bOik_Alak.setEnabled(true);
     bVas_Alak.setEnabled(true);
     bOik_Ylak.setEnabled(false);
     lPaikka.setCaption(kTopRight);
-    s.Free = 1;
+    s.Free = space_unit::kMegabytes;
     tMega.setChecked(true);
     s.C1 = false;
     s.C2 = false;
@@ -265,7 +256,7 @@ void TOptions::bDefaultsClick() {
     cPiip.setChecked(true);
     cVarit.setChecked(true);
     spinni.setEnabled(true);
-    s.Lt = 1;
+    s.Lt = space_kind::kFree;
     rVapaa.setChecked(true);
     s.Vr = 25;
     spinni.setValue(25);
@@ -276,21 +267,10 @@ void TOptions::bSuljeClick() { close(); }
 
 void TOptions::writeSettings() {
     // A refused write throws out of here and stops the command that called it.
-    SettingsFile file = OpenSettings(application());
-    const TSettings& s = settings_;
-    file.WriteIntSetting("Options", "Left", formLeft());
-    file.WriteIntSetting("Options", "Top", formTop());
-    file.WriteIntSetting("Options", "HD", s.HD);
-    file.WriteIntSetting("Options", "Free", s.Free);
-    file.WriteFlagSetting("Options", "C1", s.C1);
-    file.WriteFlagSetting("Options", "C2", s.C2);
-    file.WriteFlagSetting("Options", "C3", s.C3);
-    file.WriteIntSetting("Lomake", "P", s.P);
-    file.WriteFlagSetting("Options", "Col", s.Col);
-    file.WriteFlagSetting("Options", "Be", s.Be);
-    file.WriteFlagSetting("Options", "OnT", s.OnT);
-    file.WriteIntSetting("Options", "Lt", s.Lt);
-    file.WriteIntSetting("Options", "Vr", s.Vr);
+    SettingsFile file = OpenSettings(application().platform());
+    WriteSetting(file, keys::kOptionsLeft, formLeft());
+    WriteSetting(file, keys::kOptionsTop, formTop());
+    WriteSettings(file, settings_, kDialogKeys);
 }
 
 }  // namespace vatro

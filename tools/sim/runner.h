@@ -1,6 +1,7 @@
 // Runs one scenario against the real program on the headless backend. Lines before
 // `start` set up the machine; afterwards the script is the input, executed whenever the
-// program's loop waits with nothing to do.
+// program's loop waits with nothing to do. The commands themselves live in tables
+// (command.h); this class holds the run and what every command shares.
 #pragma once
 
 #include <cstdint>
@@ -24,12 +25,47 @@ struct Outcome {
     int failed = 0;
 };
 
+// Where a pointer command acts: a form on screen and a point in its client area.
+struct PointTarget {
+    ui::Form* form = nullptr;
+    platform::Point point;
+};
+
+// A control named FORM.CONTROL on a form that is on screen.
+struct ControlTarget {
+    ui::Form* form = nullptr;
+    ui::Control* control = nullptr;
+};
+
 class ScenarioRunner {
 public:
     ScenarioRunner(std::string fileName, std::vector<ScriptLine> lines);
     ~ScenarioRunner();
 
     Outcome run();
+
+    // What the command handlers share.
+    headless::HeadlessPlatform& platform() { return platform_; }
+    ui::Application& app() { return *app_; }
+    bool started() const { return started_; }
+    bool running() const { return running_; }
+    // Runs the program; returns when it has ended or the script stops it.
+    void startProgram();
+
+    // The line cannot be carried out: it fails and the scenario stops.
+    [[noreturn]] void malformed(const ScriptLine& line, const std::string& why);
+    void expectEqual(const ScriptLine& line, const std::string& what, const std::string& expected,
+                     const std::string& found);
+
+    std::string settingsPath();
+    ui::Form* findForm(const std::string& name) const;
+    ui::Form& formOnScreen(const ScriptLine& line, const std::string& name);
+    // The words after the command: FORM.CONTROL (its centre) or FORM X Y.
+    PointTarget pointTarget(const ScriptLine& line);
+    // One word FORM.CONTROL; `usage` is the message when it is not of that shape.
+    ControlTarget controlTarget(const ScriptLine& line, const std::string& word, const std::string& usage);
+    // Each press a second after the one before, so separate clicks never pair into a double click.
+    std::int64_t pressTime() { return platform_.monotonicMs() + 1000LL * ++clickSerial_; }
 
 private:
     std::string fileName_;
@@ -46,20 +82,6 @@ private:
     void executeUntilYield();
     // Returns true when the line yields to the program.
     bool execute(const ScriptLine& line);
-    bool machineCommand(const ScriptLine& line);
-    bool inputCommand(const ScriptLine& line);
-    void check(const ScriptLine& line);
-    void dump();
-
-    [[noreturn]] void malformed(const ScriptLine& line, const std::string& why);
-    void expectEqual(const ScriptLine& line, const std::string& what, const std::string& expected,
-                     const std::string& found);
-
-    std::string settingsPath() const;
-    ui::Form& formOnScreen(const ScriptLine& line, const std::string& name);
-    ui::Form* findForm(const std::string& name) const;
-    void postPress(ui::Form& form, int x, int y, bool right, int presses);
-    std::int64_t pressTime() { return platform_.monotonicMs() + 1000LL * ++clickSerial_; }
 };
 
 }  // namespace vatro::sim

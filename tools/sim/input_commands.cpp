@@ -1,0 +1,222 @@
+// Input to the running program: time passing, the mouse, keys, the popup menu, the title
+// bar and close box, and what the system announces. Each handler posts the events a real
+// backend would deliver; the program handles them once the runner yields.
+#include <cctype>
+
+#include "platform/headless/headless_window.h"
+#include "tools/sim/command.h"
+#include "tools/sim/runner.h"
+#include "tools/sim/words.h"
+#include "ui/application.h"
+#include "ui/drive_selector.h"
+#include "ui/form.h"
+#include "ui/popup_menu.h"
+
+namespace vatro::sim {
+
+namespace {
+
+void PostPress(ScenarioRunner& r, PointTarget at, platform::MouseButton button, int presses) {
+    platform::WindowEvents* events = at.form;
+    platform::Point p = at.point;
+    std::int64_t time = r.pressTime();
+    for (int i = 0; i < presses; ++i) {
+        r.platform().post([events, p, button, time] { events->mouseDown(p, button, time); });
+        r.platform().post([events, p, button] { events->mouseUp(p, button); });
+    }
+}
+
+void Wait(ScenarioRunner& r, const ScriptLine& line) {
+    auto ms = line.words.size() == 2 ? ParseDuration(line.words[1]) : std::nullopt;
+    if (!ms || *ms < 0) r.malformed(line, "wait DURATION (250ms, 1s, 2m, 1h)");
+    r.platform().advanceBy(*ms);
+}
+
+void Click(ScenarioRunner& r, const ScriptLine& line) {
+    PostPress(r, r.pointTarget(line), platform::MouseButton::Left, 1);
+}
+
+void DoubleClick(ScenarioRunner& r, const ScriptLine& line) {
+    PostPress(r, r.pointTarget(line), platform::MouseButton::Left, 2);
+}
+
+void RightClick(ScenarioRunner& r, const ScriptLine& line) {
+    PostPress(r, r.pointTarget(line), platform::MouseButton::Right, 1);
+}
+
+void Menu(ScenarioRunner& r, const ScriptLine& line) {
+    const auto& w = line.words;
+    if (w.size() != 2) r.malformed(line, "menu ITEM");
+    ui::PopupMenu* menu = r.app().openMenu();
+    if (!menu || !menu->window()) r.malformed(line, "menu with no menu open");
+    ui::MenuItem* item = menu->item(w[1]);
+    if (!item) {
+        for (auto& i : menu->items())
+            if (i.caption == w[1]) item = &i;
+    }
+    if (!item || !item->visible) r.malformed(line, "no item " + w[1] + " in the open menu");
+    platform::Rect rect = menu->itemRect(*item);
+    platform::Point p{rect.x + rect.width / 2, rect.y + rect.height / 2};
+    std::int64_t time = r.pressTime();
+    r.platform().post([menu, p, time] { menu->mouseDown(p, platform::MouseButton::Left, time); });
+    r.platform().post([menu, p] { menu->mouseUp(p, platform::MouseButton::Left); });
+}
+
+void MenuAway(ScenarioRunner& r, const ScriptLine& line) {
+    ui::PopupMenu* menu = r.app().openMenu();
+    if (!menu) r.malformed(line, "menu-away with no menu open");
+    r.platform().post([menu] { menu->closeRequested(); });
+}
+
+// The second half of a drag: when the press began a window move, the window system's
+// move loop takes over and the release never reaches the program.
+void FinishDrag(headless::HeadlessPlatform& platform, platform::WindowEvents* events, platform::Point from,
+                platform::Point by) {
+    headless::HeadlessWindow* moving = platform.movingWindow();
+    if (moving && &moving->events() == events) {
+        platform::Point p = moving->position();
+        moving->setPosition({p.x + by.x, p.y + by.y});
+        platform.setMovingWindow(nullptr);
+        events->moved({p.x + by.x, p.y + by.y});
+        return;
+    }
+    events->mouseMove({from.x + by.x, from.y + by.y});
+    events->mouseUp({from.x + by.x, from.y + by.y}, platform::MouseButton::Left);
+}
+
+void Drag(ScenarioRunner& r, const ScriptLine& line) {
+    const auto& w = line.words;
+    std::optional<long long> n[4];
+    for (std::size_t i = 0; i < 4 && w.size() == 6; ++i) n[i] = ParseInt(w[i + 2]);
+    if (!n[0] || !n[1] || !n[2] || !n[3]) r.malformed(line, "drag FORM X Y DX DY");
+    platform::WindowEvents* events = &r.formOnScreen(line, w[1]);
+    platform::Point from{static_cast<int>(*n[0]), static_cast<int>(*n[1])};
+    platform::Point by{static_cast<int>(*n[2]), static_cast<int>(*n[3])};
+    std::int64_t time = r.pressTime();
+    headless::HeadlessPlatform* platform = &r.platform();
+    platform->post([platform, events, from, time] {
+        platform->setMovingWindow(nullptr);
+        events->mouseDown(from, platform::MouseButton::Left, time);
+    });
+    platform->post([platform, events, from, by] { FinishDrag(*platform, events, from, by); });
+}
+
+void Move(ScenarioRunner& r, const ScriptLine& line) {
+    const auto& w = line.words;
+    auto left = w.size() == 4 ? ParseInt(w[2]) : std::nullopt, top = w.size() == 4 ? ParseInt(w[3]) : std::nullopt;
+    if (!left || !top) r.malformed(line, "move FORM LEFT TOP");
+    ui::Form& form = r.formOnScreen(line, w[1]);
+    if (form.borderStyle() == ui::BorderStyle::bsNone) r.malformed(line, w[1] + " has no title bar");
+    headless::HeadlessWindow* window = r.platform().windowFor(form);
+    platform::Point p{static_cast<int>(*left), static_cast<int>(*top)};
+    r.platform().post([window, p] {
+        window->setPosition(p);
+        window->events().moved(p);
+    });
+}
+
+void Close(ScenarioRunner& r, const ScriptLine& line) {
+    if (line.words.size() != 2) r.malformed(line, "close FORM");
+    headless::HeadlessWindow* window = r.platform().windowFor(r.formOnScreen(line, line.words[1]));
+    if (!window->options().closeBox) r.malformed(line, line.words[1] + " has no close box");
+    r.platform().post([window] { window->events().closeRequested(); });
+}
+
+void Key(ScenarioRunner& r, const ScriptLine& line) {
+    const auto& w = line.words;
+    const char* usage = "key FORM.CONTROL Up|Down|Enter|Escape|Space";
+    auto key = w.size() == 3 ? KeyNamed(w[2]) : std::nullopt;
+    if (!key) r.malformed(line, usage);
+    ControlTarget t = r.controlTarget(line, w[1], usage);
+    // A control the user cannot give the focus to (disabled, hidden, a label) takes no
+    // key: the key then does nothing, rather than reaching whatever had the focus.
+    r.platform().post([t, k = *key] {
+        if (!t.control->focusable() || !t.control->showing() || !t.control->enabled()) return;
+        t.form->setFocus(t.control);
+        t.form->key(k);
+    });
+}
+
+void Select(ScenarioRunner& r, const ScriptLine& line) {
+    const auto& w = line.words;
+    const char* usage = "select FORM.CONTROL L";
+    auto letter = w.size() == 3 ? DriveLetter(w[2]) : std::nullopt;
+    if (!letter) r.malformed(line, usage);
+    auto* selector = dynamic_cast<ui::DriveSelector*>(r.controlTarget(line, w[1], usage).control);
+    if (!selector) r.malformed(line, w[1] + " is not a drive selector");
+    if (!selector->showing() || !selector->enabled()) r.malformed(line, w[1] + " cannot be used now");
+    selector->handleNeeded();
+    bool listed = false;
+    for (const auto& d : selector->drives())
+        listed = listed || std::tolower(static_cast<unsigned char>(d.letter)) == *letter;
+    if (!listed) r.malformed(line, std::string("no drive ") + *letter + ": in " + w[1]);
+    ui::Application* app = &r.app();
+    r.platform().post([app, selector, l = *letter] { app->guard([&] { selector->choose(l); }); });
+}
+
+// What the system announces to the application as a whole.
+template <void (*Announce)(headless::HeadlessPlatform&, platform::AppEvents&)>
+void SystemEvent(ScenarioRunner& r, const ScriptLine& line) {
+    if (line.words.size() != 1) r.malformed(line, line.words[0] + " takes no arguments");
+    headless::HeadlessPlatform* platform = &r.platform();
+    platform->post([platform] {
+        if (platform::AppEvents* events = platform->appEvents()) Announce(*platform, *events);
+    });
+}
+
+// The system brings the application's own window back when the program becomes active or
+// is restored; the program must hide it again.
+void Activated(headless::HeadlessPlatform& platform, platform::AppEvents& events) {
+    platform.showApplicationWindow();
+    events.activated();
+}
+
+void Restored(headless::HeadlessPlatform& platform, platform::AppEvents& events) {
+    platform.showApplicationWindow();
+    events.restored();
+}
+
+void RegionalSettingsChanged(headless::HeadlessPlatform&, platform::AppEvents& events) {
+    events.regionalSettingsChanged();
+}
+
+void SessionEnding(headless::HeadlessPlatform&, platform::AppEvents& events) { events.sessionEnding(); }
+
+// Additions to the language: rest the pointer on a control or a point, so hints show,
+// and let it leave the window.
+void Hover(ScenarioRunner& r, const ScriptLine& line) {
+    PointTarget at = r.pointTarget(line);
+    r.platform().post([at] { at.form->mouseMove(at.point); });
+}
+
+void Leave(ScenarioRunner& r, const ScriptLine& line) {
+    if (line.words.size() != 2) r.malformed(line, "leave FORM");
+    ui::Form* form = &r.formOnScreen(line, line.words[1]);
+    r.platform().post([form] { form->mouseLeave(); });
+}
+
+constexpr Command kCommands[] = {
+    {"wait", Phase::Input, Wait},
+    {"click", Phase::Input, Click},
+    {"dblclick", Phase::Input, DoubleClick},
+    {"rclick", Phase::Input, RightClick},
+    {"menu", Phase::Input, Menu},
+    {"menu-away", Phase::Input, MenuAway},
+    {"drag", Phase::Input, Drag},
+    {"move", Phase::Input, Move},
+    {"close", Phase::Input, Close},
+    {"key", Phase::Input, Key},
+    {"select", Phase::Input, Select},
+    {"activate", Phase::Input, SystemEvent<Activated>},
+    {"restore", Phase::Input, SystemEvent<Restored>},
+    {"settings-change", Phase::Input, SystemEvent<RegionalSettingsChanged>},
+    {"end-session", Phase::Input, SystemEvent<SessionEnding>},
+    {"hover", Phase::Input, Hover},
+    {"leave", Phase::Input, Leave},
+};
+
+}  // namespace
+
+std::span<const Command> InputCommands() { return kCommands; }
+
+}  // namespace vatro::sim

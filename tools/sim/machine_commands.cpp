@@ -1,0 +1,126 @@
+// The simulated machine: screen, clock, regional settings, drives, the executable and
+// its settings file, and `start`. All of these may also be used while the program runs.
+#include "tools/sim/command.h"
+#include "tools/sim/runner.h"
+#include "tools/sim/words.h"
+
+namespace vatro::sim {
+
+namespace {
+
+void Screen(ScenarioRunner& r, const ScriptLine& line) {
+    const auto& w = line.words;
+    auto width = w.size() == 3 ? ParseInt(w[1]) : std::nullopt;
+    auto height = w.size() == 3 ? ParseInt(w[2]) : std::nullopt;
+    if (!width || !height || *width <= 0 || *height <= 0) r.malformed(line, "screen W H");
+    r.platform().setScreen({static_cast<int>(*width), static_cast<int>(*height)});
+}
+
+void Time(ScenarioRunner& r, const ScriptLine& line) {
+    const auto& w = line.words;
+    auto time = w.size() == 3 ? ParseLocalTime(w[1], w[2]) : std::nullopt;
+    if (!time) r.malformed(line, "time YYYY-MM-DD HH:MM:SS.mmm");
+    r.platform().setLocalTime(*time);
+}
+
+void Locale(ScenarioRunner& r, const ScriptLine& line) {
+    const auto& w = line.words;
+    platform::Regional regional = r.platform().regional();
+    for (std::size_t i = 1; i < w.size(); ++i) {
+        auto eq = w[i].find('=');
+        if (eq == std::string::npos) r.malformed(line, "locale KEY=VALUE");
+        std::string key = w[i].substr(0, eq), value = w[i].substr(eq + 1);
+        if (key == "time") regional.longTime = value;
+        else if (key == "date") regional.shortDate = value;
+        else if (key == "decimal") regional.decimalSeparator = value;
+        else if (key == "am") regional.am = value;
+        else if (key == "pm") regional.pm = value;
+        else r.malformed(line, "unknown locale key " + key);
+    }
+    r.platform().setRegional(regional);
+}
+
+void Drive(ScenarioRunner& r, const ScriptLine& line) {
+    using headless::VirtualDrive;
+    const auto& w = line.words;
+    const char* usage = "drive L: free=N total=N | unreadable | absent";
+    auto letter = w.size() >= 3 ? DriveLetter(w[1]) : std::nullopt;
+    if (!letter) r.malformed(line, usage);
+    if (w.size() == 3 && w[2] == "absent") return r.platform().setDrive(*letter, std::nullopt);
+    if (w.size() == 3 && w[2] == "unreadable")
+        return r.platform().setDrive(*letter, VirtualDrive{VirtualDrive::State::Unreadable, 0, 0});
+    std::optional<std::int64_t> free, total;
+    for (std::size_t i = 2; i < w.size(); ++i) {
+        if (w[i].rfind("free=", 0) == 0) free = ParseBytes(w[i].substr(5));
+        else if (w[i].rfind("total=", 0) == 0) total = ParseBytes(w[i].substr(6));
+        else r.malformed(line, "drive L: free=N total=N");
+    }
+    if (!free || !total) r.malformed(line, "drive L: free=N total=N");
+    r.platform().setDrive(*letter, VirtualDrive{VirtualDrive::State::Readable, *free, *total});
+}
+
+// How long the drive takes to answer a space query, or that it never does.
+void DriveDelay(ScenarioRunner& r, const ScriptLine& line) {
+    const auto& w = line.words;
+    const char* usage = "drive-delay L: DURATION | never";
+    auto letter = w.size() == 3 ? DriveLetter(w[1]) : std::nullopt;
+    if (!letter) r.malformed(line, usage);
+    std::optional<std::int64_t> delay = w[2] == "never" ? std::nullopt : ParseDuration(w[2]);
+    if (w[2] != "never" && !delay) r.malformed(line, usage);
+    r.platform().setDriveDelay(*letter, delay);
+}
+
+void Cwd(ScenarioRunner& r, const ScriptLine& line) {
+    auto letter = line.words.size() == 2 ? DriveLetter(line.words[1]) : std::nullopt;
+    if (!letter) r.malformed(line, "cwd L:");
+    r.platform().setCurrentDrive(*letter);
+}
+
+void Exe(ScenarioRunner& r, const ScriptLine& line) {
+    const auto& w = line.words;
+    if (r.started()) r.malformed(line, "exe after start");
+    if (w.size() != 2 || w[1].empty() || w[1][0] != '/' || w[1].back() == '/') r.malformed(line, "exe PATH");
+    // A settings file given before goes with the executable: it is the one beside it.
+    auto content = r.platform().file(r.settingsPath());
+    r.platform().setFile(r.settingsPath(), std::nullopt);
+    r.platform().setExecutablePath(w[1]);
+    if (content) r.platform().setFile(r.settingsPath(), *content);
+}
+
+void File(ScenarioRunner& r, const ScriptLine& line) {
+    const auto& w = line.words;
+    if (line.hasBlock) {
+        const char* ending = w.size() == 2 ? "\r\n" : "\n";
+        std::string text;
+        for (const auto& l : line.block) text += l + ending;
+        return r.platform().setFile(r.settingsPath(), text);
+    }
+    if (w.size() != 2) r.malformed(line, "file ... end | file absent | file refuse-writes | file allow-writes");
+    if (w[1] == "absent") r.platform().setFile(r.settingsPath(), std::nullopt);
+    else if (w[1] == "refuse-writes") r.platform().setRefuseWrites(true);
+    else if (w[1] == "allow-writes") r.platform().setRefuseWrites(false);
+    else r.malformed(line, "unknown file command " + w[1]);
+}
+
+void Start(ScenarioRunner& r, const ScriptLine& line) {
+    if (r.started()) r.malformed(line, "start given twice");
+    r.startProgram();
+}
+
+constexpr Command kCommands[] = {
+    {"screen", Phase::Machine, Screen},
+    {"time", Phase::Machine, Time},
+    {"locale", Phase::Machine, Locale},
+    {"drive", Phase::Machine, Drive},
+    {"drive-delay", Phase::Machine, DriveDelay},
+    {"cwd", Phase::Machine, Cwd},
+    {"exe", Phase::Machine, Exe},
+    {"file", Phase::Machine, File},
+    {"start", Phase::Machine, Start},
+};
+
+}  // namespace
+
+std::span<const Command> MachineCommands() { return kCommands; }
+
+}  // namespace vatro::sim

@@ -20,7 +20,7 @@ constexpr std::array kRows = {
     ui::LayoutRow{"Label2", Kind::Label, "Panel1", {136, 160, 0, 0}, "Ohjelmointi: Vatro-työryhmä", nullptr, ui::kAutoSize},
     ui::LayoutRow{"Label3", Kind::Label, "Panel1", {148, 176, 0, 0}, "Kuvitus: Vatro-työryhmä", nullptr, ui::kAutoSize},
     ui::LayoutRow{"Kuvitus", Kind::Picture, "Panel1", {40, 8, 289, 153}, {}, &resources::AboutPicture1},
-    ui::LayoutRow{"SpeedButton4", Kind::SpeedButton, "Panel1", {288, 298, 75, 25}, "Ok", &resources::OkGlyph, ui::kBold},
+    ui::LayoutRow{"SpeedButton4", Kind::SpeedButton, "Panel1", {288, 298, 75, 25}, "Ok", &resources::OkGlyph, ui::kBold | ui::kCancel},
     ui::LayoutRow{"Kuvitus2", Kind::Picture, "Panel1", {40, 8, 294, 139}, {}, &resources::AboutPicture2, ui::kHidden},
     ui::LayoutRow{"Teksti", Kind::Label, "Panel1", {24, 200, 321, 17},
                   "Palaute ja kysymykset ohjelman kotisivun kautta.", nullptr, ui::kWordWrap},

@@ -38,7 +38,15 @@ struct FrameExtents {
 
 enum class MouseButton { Left, Right };
 
-enum class Key { Up, Down, Enter, Escape, Space, Tab };
+// The keys the framework acts on; a backend maps its own key codes to these and drops the
+// rest. Every backend maps all of them:
+//   Up, Down, Left, Right   the arrow keys (the keypad's too)
+//   Enter                   Return and the keypad's Enter
+//   Escape, Space           those keys (Space also from the keypad where it has one)
+//   Tab                     Tab without Shift
+//   ShiftTab                Tab with Shift held (X11 also reports it as ISO_Left_Tab)
+// Keys pressed with Control or Alt held are not these keys and are dropped.
+enum class Key { Up, Down, Left, Right, Enter, Escape, Space, Tab, ShiftTab };
 
 // Implemented by the framework for each of its windows; a backend calls these from its
 // event loop only, never from another thread. Timestamps are the platform's monotonic

@@ -13,7 +13,7 @@ using ui::Kind;
 
 constexpr std::array kRows = {
     ui::LayoutRow{"Label1", Kind::Label, "", {64, 8, 87, 13}, "Oletko varma ?", nullptr, ui::kBold},
-    ui::LayoutRow{"Einappi", Kind::SpeedButton, "", {8, 40, 73, 25}, "En", &resources::NoGlyph, ui::kBold},
+    ui::LayoutRow{"Einappi", Kind::SpeedButton, "", {8, 40, 73, 25}, "En", &resources::NoGlyph, ui::kBold | ui::kCancel},
     ui::LayoutRow{"Joonappi", Kind::SpeedButton, "", {136, 40, 73, 25}, "Kyllä", &resources::YesGlyph, ui::kBold},
 };
 

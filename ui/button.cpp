@@ -32,8 +32,7 @@ void Button::paint(Painter& p) {
     bool down = pressedLook();
     p.buttonFrame(r, down);
     PaintGlyphAndCaption(p, r, glyph_, caption(), font(), enabled(), down ? 1 : 0);
-    Form* f = form();
-    if (f && f->focused() == this && f->formVisible()) p.focusRect({r.x + 3, r.y + 3, r.width - 6, r.height - 6});
+    if (hasFocus()) p.focusRect({r.x + 3, r.y + 3, r.width - 6, r.height - 6}, color());
 }
 
 void Button::describe(PropertyList& out) const {

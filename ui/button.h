@@ -16,6 +16,10 @@ public:
     void paint(Painter& painter) override;
     void describe(PropertyList& out) const override;
 
+protected:
+    // A focused push button answers Enter itself, whatever the default button is.
+    bool pressedByEnter() const override { return true; }
+
 private:
     Glyph glyph_;
     bool isDefault() const;

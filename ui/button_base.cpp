@@ -42,8 +42,10 @@ void ButtonBase::mouseLeave() {
     }
 }
 
-void ButtonBase::keyDown(platform::Key key) {
-    if (key == platform::Key::Space) click();
+bool ButtonBase::keyDown(platform::Key key) {
+    if (key != platform::Key::Space && !(key == platform::Key::Enter && pressedByEnter())) return false;
+    click();
+    return true;
 }
 
 void ButtonBase::click() {

@@ -15,11 +15,13 @@ public:
     void mouseUp(platform::Point local, platform::MouseButton button) override;
     void mouseMove(platform::Point local, bool buttonDown) override;
     void mouseLeave() override;
-    void keyDown(platform::Key key) override;
+    // Space presses every kind of button; Enter only those that say so.
+    bool keyDown(platform::Key key) override;
     // A click from the user or from code: act, then tell the handler.
     void click() override;
 
 protected:
+    virtual bool pressedByEnter() const { return false; }
     bool pressedLook() const { return tracking_ && inside_; }
     bool hovered() const { return hovered_; }
     virtual void clicked() {}

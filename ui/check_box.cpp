@@ -32,9 +32,8 @@ void CheckBox::paintCaption(Painter& p) {
         inside.text({kBox + 5, y + 1}, caption(), font(), clBtnHighlight);
         inside.text({kBox + 4, y}, caption(), font(), clBtnShadow);
     }
-    Form* f = form();
-    if (f && f->focused() == this && f->formVisible())
-        inside.focusRect({kBox + 2, y - 1, p.textWidth(caption(), font()) + 4, p.lineHeight(font()) + 2});
+    if (hasFocus())
+        inside.focusRect({kBox + 2, y - 1, p.textWidth(caption(), font()) + 4, p.lineHeight(font()) + 2}, color());
 }
 
 void CheckBox::paint(Painter& p) {
@@ -66,6 +65,21 @@ void RadioButton::setChecked(bool checked) {
                 radio->CheckBox::setChecked(false);
     }
     CheckBox::setChecked(checked);
+}
+
+bool RadioButton::tabStop() const {
+    if (checked()) return true;
+    if (!parent()) return false;
+    for (auto& sibling : parent()->children()) {
+        auto* radio = dynamic_cast<RadioButton*>(sibling.get());
+        if (!radio || !radio->canFocus()) continue;
+        if (radio->checked()) return false;
+    }
+    for (auto& sibling : parent()->children()) {
+        auto* radio = dynamic_cast<RadioButton*>(sibling.get());
+        if (radio && radio->canFocus()) return radio == this;
+    }
+    return false;
 }
 
 void RadioButton::paint(Painter& p) {

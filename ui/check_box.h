@@ -34,6 +34,10 @@ public:
 
     std::string_view kind() const override { return "radio-button"; }
     void paint(Painter& painter) override;
+    // A group is one tab stop: its checked button, or its first when none is checked.
+    bool tabStop() const override;
+    // Arrows move within the group and check the button they reach.
+    void arrivedByArrow() override { click(); }
 
 protected:
     void clicked() override { setChecked(true); }

@@ -39,6 +39,30 @@ void Control::setVisible(bool visible) {
     if (!visible) invalidate();
     visible_ = visible;
     if (visible) invalidate();
+    if (!visible) focusMayBeLost();
+}
+
+// A control that can no longer take the focus hands it on, as a user tabbing would.
+void Control::focusMayBeLost() {
+    Form* f = form();
+    if (!f || f == this || !f->focused()) return;
+    for (Control* c = f->focused(); c; c = c->parent_)
+        if (c == this) {
+            f->focusLeaves(*f->focused());
+            return;
+        }
+}
+
+bool Control::canFocus() const {
+    if (!focusable() || !showing()) return false;
+    for (const Control* c = this; c; c = c->parent_)
+        if (!c->enabled_) return false;
+    return true;
+}
+
+bool Control::hasFocus() const {
+    Form* f = const_cast<Control*>(this)->form();
+    return f && f->focused() == this && f->formVisible();
 }
 
 bool Control::showing() const {
@@ -50,6 +74,7 @@ void Control::setEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
     invalidate();
+    if (!enabled) focusMayBeLost();
 }
 
 void Control::setCaption(std::string caption) {
@@ -142,6 +167,7 @@ void Control::describe(PropertyList& out) const {
     out.emplace_back("bold", FlagText(font_.spec.bold));
     out.emplace_back("show_hint", FlagText(showHint_));
     out.emplace_back("color", ColorName(color_));
+    out.emplace_back("focused", FlagText(hasFocus()));
 }
 
 std::string Control::property(std::string_view name) const {

@@ -94,10 +94,22 @@ public:
     virtual void mouseUp(platform::Point local, platform::MouseButton button);
     virtual void mouseMove(platform::Point local, bool buttonDown);
     virtual void mouseLeave() {}
-    virtual void keyDown(platform::Key key) { (void)key; }
+    // A key while this control has the focus; false leaves the key to the form (Tab, the
+    // default and cancel buttons, arrows moving among siblings).
+    virtual bool keyDown(platform::Key key) { (void)key; return false; }
     // Buttons take the second press of a double click as a press of its own.
     virtual bool takesDoubleClicks() const { return true; }
+    // Windowed controls can take the keyboard focus; graphic ones (labels, pictures, flat
+    // buttons, the gauge) and panels never do.
     virtual bool focusable() const { return false; }
+    // Focusable, showing, and enabled itself and through every parent.
+    bool canFocus() const;
+    // Tab stops at this control; a radio group is one stop (see RadioButton).
+    virtual bool tabStop() const { return focusable(); }
+    // Whether the form's focus is on this control now (and the form on screen).
+    bool hasFocus() const;
+    // The arrow keys moved the focus here from a sibling.
+    virtual void arrivedByArrow() {}
     // Some controls fill in data the first time their window would be created.
     virtual void handleNeeded() {}
 
@@ -132,6 +144,7 @@ private:
     PopupMenu* popupMenu_ = nullptr;
 
     void adopt(std::unique_ptr<Control> child);
+    void focusMayBeLost();
 };
 
 std::string FlagText(bool flag);

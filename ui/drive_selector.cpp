@@ -78,11 +78,17 @@ void DriveSelector::paint(Painter& p) {
     p.buttonFrame(button, false);
     int cx = button.x + button.width / 2, cy = button.y + button.height / 2;
     for (int k = 0; k < 4; ++k) p.fill({cx - 3 + k, cy - 1 + k, 7 - 2 * k, 1}, enabled() ? clBtnText : clGrayText);
+    // With the focus, the shown drive stands in the selection colours within a focus
+    // rectangle, as a focused drop-down list shows its entry.
+    bool focus = hasFocus();
+    Rect item{3, 3, button.x - 4, r.height - 6};
+    if (focus) p.fill(item, clHighlight);
     if (shown_ >= 0 && shown_ < static_cast<int>(drives_.size())) {
         Painter inside = p.clipped({2, 2, button.x - 2, r.height - 4});
-        inside.text({4, (r.height - p.lineHeight(font())) / 2}, drives_[static_cast<std::size_t>(shown_)].label, font(),
-                    enabled() ? font().color : clGrayText);
+        Color text = !enabled() ? clGrayText : focus ? clHighlightText : font().color;
+        inside.text({4, (r.height - p.lineHeight(font())) / 2}, drives_[static_cast<std::size_t>(shown_)].label, font(), text);
     }
+    if (focus) p.focusRect(item, clHighlight);
 }
 
 void DriveSelector::describe(PropertyList& out) const {

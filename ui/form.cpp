@@ -1,5 +1,6 @@
 #include "ui/form.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -119,6 +120,7 @@ void Form::showForm() {
     shownBefore_ = true;
     setVisible(true);
     onScreen_ = true;
+    if (!focused_ || !focused_->canFocus()) selectNext(TabDirection::Forward);
     window_->show();
     window_->invalidate(clientRect());
 }
@@ -165,6 +167,88 @@ void Form::setFocus(Control* control) {
     if (focused_) focused_->invalidate();
 }
 
+namespace {
+void CollectFocusable(Control& control, std::vector<Control*>& out) {
+    for (auto& child : control.children()) {
+        if (child->focusable()) out.push_back(child.get());
+        CollectFocusable(*child, out);
+    }
+}
+}  // namespace
+
+std::vector<Control*> Form::tabOrder() {
+    std::vector<Control*> order;
+    CollectFocusable(*this, order);
+    return order;
+}
+
+void Form::selectNext(TabDirection direction) {
+    std::vector<Control*> order = tabOrder();
+    int n = static_cast<int>(order.size());
+    int start = -1;
+    for (int i = 0; i < n; ++i)
+        if (order[static_cast<std::size_t>(i)] == focused_) start = i;
+    int step = direction == TabDirection::Forward ? 1 : -1;
+    for (int k = 1; k <= n; ++k) {
+        int i = start < 0 ? (step > 0 ? k - 1 : n - k) : ((start + step * k) % n + n) % n;
+        Control* c = order[static_cast<std::size_t>(i)];
+        if (c->canFocus() && c->tabStop()) {
+            setFocus(c);
+            return;
+        }
+    }
+    if (focused_ && !focused_->canFocus()) setFocus(nullptr);
+}
+
+void Form::focusLeaves(Control& control) {
+    if (focused_ != &control) return;
+    selectNext(TabDirection::Forward);
+}
+
+bool Form::moveAmongSiblings(platform::Key key) {
+    using platform::Key;
+    if (key != Key::Up && key != Key::Down && key != Key::Left && key != Key::Right) return false;
+    if (!focused_ || !focused_->parent()) return false;
+    std::vector<Control*> siblings;
+    for (auto& c : focused_->parent()->children())
+        if (c->focusable()) siblings.push_back(c.get());
+    auto at = std::find(siblings.begin(), siblings.end(), focused_);
+    if (at == siblings.end()) return false;
+    int n = static_cast<int>(siblings.size()), start = static_cast<int>(at - siblings.begin());
+    int step = key == Key::Down || key == Key::Right ? 1 : -1;
+    for (int k = 1; k < n; ++k) {
+        Control* c = siblings[static_cast<std::size_t>(((start + step * k) % n + n) % n)];
+        if (!c->canFocus()) continue;
+        setFocus(c);
+        c->arrivedByArrow();
+        return true;
+    }
+    return true;
+}
+
+bool Form::formKey(platform::Key key) {
+    using platform::Key;
+    auto usable = [](Control* c) {
+        if (!c || !c->showing()) return false;
+        for (Control* p = c; p; p = p->parent())
+            if (!p->enabled()) return false;
+        return true;
+    };
+    switch (key) {
+        case Key::Tab: selectNext(TabDirection::Forward); return true;
+        case Key::ShiftTab: selectNext(TabDirection::Backward); return true;
+        case Key::Enter:
+            if (!usable(defaultButton_)) return false;
+            defaultButton_->click();
+            return true;
+        case Key::Escape:
+            if (!usable(cancelButton_)) return false;
+            cancelButton_->click();
+            return true;
+        default: return moveAmongSiblings(key);
+    }
+}
+
 PopupMenu& Form::addMenu(std::string name) {
     menus_.push_back(std::make_unique<PopupMenu>(app_, std::move(name)));
     return *menus_.back();
@@ -205,6 +289,7 @@ void Form::describe(PropertyList& out) const {
     out.emplace_back("topmost", FlagText(formStyle_ == FormStyle::fsStayOnTop));
     out.emplace_back("caption", caption());
     out.emplace_back("color", ColorName(color()));
+    out.emplace_back("focused", focused_ && focused_->canFocus() ? focused_->name() : std::string());
     static constexpr const char* kBorder[] = {"bsNone", "bsSingle", "bsToolWindow"};
     out.emplace_back("border_style", kBorder[static_cast<int>(borderStyle_)]);
     bool titled = borderStyle_ != BorderStyle::bsNone;
@@ -299,16 +384,19 @@ void Form::mouseLeave() {
     app_.hoverChanged(*this, nullptr);
 }
 
+// Keys go first to the focused control, then to the form. An open popup (which a backend
+// may not give the keyboard) takes them before either.
 void Form::key(platform::Key key) {
     if (!app_.inputAllowed(*this)) return;
-    if (key == platform::Key::Enter && defaultButton_ && defaultButton_->showing() && defaultButton_->enabled()) {
-        app_.guard([&] { defaultButton_->click(); });
+    if (PopupMenu* menu = app_.openMenu()) {
+        menu->key(key);
         return;
     }
-    if (focused_ && focused_->showing() && focused_->enabled()) {
-        Control* target = focused_;
-        app_.guard([&] { target->keyDown(key); });
-    }
+    app_.guard([&] {
+        Control* target = focused_ && focused_->canFocus() ? focused_ : nullptr;
+        if (target && target->keyDown(key)) return;
+        formKey(key);
+    });
 }
 
 void Form::closeRequested() {

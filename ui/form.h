@@ -22,6 +22,7 @@ enum class FormStyle { fsNormal, fsStayOnTop };
 enum class FormPosition { poDesigned, poScreenCenter };   // centring happens at the first showing only
 enum class ModalResult { mrNone, mrOk, mrCancel };
 enum class HitTest { Client, Caption };
+enum class TabDirection { Forward, Backward };
 // Whether a modal showing also ends when the program starts to end. An error report
 // raised while the program ends must still be seen, so it waits for its own button.
 enum class ModalEnd { WithProgram, WhenClosed };
@@ -81,10 +82,24 @@ public:
     // The close box; when unset it closes the form.
     Handler onCloseBox;
 
+    // Enter presses the default button unless the focused control is a push button, which
+    // Enter presses itself; Escape presses the cancel button.
     Control* defaultButton() const { return defaultButton_; }
     void setDefaultButton(Control* button) { defaultButton_ = button; }
+    Control* cancelButton() const { return cancelButton_; }
+    void setCancelButton(Control* button) { cancelButton_ = button; }
+
+    // The keyboard focus. It stays with its control while the form is hidden; the first
+    // showing gives it to the first tab stop.
     Control* focused() const { return focused_; }
     void setFocus(Control* control);
+    // Tab and Shift+Tab: the next or previous tab stop in tab order, wrapping around.
+    void selectNext(TabDirection direction);
+    // The focused control (or a parent of it) was hidden or disabled.
+    void focusLeaves(Control& control);
+    // Every focusable control in tab order: the order the controls were added, parents
+    // before their children.
+    std::vector<Control*> tabOrder();
 
     PopupMenu& addMenu(std::string name);
     const std::vector<std::unique_ptr<PopupMenu>>& menus() const { return menus_; }
@@ -129,6 +144,7 @@ private:
     bool inputEnabled_ = true;
     ModalResult modalResult_ = ModalResult::mrNone;
     Control* defaultButton_ = nullptr;
+    Control* cancelButton_ = nullptr;
     Control* focused_ = nullptr;
     std::vector<std::unique_ptr<PopupMenu>> menus_;
     std::vector<std::unique_ptr<Timer>> timers_;
@@ -145,6 +161,8 @@ private:
     platform::WindowOptions windowOptions() const;
     platform::FrameExtents frame() const;
     void ensureWindow();
+    bool formKey(platform::Key key);
+    bool moveAmongSiblings(platform::Key key);
 };
 
 }  // namespace vatro::ui

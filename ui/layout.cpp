@@ -79,6 +79,7 @@ void BuildLayout(Form& form, std::span<const LayoutRow> rows) {
         if (row.style & kHidden) c.setVisible(false);
         if (row.style & kDisabled) c.setEnabled(false);
         if (row.style & kShowHint) c.setShowHint(true);
+        if (row.style & kCancel) form.setCancelButton(&c);
         if (!row.hint.empty()) c.setHint(std::string(row.hint));
         // Auto-sized labels measure themselves once they know their form's fonts. Nothing
         // else is made ready here: a drive list fills only when it is first needed.

@@ -32,6 +32,7 @@ enum Style : unsigned {
     kInnerRaised = 1u << 11,  // panels: a raised inner bevel as well
     kDefault = 1u << 12,      // buttons: the form's default button
     kOpaque = 1u << 13,       // pictures: paint the background
+    kCancel = 1u << 14,       // buttons, flat ones too: Escape presses it
 };
 
 struct LayoutRow {

@@ -63,6 +63,8 @@ public:
         Button& ok = add<Button>("OK", Rect{(clientWidth - 75) / 2, clientHeight - 11 - 23, 75, 23}, "OK");
         ok.onClick = [this] { close(); };
         setDefaultButton(&ok);
+        // A report with one button takes Escape as that button, as the system's own do.
+        setCancelButton(&ok);
         setFocus(&ok);
     }
 };

@@ -93,14 +93,19 @@ void Painter::sunkenFrame(const Rect& r) {
     line({r.right() - 1, r.y}, {r.right() - 1, r.bottom() - 1}, clBtnHighlight);
 }
 
-void Painter::focusRect(const Rect& r) {
-    for (int x = r.x; x < r.right(); x += 2) {
-        fill({x, r.y, 1, 1}, clBlack);
-        fill({x, r.bottom() - 1, 1, 1}, clBlack);
+void Painter::focusRect(const Rect& r, Color beneath) {
+    if (r.empty()) return;
+    Color dot{platform::inverted(ToRgb(beneath))};
+    auto dotAt = [&](int x, int y) {
+        if (((x + origin_.x + y + origin_.y) & 1) == 0) fill({x, y, 1, 1}, dot);
+    };
+    for (int x = r.x; x < r.right(); ++x) {
+        dotAt(x, r.y);
+        dotAt(x, r.bottom() - 1);
     }
-    for (int y = r.y; y < r.bottom(); y += 2) {
-        fill({r.x, y, 1, 1}, clBlack);
-        fill({r.right() - 1, y, 1, 1}, clBlack);
+    for (int y = r.y + 1; y < r.bottom() - 1; ++y) {
+        dotAt(r.x, y);
+        dotAt(r.right() - 1, y);
     }
 }
 

@@ -33,8 +33,9 @@ public:
     void buttonFrame(const platform::Rect& area, bool pressed);
     // The two-pixel sunken frame of an edit box or a drop-down list.
     void sunkenFrame(const platform::Rect& area);
-    // A dotted focus rectangle.
-    void focusRect(const platform::Rect& area);
+    // The dotted focus rectangle: every other pixel of the outline, in a checker fixed to
+    // the window, inverts the colour beneath (the control paints `beneath` there first).
+    void focusRect(const platform::Rect& area, Color beneath);
 
     int textWidth(std::string_view text, const Font& font) const;
     int lineHeight(const Font& font) const;

@@ -57,9 +57,12 @@ void SpinEdit::mouseUp(platform::Point local, platform::MouseButton button) {
     invalidate();
 }
 
-void SpinEdit::keyDown(platform::Key key) {
-    if (key == platform::Key::Up) step(1);
-    if (key == platform::Key::Down) step(-1);
+// Left and Right would move the caret of an edit box: they stay here, doing nothing.
+bool SpinEdit::keyDown(platform::Key key) {
+    using platform::Key;
+    if (key == Key::Up) step(1);
+    if (key == Key::Down) step(-1);
+    return key == Key::Up || key == Key::Down || key == Key::Left || key == Key::Right;
 }
 
 void SpinEdit::paint(Painter& p) {
@@ -68,7 +71,12 @@ void SpinEdit::paint(Painter& p) {
     p.sunkenFrame(r);
     std::string text = std::to_string(value_);
     Painter inside = p.clipped({2, 2, r.width - kArrowWidth - 4, r.height - 4});
-    inside.text({4, (r.height - p.lineHeight(font())) / 2}, text, font(), enabled() ? font().color : clGrayText);
+    int y = (r.height - p.lineHeight(font())) / 2;
+    // A focused edit box shows its whole number selected.
+    bool focus = hasFocus();
+    if (focus) inside.fill({3, y, p.textWidth(text, font()) + 2, p.lineHeight(font())}, clHighlight);
+    Color ink = !enabled() ? clGrayText : focus ? clHighlightText : font().color;
+    inside.text({4, y}, text, font(), ink);
     for (int arrow : {1, -1}) {
         Rect a = arrow == 1 ? upArrow() : downArrow();
         p.fill(a, clBtnFace);

@@ -22,7 +22,7 @@ public:
     void paint(Painter& painter) override;
     void mouseDown(platform::Point local, platform::MouseButton button, bool doubleClick) override;
     void mouseUp(platform::Point local, platform::MouseButton button) override;
-    void keyDown(platform::Key key) override;
+    bool keyDown(platform::Key key) override;
     void describe(PropertyList& out) const override;
 
     platform::Rect upArrow() const;

@@ -26,14 +26,18 @@ int buttonIndex(unsigned button) {
 
 MouseButton mouseButton(int index) { return index == 0 ? MouseButton::Left : MouseButton::Right; }
 
-std::optional<Key> keyOf(KeySym sym) {
+std::optional<Key> keyOf(KeySym sym, unsigned state) {
+    if (state & (ControlMask | Mod1Mask)) return std::nullopt;
     switch (sym) {
         case XK_Up: case XK_KP_Up: return Key::Up;
         case XK_Down: case XK_KP_Down: return Key::Down;
+        case XK_Left: case XK_KP_Left: return Key::Left;
+        case XK_Right: case XK_KP_Right: return Key::Right;
         case XK_Return: case XK_KP_Enter: return Key::Enter;
         case XK_Escape: return Key::Escape;
         case XK_space: case XK_KP_Space: return Key::Space;
-        case XK_Tab: case XK_ISO_Left_Tab: return Key::Tab;
+        case XK_Tab: return (state & ShiftMask) ? Key::ShiftTab : Key::Tab;
+        case XK_ISO_Left_Tab: return Key::ShiftTab;
         default: return std::nullopt;
     }
 }
@@ -188,7 +192,7 @@ void X11Platform::dispatch(XEvent& event) {
             pointerEvent(w, event);
             break;
         case KeyPress:
-            if (auto key = keyOf(XLookupKeysym(&event.xkey, 0))) w.events_.key(*key);
+            if (auto key = keyOf(XLookupKeysym(&event.xkey, 0), event.xkey.state)) w.events_.key(*key);
             break;
         case ClientMessage:
             if (event.xclient.message_type == atoms_[AtomWmProtocols] &&

@@ -124,14 +124,20 @@ void Close(ScenarioRunner& r, const ScriptLine& line) {
 
 void Key(ScenarioRunner& r, const ScriptLine& line) {
     const auto& w = line.words;
-    const char* usage = "key FORM.CONTROL Up|Down|Enter|Escape|Space";
+    const char* usage = "key FORM[.CONTROL] Up|Down|Left|Right|Enter|Escape|Space|Tab|Shift+Tab";
     auto key = w.size() == 3 ? KeyNamed(w[2]) : std::nullopt;
     if (!key) r.malformed(line, usage);
+    if (SplitDots(w[1]).size() == 1) {
+        // A key on the form: it reaches whatever has the focus, as typing does.
+        ui::Form* form = &r.formOnScreen(line, w[1]);
+        r.platform().post([form, k = *key] { form->key(k); });
+        return;
+    }
     ControlTarget t = r.controlTarget(line, w[1], usage);
     // A control the user cannot give the focus to (disabled, hidden, a label) takes no
     // key: the key then does nothing, rather than reaching whatever had the focus.
     r.platform().post([t, k = *key] {
-        if (!t.control->focusable() || !t.control->showing() || !t.control->enabled()) return;
+        if (!t.control->canFocus()) return;
         t.form->setFocus(t.control);
         t.form->key(k);
     });

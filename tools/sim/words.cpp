@@ -102,6 +102,9 @@ std::optional<platform::Key> KeyNamed(const std::string& name) {
     if (name == "Escape") return platform::Key::Escape;
     if (name == "Space") return platform::Key::Space;
     if (name == "Tab") return platform::Key::Tab;
+    if (name == "Shift+Tab") return platform::Key::ShiftTab;
+    if (name == "Left") return platform::Key::Left;
+    if (name == "Right") return platform::Key::Right;
     return std::nullopt;
 }
 

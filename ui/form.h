@@ -120,7 +120,10 @@ public:
 
     void describe(PropertyList& out) const override;
 
-    // platform::WindowEvents
+    // platform::WindowEvents. The control's own handlers of the same names stay visible.
+    using Control::mouseDown;
+    using Control::mouseMove;
+    using Control::paint;
     void paint(platform::Canvas& canvas, const platform::Rect& damaged) override;
     void mouseDown(platform::Point client, platform::MouseButton button, std::int64_t timeMs) override;
     void mouseUp(platform::Point client, platform::MouseButton button) override;

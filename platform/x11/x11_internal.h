@@ -77,7 +77,6 @@ private:
     Pixmap pixmap_ = 0;
     GC gc_ = nullptr;
     XftDraw* draw_ = nullptr;
-    Picture picture_ = 0;
 };
 
 class X11Window final : public Window {

@@ -20,7 +20,8 @@ if output=$(probe "$refused" "$@"); then
   echo "$refused compiled, but this library must not reach its folder"
   exit 1
 fi
-if ! grep -qF "$refused: No such file or directory" <<<"$output"; then
+# g++ and clang++ word it differently.
+if ! grep -qF -e "$refused: No such file or directory" -e "'$refused' file not found" <<<"$output"; then
   echo "$refused failed for another reason than being out of reach:"
   echo "$output"
   exit 1

@@ -1,18 +1,24 @@
 #!/usr/bin/python3
 """Start-up time, memory, CPU and wake-ups of vatro against xclock on one virtual display.
 
-    bench/startup_memory_cpu.py [PATH-TO-VATRO] [--seconds 60] [--runs 5] [--breakdown]
+    bench/startup_memory_cpu.py [PATH-TO-VATRO] [--rounds 9] [--seconds 10] [--breakdown]
 
-Both programs run one after the other on one Xvfb display without a window manager:
+The two programs run interleaved, one after the other in each of --rounds rounds (the order
+alternating), on one Xvfb display without a window manager, and every figure is the median
+over the rounds: the reference clock's own start-up and CPU vary by 2x from run to run.
+In each round:
   - start-up: from just before exec to the MapNotify of the program's first window, seen by
-    a client of our own that listens on the root window (median of --runs starts);
-  - memory: peak resident set (VmHWM) after the steady run;
+    a client of our own that listens on the root window;
   - CPU: on-CPU time of all threads (schedstat, nanoseconds) over --seconds of steady
-    running, which starts one second after the window is mapped;
-  - wake-ups: voluntary context switches of all threads over the same time.
+    running, which starts one second after the window is mapped, as ms per minute;
+  - wake-ups: voluntary context switches of all threads over the same time, per minute;
+  - memory: resident set (VmRSS) and its peak (VmHWM) after the steady run;
+  - for vatro, the resident set again after its About box has been opened from the menu,
+    painted and closed.
 vatro runs in a folder of its own with a settings file that carries the marker, so no
-warning shows. This is a benchmark, not a test: it prints figures and verdicts and ends
-with status 0 whatever they are.
+warning shows; where it clicks comes from vatro-sim's dump of the layout tables. This is a
+benchmark, not a test: it prints figures and verdicts and ends with status 0 whatever they
+are.
 """
 
 import argparse
@@ -28,7 +34,10 @@ import tempfile
 import time
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-MAP_NOTIFY = 19
+sys.path.insert(0, os.path.join(REPO, "tools", "sim"))
+from layout import Layout  # noqa: E402
+
+UNMAP_NOTIFY, MAP_NOTIFY = 18, 19
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
 SETTINGS = "[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nLt=1\n"
 
@@ -41,13 +50,15 @@ class XEvent(ctypes.Union):
 
 
 class XMapEvent(ctypes.Structure):
+    # XMapEvent and XUnmapEvent share this head; the last field is override_redirect in
+    # the one and from_configure in the other.
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
                 ("display", ctypes.c_void_p), ("event", ctypes.c_ulong), ("window", ctypes.c_ulong),
                 ("override_redirect", ctypes.c_int)]
 
 
 class MapWatcher:
-    """A client that hears every window mapped on the root window, as it happens."""
+    """A client that hears every window mapped and unmapped on the root window, as it happens."""
 
     def __init__(self, display):
         self.x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
@@ -61,6 +72,10 @@ class MapWatcher:
         self.x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
         self.x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        u, i = ctypes.c_uint, ctypes.c_int
+        self.x.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                        ctypes.POINTER(i), ctypes.POINTER(i), ctypes.POINTER(u), ctypes.POINTER(u),
+                                        ctypes.POINTER(u), ctypes.POINTER(u)]
         self.dpy = self.x.XOpenDisplay(display.encode())
         if not self.dpy:
             raise RuntimeError(f"cannot open display {display}")
@@ -73,22 +88,36 @@ class MapWatcher:
         while self.x.XPending(self.dpy):
             self.x.XNextEvent(self.dpy, ctypes.byref(event))
 
-    def wait_map(self, timeout=20.0):
-        """The monotonic time at which the next managed (not override-redirect) window mapped."""
+    def wait(self, kind, override_redirect=None, timeout=20.0):
+        """(monotonic time, window) of the next map or unmap event; for maps, of a window
+        that is or is not override-redirect as asked."""
         deadline = time.monotonic() + timeout
         event = XEvent()
         while True:
             while self.x.XPending(self.dpy):
                 self.x.XNextEvent(self.dpy, ctypes.byref(event))
                 now = time.monotonic()
-                if event.type == MAP_NOTIFY:
-                    mapped = ctypes.cast(ctypes.byref(event), ctypes.POINTER(XMapEvent)).contents
-                    if not mapped.override_redirect:
-                        return now
+                if event.type != kind:
+                    continue
+                head = ctypes.cast(ctypes.byref(event), ctypes.POINTER(XMapEvent)).contents
+                if kind == MAP_NOTIFY and override_redirect is not None and \
+                        bool(head.override_redirect) != override_redirect:
+                    continue
+                return now, head.window
             left = deadline - time.monotonic()
             if left <= 0:
-                raise RuntimeError("no window was mapped")
+                raise RuntimeError("no window was " + ("mapped" if kind == MAP_NOTIFY else "unmapped"))
             select.select([self.fd], [], [], left)
+
+    def wait_map(self, override_redirect=False):
+        return self.wait(MAP_NOTIFY, override_redirect)[0]
+
+    def origin(self, window):
+        """Where the window stands on the screen (no window manager: relative to the root)."""
+        root, x, y = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+        w, h, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+        self.x.XGetGeometry(self.dpy, window, root, x, y, w, h, border, depth)
+        return x.value, y.value
 
     def close(self):
         self.x.XCloseDisplay(self.dpy)
@@ -140,12 +169,12 @@ def breakdown(pid, top=40):
 
 
 class Program:
-    def __init__(self, name, argv, cwd, env):
-        self.name, self.argv, self.cwd, self.env = name, argv, cwd, env
+    def __init__(self, name, argv, cwd, env, log):
+        self.name, self.argv, self.cwd, self.env, self.log = name, argv, cwd, env, log
 
     def start(self):
-        return subprocess.Popen(self.argv, cwd=self.cwd, env=self.env, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.DEVNULL)
+        with open(self.log, "ab") as log:
+            return subprocess.Popen(self.argv, cwd=self.cwd, env=self.env, stdout=subprocess.DEVNULL, stderr=log)
 
 
 def stop(process):
@@ -157,60 +186,84 @@ def stop(process):
         process.wait()
 
 
-def measure(program, watcher, runs, seconds, show_breakdown):
-    startups = []
-    for _ in range(runs):
-        watcher.drain()
-        before = time.monotonic()
-        process = program.start()
-        try:
-            startups.append((watcher.wait_map() - before) * 1000.0)
-        finally:
-            stop(process)
-        time.sleep(0.2)
+def click(env, x, y, button=1):
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", str(button)], env=env, check=True,
+                   timeout=10)
 
+
+def about_box_rss(process, watcher, layout, env):
+    """Opens the About box from the bar's menu, lets it paint, closes it with its "Ok" and
+    reads the resident set a second later."""
+    bar_x, bar_y = watcher.origin(watcher.bar_window)
+    x, y = layout.centre("Lomake", "Panel2")
     watcher.drain()
+    click(env, bar_x + x, bar_y + y, button=3)
+    _, popup = watcher.wait(MAP_NOTIFY, override_redirect=True)
+    menu_x, menu_y = watcher.origin(popup)
+    x, y = layout.item_centre("pMenu", "About")
+    click(env, menu_x + x, menu_y + y)
+    _, about = watcher.wait(MAP_NOTIFY, override_redirect=False)
+    time.sleep(0.5)
+    about_x, about_y = watcher.origin(about)
+    x, y = layout.centre("AboutBox", "SpeedButton4")
+    watcher.drain()
+    click(env, about_x + x, about_y + y)
+    watcher.wait(UNMAP_NOTIFY)
+    subprocess.run(["xdotool", "mousemove", "0", "767"], env=env, timeout=10)
+    time.sleep(1.0)
+    return status_kb(process.pid, "VmRSS")
+
+
+def one_round(program, watcher, seconds, layout=None, show_breakdown=False):
+    watcher.drain()
+    before = time.monotonic()
     process = program.start()
     try:
-        watcher.wait_map()
+        mapped, watcher.bar_window = watcher.wait(MAP_NOTIFY, override_redirect=False)
+        figures = {"startup_ms": (mapped - before) * 1000.0}
         time.sleep(1.0)
         cpu0, wake0, t0 = cpu_ns(process.pid), wakeups(process.pid), time.monotonic()
         time.sleep(seconds)
         cpu1, wake1, t1 = cpu_ns(process.pid), wakeups(process.pid), time.monotonic()
-        peak = status_kb(process.pid, "VmHWM")
-        rss = status_kb(process.pid, "VmRSS")
+        minutes = (t1 - t0) / 60.0
+        figures.update(cpu_ms_per_minute=(cpu1 - cpu0) / 1e6 / minutes, wakeups_per_minute=(wake1 - wake0) / minutes,
+                       rss_kb=status_kb(process.pid, "VmRSS"), peak_kb=status_kb(process.pid, "VmHWM"))
+        if layout:
+            figures["about_rss_kb"] = about_box_rss(process, watcher, layout, program.env)
         if show_breakdown:
             print(f"   {program.name}: resident memory by mapping")
             breakdown(process.pid)
     finally:
         stop(process)
-    minutes = (t1 - t0) / 60.0
-    return {
-        "startup_ms": statistics.median(startups),
-        "startups": startups,
-        "peak_kb": peak,
-        "rss_kb": rss,
-        "cpu_ms": (cpu1 - cpu0) / 1e6,
-        "wakeups": wake1 - wake0,
-        "wakeups_per_minute": (wake1 - wake0) / minutes,
-    }
+    return figures
 
 
-def start_xvfb():
+def start_xvfb(folder):
+    """Xvfb on a display number of its own choosing; its messages go to a log that is shown
+    when it does not start."""
+    log_path = os.path.join(folder, "xvfb.log")
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                               "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
-                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    with open(log_path, "wb") as log:
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                                   "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
+                                  stdout=subprocess.DEVNULL, stderr=log)
     os.close(write_end)
     number = b""
-    while not number.endswith(b"\n"):
-        if not select.select([read_end], [], [], 10)[0]:
-            raise RuntimeError("Xvfb did not start")
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            raise RuntimeError("Xvfb ended at start")
-        number += chunk
-    os.close(read_end)
+    try:
+        while not number.endswith(b"\n"):
+            if not select.select([read_end], [], [], 10)[0]:
+                raise RuntimeError("Xvfb did not report its display within 10 s")
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise RuntimeError(f"Xvfb ended at start (status {server.wait()})")
+            number += chunk
+    except RuntimeError as error:
+        server.kill()
+        server.wait()
+        with open(log_path, errors="replace") as f:
+            raise RuntimeError(f"{error}; it said:\n{f.read()}") from None
+    finally:
+        os.close(read_end)
     return server, ":" + number.decode().strip()
 
 
@@ -218,24 +271,60 @@ def verdict(ok):
     return "met" if ok else "MISSED"
 
 
+def median(rounds, key):
+    return statistics.median(r[key] for r in rounds)
+
+
+def spread(rounds, key, scale=1.0):
+    values = sorted(r[key] / scale for r in rounds)
+    return f"{values[0]:.1f}-{values[-1]:.1f}"
+
+
+def report(results, rounds):
+    v, x = results["vatro"], results["xclock"]
+    rows = [("start-up to mapped, ms", "startup_ms", 1.0), ("CPU, ms per minute", "cpu_ms_per_minute", 1.0),
+            ("wake-ups per minute", "wakeups_per_minute", 1.0), ("resident, MB", "rss_kb", 1024.0),
+            ("peak resident, MB", "peak_kb", 1024.0)]
+    print()
+    print(f"medians of {rounds} rounds")
+    print(f"{'':30}{'vatro':>10}{'xclock':>10}{'ratio':>8}   {'vatro range':>14}{'xclock range':>14}")
+    ratios = {}
+    for label, key, scale in rows:
+        mv, mx = median(v, key) / scale, median(x, key) / scale
+        ratios[key] = mv / mx if mx else float("inf")
+        print(f"{label:30}{mv:10.2f}{mx:10.2f}{ratios[key]:8.2f}   {spread(v, key, scale):>14}{spread(x, key, scale):>14}")
+    about = median(v, "about_rss_kb") / 1024.0
+    print(f"{'resident after About box, MB':30}{about:10.2f}{'':18}   {spread(v, 'about_rss_kb', 1024.0):>14}")
+    print()
+    for label, key, target in [("start-up", "startup_ms", STARTUP_RATIO), ("memory", "peak_kb", MEMORY_RATIO),
+                               ("CPU", "cpu_ms_per_minute", CPU_RATIO)]:
+        print(f"{label:9} {ratios[key]:.2f} of xclock, target at most {target}: {verdict(ratios[key] <= target)}")
+    wake = median(v, "wakeups_per_minute")
+    print(f"wake-ups  {wake:.1f} a minute, target at most {WAKEUPS_PER_MINUTE}: {verdict(wake <= WAKEUPS_PER_MINUTE)}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("vatro", nargs="?", default=os.path.join(REPO, "build", "vatro"))
-    parser.add_argument("--seconds", type=float, default=60.0, help="length of the steady run (60)")
-    parser.add_argument("--runs", type=int, default=5, help="start-ups whose median is taken (5)")
-    parser.add_argument("--breakdown", action="store_true", help="show resident memory by mapping")
+    parser.add_argument("--sim", help="vatro-sim, for the layout (default: beside vatro)")
+    parser.add_argument("--rounds", type=int, default=9, help="rounds whose medians are taken (9)")
+    parser.add_argument("--seconds", type=float, default=10.0, help="steady running in each round (10)")
+    parser.add_argument("--breakdown", action="store_true", help="show resident memory by mapping, first round")
     args = parser.parse_args()
+    sim = args.sim or os.path.join(os.path.dirname(os.path.abspath(args.vatro)), "vatro-sim")
 
-    missing = [tool for tool in ("Xvfb", "xclock") if shutil.which(tool) is None]
-    if missing or not os.access(args.vatro, os.X_OK):
-        print(f"cannot run: missing {', '.join(missing) or args.vatro} (scripts/install-deps.sh, a build)",
+    missing = [tool for tool in ("Xvfb", "xclock", "xdotool") if shutil.which(tool) is None]
+    missing += [path for path in (args.vatro, sim) if not os.access(path, os.X_OK)]
+    if missing or args.rounds < 1:
+        print(f"cannot run: missing {', '.join(missing) or 'rounds'} (scripts/install-deps.sh, a build)",
               file=sys.stderr)
         return 1
 
+    layout = Layout.from_sim(sim)
     folder = tempfile.mkdtemp(prefix="vatro-bench-")
     server = None
     try:
-        server, display = start_xvfb()
+        server, display = start_xvfb(folder)
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": folder, "DISPLAY": display,
                "LC_ALL": "C.UTF-8", "DBUS_SYSTEM_BUS_ADDRESS": f"unix:path={folder}/no_system_bus"}
         home = os.path.join(folder, "vatro")
@@ -243,39 +332,29 @@ def main():
         shutil.copy2(args.vatro, os.path.join(home, "vatro"))
         with open(os.path.join(home, "Vatro.vt"), "w") as f:
             f.write(SETTINGS)
+        programs = [Program("vatro", [os.path.join(home, "vatro")], "/", env, os.path.join(folder, "vatro.log")),
+                    Program("xclock", ["xclock", "-digital", "-update", "1"], folder, env,
+                            os.path.join(folder, "xclock.log"))]
         watcher = MapWatcher(display)
-        print(f"display {display}; {args.runs} start-ups each, then {args.seconds:g} s of steady running")
-        results = {}
-        for program in (Program("vatro", [os.path.join(home, "vatro")], "/", env),
-                        Program("xclock", ["xclock", "-digital", "-update", "1"], folder, env)):
-            results[program.name] = measure(program, watcher, args.runs, args.seconds, args.breakdown)
+        print(f"display {display}; {args.rounds} rounds of {args.seconds:g} s steady running each, interleaved")
+        results = {p.name: [] for p in programs}
+        for n in range(args.rounds):
+            for program in programs if n % 2 == 0 else programs[::-1]:
+                try:
+                    results[program.name].append(one_round(program, watcher, args.seconds,
+                                                           layout if program.name == "vatro" else None,
+                                                           args.breakdown and n == 0))
+                except RuntimeError as error:
+                    with open(program.log, errors="replace") as f:
+                        raise RuntimeError(f"{program.name}, round {n + 1}: {error}; it said:\n{f.read()}") from None
+            print(f"  round {n + 1} done", flush=True)
         watcher.close()
     finally:
         if server:
             server.terminate()
             server.wait()
         shutil.rmtree(folder, ignore_errors=True)
-
-    v, x = results["vatro"], results["xclock"]
-    ratio = lambda key: v[key] / x[key] if x[key] else float("inf")
-    print()
-    print(f"{'':26}{'vatro':>12}{'xclock':>12}{'ratio':>9}")
-    print(f"{'start-up to mapped, ms':26}{v['startup_ms']:12.1f}{x['startup_ms']:12.1f}{ratio('startup_ms'):9.2f}")
-    print(f"{'peak resident, MB':26}{v['peak_kb'] / 1024:12.2f}{x['peak_kb'] / 1024:12.2f}{ratio('peak_kb'):9.2f}")
-    print(f"{'CPU over the run, ms':26}{v['cpu_ms']:12.1f}{x['cpu_ms']:12.1f}{ratio('cpu_ms'):9.2f}")
-    print(f"{'wake-ups per minute':26}{v['wakeups_per_minute']:12.1f}{x['wakeups_per_minute']:12.1f}"
-          f"{ratio('wakeups_per_minute'):9.2f}")
-    print(f"  (start-ups, ms: vatro {', '.join(f'{t:.1f}' for t in v['startups'])};"
-          f" xclock {', '.join(f'{t:.1f}' for t in x['startups'])})")
-    print()
-    print(f"start-up  {ratio('startup_ms'):.2f} of xclock, target at most {STARTUP_RATIO}: "
-          f"{verdict(ratio('startup_ms') <= STARTUP_RATIO)}")
-    print(f"memory    {ratio('peak_kb'):.2f} of xclock, target at most {MEMORY_RATIO}: "
-          f"{verdict(ratio('peak_kb') <= MEMORY_RATIO)}")
-    print(f"CPU       {ratio('cpu_ms'):.2f} of xclock, target at most {CPU_RATIO}: "
-          f"{verdict(ratio('cpu_ms') <= CPU_RATIO)}")
-    print(f"wake-ups  {v['wakeups_per_minute']:.1f} a minute, target at most {WAKEUPS_PER_MINUTE}: "
-          f"{verdict(v['wakeups_per_minute'] <= WAKEUPS_PER_MINUTE)}")
+    report(results, args.rounds)
     return 0
 
 

@@ -155,6 +155,11 @@ void DumpForm(ui::Form& form) {
         for (auto& item : menu->items()) {
             ui::PropertyList props;
             item.describe(props);
+            // Where the item stands in the open menu, for tools that click it.
+            platform::Rect place = menu->itemRect(item);
+            for (auto [key, value] : {std::pair{"left", place.x}, {"top", place.y}, {"width", place.width},
+                                      {"height", place.height}})
+                props.emplace_back(key, std::to_string(value));
             std::cout << "    " << item.name;
             PrintProperties(props);
         }

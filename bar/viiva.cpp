@@ -28,56 +28,42 @@ using ui::kBold, ui::kDefault, ui::kHidden, ui::kLowered, ui::kShowHint, ui::kSt
 // bar's own surface, which answers as a caption (see hitTest).
 constexpr std::array kRows{
     ui::LayoutRow{"Panel1", Kind::Panel, "", {0, 0, 387, 30}},
-    ui::LayoutRow{"Panel2", Kind::Panel, "Panel1", {4, 4, 84, 22}, "", nullptr, kLowered},
-    ui::LayoutRow{"Image2", Kind::Picture, "Panel2", {4, 1, 21, 23}, "", resources::AlarmClock, kTransparent},
-    ui::LayoutRow{"Kellonaika", Kind::Label, "Panel2", {26, 5, 54, 13}, "12.00.00", nullptr, kBold | kTransparent},
-    ui::LayoutRow{"Panel4", Kind::Panel, "Panel1", {92, 4, 80, 22}, "", nullptr, kLowered},
-    ui::LayoutRow{"lPaivays", Kind::Label, "Panel4", {8, 5, 65, 13}, "", nullptr, kBold},
-    ui::LayoutRow{"Panel3", Kind::Panel, "Panel1", {177, 4, 142, 22}, "", nullptr, kLowered},
-    ui::LayoutRow{"Image3", Kind::Picture, "Panel3", {1, -8, 33, 31}, "", resources::Drive, kStretch | kTransparent},
-    ui::LayoutRow{"Vapaatila", Kind::Label, "Panel3", {34, 5, 105, 13}, "C: 420000 b free", nullptr, kBold | kShowHint},
-    ui::LayoutRow{"Pylvas", Kind::Gauge, "Panel3", {48, 1, 91, 20}, "", nullptr, kBold | kShowHint | kHidden},
-    ui::LayoutRow{"SpeedButton4", Kind::SpeedButton, "Panel1", {322, 4, 25, 22}, "", resources::WalkingFigure, kShowHint,
-                  "Tietokoneen sammutus"},
-    ui::LayoutRow{"SpeedButton3", Kind::SpeedButton, "Panel1", {350, 4, 25, 22}, "", resources::CircularArrows,
-                  kShowHint, "Tietokoneen uudelleenkäynnistys"},
-    ui::LayoutRow{"nappi", Kind::Button, "", {2, 4, 57, 22}, "OK", resources::CheckMark,
-                  kDefault | kHidden | kShowHint, "Get back to the normal state"},
+    ui::LayoutRow{"Panel2", Kind::Panel, "Panel1", {4, 4, 84, 22}, {.style = kLowered}},
+    ui::LayoutRow{"Image2", Kind::Picture, "Panel2", {4, 1, 21, 23},
+                   {.picture = resources::AlarmClock, .style = kTransparent}},
+    ui::LayoutRow{"Kellonaika", Kind::Label, "Panel2", {26, 5, 54, 13},
+                   {.text = "12.00.00", .style = kBold | kTransparent}},
+    ui::LayoutRow{"Panel4", Kind::Panel, "Panel1", {92, 4, 80, 22}, {.style = kLowered}},
+    ui::LayoutRow{"lPaivays", Kind::Label, "Panel4", {8, 5, 65, 13}, {.style = kBold}},
+    ui::LayoutRow{"Panel3", Kind::Panel, "Panel1", {177, 4, 142, 22}, {.style = kLowered}},
+    ui::LayoutRow{"Image3", Kind::Picture, "Panel3", {1, -8, 33, 31},
+                   {.picture = resources::Drive, .style = kStretch | kTransparent}},
+    ui::LayoutRow{"Vapaatila", Kind::Label, "Panel3", {34, 5, 105, 13},
+                   {.text = "C: 420000 b free", .style = kBold | kShowHint}},
+    ui::LayoutRow{"Pylvas", Kind::Gauge, "Panel3", {48, 1, 91, 20}, {.style = kBold | kShowHint | kHidden}},
+    ui::LayoutRow{"SpeedButton4", Kind::SpeedButton, "Panel1", {322, 4, 25, 22},
+                   {.picture = resources::WalkingFigure, .style = kShowHint, .hint = "Tietokoneen sammutus"}},
+    ui::LayoutRow{"SpeedButton3", Kind::SpeedButton, "Panel1", {350, 4, 25, 22},
+                   {.picture = resources::CircularArrows, .style = kShowHint,
+                    .hint = "Tietokoneen uudelleenkäynnistys"}},
+    ui::LayoutRow{"nappi", Kind::Button, "", {2, 4, 57, 22},
+                   {.text = "OK", .picture = resources::CheckMark, .style = kDefault | kHidden | kShowHint,
+                    .hint = "Get back to the normal state"}},
 };
 
-// The window settings come before the controls so that the table is built on a form of
-// its design size; the references of the class are bound to the built controls.
-ui::Form& Built(ui::Form& form) {
-    form.setBorderStyle(ui::BorderStyle::bsNone);
-    form.setBorderIcons({.systemMenu = false, .minimize = false, .maximize = false});
+constexpr ui::FormDescription kForm{
     // Never drawn; it differs from the application's title, so hiding that never hides the bar.
-    form.setCaption(std::string(14, ' '));
-    form.setColor(ui::clSilver);
-    form.setClientSize(377, 89);
-    ui::BuildLayout(form, kRows);
-    return form;
-}
+    .caption = "              ",
+    .frame = ui::BorderStyle::bsNone,
+    .borderIcons = {.systemMenu = false, .minimize = false, .maximize = false},
+    .clientSize = {377, 89},
+    .color = ui::clSilver,
+    .rows = kRows,
+};
 
 }  // namespace
 
-TLomake::TLomake(ui::Application& app)
-    : ui::Form(app, "Lomake"),
-      Panel1(ui::ControlOf<ui::Panel>(Built(*this), "Panel1")),
-      Panel2(ui::ControlOf<ui::Panel>(*this, "Panel2")),
-      Image2(ui::ControlOf<ui::Picture>(*this, "Image2")),
-      Kellonaika(ui::ControlOf<ui::Label>(*this, "Kellonaika")),
-      Panel4(ui::ControlOf<ui::Panel>(*this, "Panel4")),
-      lPaivays(ui::ControlOf<ui::Label>(*this, "lPaivays")),
-      Panel3(ui::ControlOf<ui::Panel>(*this, "Panel3")),
-      Image3(ui::ControlOf<ui::Picture>(*this, "Image3")),
-      Vapaatila(ui::ControlOf<ui::Label>(*this, "Vapaatila")),
-      Pylvas(ui::ControlOf<ui::Gauge>(*this, "Pylvas")),
-      SpeedButton4(ui::ControlOf<ui::SpeedButton>(*this, "SpeedButton4")),
-      SpeedButton3(ui::ControlOf<ui::SpeedButton>(*this, "SpeedButton3")),
-      nappi(ui::ControlOf<ui::Button>(*this, "nappi")),
-      Ajastin(addTimer("Ajastin", 1000)),
-      Ajastin2(addTimer("Ajastin2", 10000)),
-      pMenu(addMenu("pMenu")) {
+TLomake::TLomake(ui::Application& app) : ui::Form(app, "Lomake", kForm) {
     Vapaatila.setColor(ui::clBtnFace);
     Pylvas.setColor(ui::clBlack);
     Pylvas.setFont(Pylvas.font().colored(ui::clAqua));

@@ -68,22 +68,22 @@ public:
     // Set while the bar is created when the file lacks the marker of a normal exit.
     bool SettingsMissing = false;
 
-    ui::Panel& Panel1;
-    ui::Panel& Panel2;
-    ui::Picture& Image2;
-    ui::Label& Kellonaika;
-    ui::Panel& Panel4;
-    ui::Label& lPaivays;
-    ui::Panel& Panel3;
-    ui::Picture& Image3;
-    ui::Label& Vapaatila;
-    ui::Gauge& Pylvas;
-    ui::SpeedButton& SpeedButton4;
-    ui::SpeedButton& SpeedButton3;
-    ui::Button& nappi;
-    ui::Timer& Ajastin;
-    ui::Timer& Ajastin2;
-    ui::PopupMenu& pMenu;
+    ui::Panel& Panel1 = control<ui::Panel>("Panel1");
+    ui::Panel& Panel2 = control<ui::Panel>("Panel2");
+    ui::Picture& Image2 = control<ui::Picture>("Image2");
+    ui::Label& Kellonaika = control<ui::Label>("Kellonaika");
+    ui::Panel& Panel4 = control<ui::Panel>("Panel4");
+    ui::Label& lPaivays = control<ui::Label>("lPaivays");
+    ui::Panel& Panel3 = control<ui::Panel>("Panel3");
+    ui::Picture& Image3 = control<ui::Picture>("Image3");
+    ui::Label& Vapaatila = control<ui::Label>("Vapaatila");
+    ui::Gauge& Pylvas = control<ui::Gauge>("Pylvas");
+    ui::SpeedButton& SpeedButton4 = control<ui::SpeedButton>("SpeedButton4");
+    ui::SpeedButton& SpeedButton3 = control<ui::SpeedButton>("SpeedButton3");
+    ui::Button& nappi = control<ui::Button>("nappi");
+    ui::Timer& Ajastin = addTimer("Ajastin", 1000);
+    ui::Timer& Ajastin2 = addTimer("Ajastin2", 10000);
+    ui::PopupMenu& pMenu = addMenu("pMenu");
 
 private:
     // Kept between refreshes: a drive number without a letter leaves the last one shown.

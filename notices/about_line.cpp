@@ -7,6 +7,7 @@
 #include "ui/label.h"
 #include "ui/layout.h"
 #include "ui/picture.h"
+#include "ui/speed_button.h"
 
 namespace vatro {
 namespace {
@@ -16,46 +17,45 @@ using ui::Kind;
 // Later rows lie over earlier ones: the version label over the first picture, and both
 // pictures over the first credit line's top row.
 constexpr std::array kRows = {
-    ui::LayoutRow{"Panel1", Kind::Panel, "", {0, 0, 369, 329}, {}, nullptr, ui::kLowered | ui::kInnerRaised},
-    ui::LayoutRow{"Label2", Kind::Label, "Panel1", {136, 160, 0, 0}, "Ohjelmointi: Vatro-työryhmä", nullptr, ui::kAutoSize},
-    ui::LayoutRow{"Label3", Kind::Label, "Panel1", {148, 176, 0, 0}, "Kuvitus: Vatro-työryhmä", nullptr, ui::kAutoSize},
-    ui::LayoutRow{"Kuvitus", Kind::Picture, "Panel1", {40, 8, 289, 153}, {}, &resources::AboutPicture1},
-    ui::LayoutRow{"SpeedButton4", Kind::SpeedButton, "Panel1", {288, 298, 75, 25}, "Ok", &resources::OkGlyph, ui::kBold | ui::kCancel},
-    ui::LayoutRow{"Kuvitus2", Kind::Picture, "Panel1", {40, 8, 294, 139}, {}, &resources::AboutPicture2, ui::kHidden},
+    ui::LayoutRow{"Panel1", Kind::Panel, "", {0, 0, 369, 329}, {.style = ui::kLowered | ui::kInnerRaised}},
+    ui::LayoutRow{"Label2", Kind::Label, "Panel1", {136, 160, 0, 0},
+                   {.text = "Ohjelmointi: Vatro-työryhmä", .style = ui::kAutoSize}},
+    ui::LayoutRow{"Label3", Kind::Label, "Panel1", {148, 176, 0, 0},
+                   {.text = "Kuvitus: Vatro-työryhmä", .style = ui::kAutoSize}},
+    ui::LayoutRow{"Kuvitus", Kind::Picture, "Panel1", {40, 8, 289, 153}, {.picture = &resources::AboutPicture1}},
+    ui::LayoutRow{"SpeedButton4", Kind::SpeedButton, "Panel1", {288, 298, 75, 25},
+                   {.text = "Ok", .picture = &resources::OkGlyph, .style = ui::kBold | ui::kCancel}},
+    ui::LayoutRow{"Kuvitus2", Kind::Picture, "Panel1", {40, 8, 294, 139},
+                   {.picture = &resources::AboutPicture2, .style = ui::kHidden}},
     ui::LayoutRow{"Teksti", Kind::Label, "Panel1", {24, 200, 321, 17},
-                  "Palaute ja kysymykset ohjelman kotisivun kautta.", nullptr, ui::kWordWrap},
-    ui::LayoutRow{"Label4", Kind::Label, "Panel1", {16, 264, 0, 0}, "Erikoiskiitokset Betatestiryhmälle !", nullptr,
-                  ui::kAutoSize},
-    ui::LayoutRow{"Label5", Kind::Label, "Panel1", {56, 280, 89, 41}, "Testaaja 1, Testaaja 2 ja Testaaja 3", nullptr,
-                  ui::kWordWrap},
-    ui::LayoutRow{"Label1", Kind::Label, "Panel1", {64, 224, 0, 0}, "Sähköposti: palaute@vatro.invalid", nullptr,
-                  ui::kAutoSize},
-    ui::LayoutRow{"versio", Kind::Label, "Panel1", {152, 8, 0, 0}, "Versio 1.14", nullptr, ui::kAutoSize | ui::kTransparent},
+                   {.text = "Palaute ja kysymykset ohjelman kotisivun kautta.", .style = ui::kWordWrap}},
+    ui::LayoutRow{"Label4", Kind::Label, "Panel1", {16, 264, 0, 0},
+                   {.text = "Erikoiskiitokset Betatestiryhmälle !", .style = ui::kAutoSize}},
+    ui::LayoutRow{"Label5", Kind::Label, "Panel1", {56, 280, 89, 41},
+                   {.text = "Testaaja 1, Testaaja 2 ja Testaaja 3", .style = ui::kWordWrap}},
+    ui::LayoutRow{"Label1", Kind::Label, "Panel1", {64, 224, 0, 0},
+                   {.text = "Sähköposti: palaute@vatro.invalid", .style = ui::kAutoSize}},
+    ui::LayoutRow{"versio", Kind::Label, "Panel1", {152, 8, 0, 0},
+                   {.text = "Versio 1.14", .style = ui::kAutoSize | ui::kTransparent}},
 };
 
-bool LayOut(ui::Form& form) {
-    ui::BuildLayout(form, kRows);
-    return true;
-}
+constexpr ui::FormDescription kForm{
+    .caption = "Vatro - Tietoja",
+    .frame = ui::BorderStyle::bsSingle,
+    .borderIcons = {.systemMenu = true, .minimize = false, .maximize = false},
+    .clientSize = {369, 330},
+    .position = ui::FormPosition::poScreenCenter,
+    .rows = kRows,
+};
 
 }  // namespace
 
-TAboutBox::TAboutBox(ui::Application& app)
-    : ui::Form(app, "AboutBox"),
-      laidOut_(LayOut(*this)),
-      Kuvitus(ui::ControlOf<ui::Picture>(*this, "Kuvitus")),
-      Kuvitus2(ui::ControlOf<ui::Picture>(*this, "Kuvitus2")),
-      versio(ui::ControlOf<ui::Label>(*this, "versio")) {
-    setCaption("Vatro - Tietoja");
-    setBorderStyle(ui::BorderStyle::bsSingle);
-    setBorderIcons({true, false, false});
-    setClientSize(369, 330);
-    setFormPosition(ui::FormPosition::poScreenCenter);
+TAboutBox::TAboutBox(ui::Application& app) : ui::Form(app, "AboutBox", kForm) {
     // The first picture is dark where the version stands; black text would vanish in it.
     versio.setFontColor(ui::clWhite);
     Kuvitus.onClick = [this] { KuvitusClick(); };
     Kuvitus2.onClick = [this] { Kuvitus2Click(); };
-    ui::FindControl(*this, "SpeedButton4").onClick = [this] { SpeedButton4Click(); };
+    control<ui::SpeedButton>("SpeedButton4").onClick = [this] { SpeedButton4Click(); };
 }
 
 void TAboutBox::KuvitusClick() {

@@ -23,10 +23,9 @@ public:
     void SpeedButton4Click();
 
 private:
-    bool laidOut_;
-    ui::Picture& Kuvitus;
-    ui::Picture& Kuvitus2;
-    ui::Label& versio;
+    ui::Picture& Kuvitus = control<ui::Picture>("Kuvitus");
+    ui::Picture& Kuvitus2 = control<ui::Picture>("Kuvitus2");
+    ui::Label& versio = control<ui::Label>("versio");
 };
 
 }  // namespace vatro

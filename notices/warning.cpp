@@ -6,6 +6,7 @@
 #include "ui/application.h"
 #include "ui/layout.h"
 #include "ui/popup_menu.h"
+#include "ui/speed_button.h"
 
 namespace vatro {
 namespace {
@@ -19,24 +20,29 @@ constexpr const char* kAdvice =
     "Jos tämä ongelma ilmenee uudelleen, ota yhteyttä ohjelman tekijään.";
 
 constexpr std::array kRows = {
-    ui::LayoutRow{"Label1", Kind::Label, "", {32, 16, 0, 0}, "vatro.vt - tiedosto on kateissa !", nullptr, ui::kAutoSize},
-    ui::LayoutRow{"Label2", Kind::Label, "", {16, 40, 209, 73}, kAdvice, nullptr, ui::kWordWrap},
-    ui::LayoutRow{"SpeedButton1", Kind::SpeedButton, "", {32, 128, 81, 25}, "Jatka", &resources::ContinueGlyph, ui::kBold},
-    ui::LayoutRow{"SpeedButton2", Kind::SpeedButton, "", {136, 128, 81, 25}, "Asetukset", &resources::SettingsGlyph,
-                  ui::kBold},
+    ui::LayoutRow{"Label1", Kind::Label, "", {32, 16, 0, 0},
+                   {.text = "vatro.vt - tiedosto on kateissa !", .style = ui::kAutoSize}},
+    ui::LayoutRow{"Label2", Kind::Label, "", {16, 40, 209, 73}, {.text = kAdvice, .style = ui::kWordWrap}},
+    ui::LayoutRow{"SpeedButton1", Kind::SpeedButton, "", {32, 128, 81, 25},
+                   {.text = "Jatka", .picture = &resources::ContinueGlyph, .style = ui::kBold}},
+    ui::LayoutRow{"SpeedButton2", Kind::SpeedButton, "", {136, 128, 81, 25},
+                   {.text = "Asetukset", .picture = &resources::SettingsGlyph, .style = ui::kBold}},
+};
+
+constexpr ui::FormDescription kForm{
+    .caption = "Varoitus !",
+    .frame = ui::BorderStyle::bsSingle,
+    .borderIcons = {.systemMenu = true, .minimize = true, .maximize = true},
+    .clientSize = {246, 162},
+    .position = ui::FormPosition::poScreenCenter,
+    .rows = kRows,
 };
 
 }  // namespace
 
-Tvaroitus::Tvaroitus(ui::Application& app) : ui::Form(app, "varoitus") {
-    ui::BuildLayout(*this, kRows);
-    setCaption("Varoitus !");
-    setBorderStyle(ui::BorderStyle::bsSingle);
-    setBorderIcons({true, true, true});
-    setClientSize(246, 162);
-    setFormPosition(ui::FormPosition::poScreenCenter);
-    ui::FindControl(*this, "SpeedButton1").onClick = [this] { SpeedButton1Click(); };
-    ui::FindControl(*this, "SpeedButton2").onClick = [this] { SpeedButton2Click(); };
+Tvaroitus::Tvaroitus(ui::Application& app) : ui::Form(app, "varoitus", kForm) {
+    control<ui::SpeedButton>("SpeedButton1").onClick = [this] { SpeedButton1Click(); };
+    control<ui::SpeedButton>("SpeedButton2").onClick = [this] { SpeedButton2Click(); };
 }
 
 void Tvaroitus::SpeedButton1Click() { close(); }

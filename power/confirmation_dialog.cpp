@@ -12,29 +12,30 @@ namespace {
 using ui::Kind;
 
 constexpr std::array kRows = {
-    ui::LayoutRow{"Label1", Kind::Label, "", {64, 8, 87, 13}, "Oletko varma ?", nullptr, ui::kBold},
-    ui::LayoutRow{"Einappi", Kind::SpeedButton, "", {8, 40, 73, 25}, "En", &resources::NoGlyph, ui::kBold | ui::kCancel},
-    ui::LayoutRow{"Joonappi", Kind::SpeedButton, "", {136, 40, 73, 25}, "Kyllä", &resources::YesGlyph, ui::kBold},
+    ui::LayoutRow{"Label1", Kind::Label, "", {64, 8, 87, 13}, {.text = "Oletko varma ?", .style = ui::kBold}},
+    ui::LayoutRow{"Einappi", Kind::SpeedButton, "", {8, 40, 73, 25},
+                   {.text = "En", .picture = &resources::NoGlyph, .style = ui::kBold | ui::kCancel}},
+    ui::LayoutRow{"Joonappi", Kind::SpeedButton, "", {136, 40, 73, 25},
+                   {.text = "Kyllä", .picture = &resources::YesGlyph, .style = ui::kBold}},
 };
 
-bool LayOut(ui::Form& form) {
-    ui::BuildLayout(form, kRows);
-    return true;
+// The three dialogs differ only in their caption.
+constexpr ui::FormDescription Described(std::string_view caption) {
+    return {
+        .caption = caption,
+        // No close box: the question is answered only by its two buttons.
+        .frame = ui::BorderStyle::bsToolWindow,
+        .borderIcons = {.systemMenu = false, .minimize = false, .maximize = false},
+        .clientSize = {216, 73},
+        .position = ui::FormPosition::poScreenCenter,
+        .rows = kRows,
+    };
 }
 
 }  // namespace
 
-TConfirmationDialog::TConfirmationDialog(ui::Application& app, std::string name, std::string caption)
-    : ui::Form(app, std::move(name)),
-      laidOut_(LayOut(*this)),
-      Einappi(ui::ControlOf<ui::SpeedButton>(*this, "Einappi")),
-      Joonappi(ui::ControlOf<ui::SpeedButton>(*this, "Joonappi")) {
-    setCaption(std::move(caption));
-    // No close box: the question is answered only by its two buttons.
-    setBorderStyle(ui::BorderStyle::bsToolWindow);
-    setBorderIcons({false, false, false});
-    setClientSize(216, 73);
-    setFormPosition(ui::FormPosition::poScreenCenter);
+TConfirmationDialog::TConfirmationDialog(ui::Application& app, std::string name, std::string_view caption)
+    : ui::Form(app, std::move(name), Described(caption)) {
     Einappi.onClick = [this] { EinappiClick(); };
     Joonappi.onClick = [this] { JoonappiClick(); };
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "ui/form.h"
 
@@ -14,19 +15,15 @@ namespace vatro {
 
 class TConfirmationDialog : public ui::Form {
 public:
-    TConfirmationDialog(ui::Application& app, std::string name, std::string caption);
+    TConfirmationDialog(ui::Application& app, std::string name, std::string_view caption);
 
     virtual void JoonappiClick() = 0;
     // "En" only closes the dialog; the command that showed it then returns.
     virtual void EinappiClick();
 
-private:
-    // Built before the references below are bound to its controls.
-    bool laidOut_;
-
 protected:
-    ui::SpeedButton& Einappi;
-    ui::SpeedButton& Joonappi;
+    ui::SpeedButton& Einappi = control<ui::SpeedButton>("Einappi");
+    ui::SpeedButton& Joonappi = control<ui::SpeedButton>("Joonappi");
 };
 
 }  // namespace vatro

@@ -29,44 +29,53 @@ constexpr const char* kBottomLeftStored = "Vasen alakulma";
 constexpr std::array kRows = {
     ui::LayoutRow{"Panel1", Kind::Panel, "", {2, 0, 311, 145}},
     ui::LayoutRow{"Panel2", Kind::Panel, "Panel1", {0, 0, 161, 145}},
-    ui::LayoutRow{"Label1", Kind::Label, "Panel2", {16, 16, 0, 0}, "Valitse tarkkailtava asema :", nullptr, ui::kAutoSize},
+    ui::LayoutRow{"Label1", Kind::Label, "Panel2", {16, 16, 0, 0},
+                   {.text = "Valitse tarkkailtava asema :", .style = ui::kAutoSize}},
     ui::LayoutRow{"A_valitsin", Kind::DriveSelector, "Panel2", {16, 32, 121, 19}},
-    ui::LayoutRow{"Label4", Kind::Label, "Panel2", {56, 64, 0, 0}, "Huom !", nullptr, ui::kAutoSize},
+    ui::LayoutRow{"Label4", Kind::Label, "Panel2", {56, 64, 0, 0}, {.text = "Huom !", .style = ui::kAutoSize}},
     ui::LayoutRow{"Label5", Kind::Label, "Panel2", {24, 80, 121, 49},
-                  "Tarkkailutoiminto ei toimi toivotusti romppu- tai korppuaseman kanssa.", nullptr, ui::kWordWrap},
-    ui::LayoutRow{"Label2", Kind::Label, "Panel1", {178, 16, 0, 0}, "Näytä", nullptr, ui::kAutoSize},
-    ui::LayoutRow{"rVapaa", Kind::RadioButton, "Panel1", {216, 8, 73, 17}, "Vapaa tila", nullptr, ui::kChecked},
-    ui::LayoutRow{"rKulutettu", Kind::RadioButton, "Panel1", {216, 25, 81, 15}, "Kulutettu tila"},
+                   {.text = "Tarkkailutoiminto ei toimi toivotusti romppu- tai korppuaseman kanssa.", .style = ui::kWordWrap}},
+    ui::LayoutRow{"Label2", Kind::Label, "Panel1", {178, 16, 0, 0}, {.text = "Näytä", .style = ui::kAutoSize}},
+    ui::LayoutRow{"rVapaa", Kind::RadioButton, "Panel1", {216, 8, 73, 17},
+                   {.text = "Vapaa tila", .style = ui::kChecked}},
+    ui::LayoutRow{"rKulutettu", Kind::RadioButton, "Panel1", {216, 25, 81, 15}, {.text = "Kulutettu tila"}},
     ui::LayoutRow{"Panel7", Kind::Panel, "Panel1", {159, 48, 152, 97}},
-    ui::LayoutRow{"Label9", Kind::Label, "Panel7", {21, 8, 0, 0}, "Näytä tila", nullptr, ui::kAutoSize},
-    ui::LayoutRow{"tMega", Kind::RadioButton, "Panel7", {48, 24, 97, 16}, "Megatavuina"},
-    ui::LayoutRow{"tGiga", Kind::RadioButton, "Panel7", {48, 40, 97, 16}, "Gigatavuina"},
-    ui::LayoutRow{"tProsentti", Kind::RadioButton, "Panel7", {48, 56, 97, 16}, "Prosentteina"},
-    ui::LayoutRow{"tBar", Kind::RadioButton, "Panel7", {48, 72, 97, 16}, "Pylväänä"},
+    ui::LayoutRow{"Label9", Kind::Label, "Panel7", {21, 8, 0, 0}, {.text = "Näytä tila", .style = ui::kAutoSize}},
+    ui::LayoutRow{"tMega", Kind::RadioButton, "Panel7", {48, 24, 97, 16}, {.text = "Megatavuina"}},
+    ui::LayoutRow{"tGiga", Kind::RadioButton, "Panel7", {48, 40, 97, 16}, {.text = "Gigatavuina"}},
+    ui::LayoutRow{"tProsentti", Kind::RadioButton, "Panel7", {48, 56, 97, 16}, {.text = "Prosentteina"}},
+    ui::LayoutRow{"tBar", Kind::RadioButton, "Panel7", {48, 72, 97, 16}, {.text = "Pylväänä"}},
     ui::LayoutRow{"Panel3", Kind::Panel, "", {2, 136, 311, 105}},
     ui::LayoutRow{"Panel4", Kind::Panel, "Panel3", {0, 0, 161, 105}},
-    ui::LayoutRow{"Label3", Kind::Label, "Panel4", {8, 16, 0, 0}, "Varmista aina", nullptr, ui::kAutoSize},
-    ui::LayoutRow{"cVarm1", Kind::CheckBox, "Panel4", {8, 40, 145, 16}, "Vatroin sulkeminen"},
-    ui::LayoutRow{"cVarm2", Kind::CheckBox, "Panel4", {8, 56, 145, 16}, "Tietokoneen sulkeminen"},
-    ui::LayoutRow{"cVarm3", Kind::CheckBox, "Panel4", {8, 72, 145, 16}, "Uudelleenkäynnistys"},
-    ui::LayoutRow{"cOnTop", Kind::CheckBox, "Panel3", {176, 16, 129, 16}, "Aina päällimmäisenä"},
-    ui::LayoutRow{"cPiip", Kind::CheckBox, "Panel3", {176, 32, 129, 16}, "Piippaa tasatunnein"},
-    ui::LayoutRow{"cVarit", Kind::CheckBox, "Panel3", {176, 56, 129, 16}, "Aktiiviset värit"},
-    ui::LayoutRow{"Label6", Kind::Label, "Panel3", {168, 80, 0, 0}, "Vapaatilan raja", nullptr, ui::kAutoSize},
-    ui::LayoutRow{"spinni", Kind::SpinEdit, "Panel3", {240, 75, 41, 22}, {}, nullptr, ui::kDisabled, {}, 5, 99, 25},
-    ui::LayoutRow{"Label7", Kind::Label, "Panel3", {280, 80, 0, 0}, "%", nullptr, ui::kAutoSize},
+    ui::LayoutRow{"Label3", Kind::Label, "Panel4", {8, 16, 0, 0}, {.text = "Varmista aina", .style = ui::kAutoSize}},
+    ui::LayoutRow{"cVarm1", Kind::CheckBox, "Panel4", {8, 40, 145, 16}, {.text = "Vatroin sulkeminen"}},
+    ui::LayoutRow{"cVarm2", Kind::CheckBox, "Panel4", {8, 56, 145, 16}, {.text = "Tietokoneen sulkeminen"}},
+    ui::LayoutRow{"cVarm3", Kind::CheckBox, "Panel4", {8, 72, 145, 16}, {.text = "Uudelleenkäynnistys"}},
+    ui::LayoutRow{"cOnTop", Kind::CheckBox, "Panel3", {176, 16, 129, 16}, {.text = "Aina päällimmäisenä"}},
+    ui::LayoutRow{"cPiip", Kind::CheckBox, "Panel3", {176, 32, 129, 16}, {.text = "Piippaa tasatunnein"}},
+    ui::LayoutRow{"cVarit", Kind::CheckBox, "Panel3", {176, 56, 129, 16}, {.text = "Aktiiviset värit"}},
+    ui::LayoutRow{"Label6", Kind::Label, "Panel3", {168, 80, 0, 0},
+                   {.text = "Vapaatilan raja", .style = ui::kAutoSize}},
+    ui::LayoutRow{"spinni", Kind::SpinEdit, "Panel3", {240, 75, 41, 22},
+                   {.style = ui::kDisabled, .minValue = 5, .maxValue = 99, .value = 25}},
+    ui::LayoutRow{"Label7", Kind::Label, "Panel3", {280, 80, 0, 0}, {.text = "%", .style = ui::kAutoSize}},
     ui::LayoutRow{"Panel5", Kind::Panel, "", {2, 239, 161, 123}},
-    ui::LayoutRow{"Label8", Kind::Label, "Panel5", {16, 10, 0, 0}, "Ohjelman sijoitus näytöllä", nullptr, ui::kAutoSize},
+    ui::LayoutRow{"Label8", Kind::Label, "Panel5", {16, 10, 0, 0},
+                   {.text = "Ohjelman sijoitus näytöllä", .style = ui::kAutoSize}},
     ui::LayoutRow{"Panel6", Kind::Panel, "Panel5", {29, 29, 97, 65}},
-    ui::LayoutRow{"bVas_Ylak", Kind::SpeedButton, "Panel6", {0, 0, 17, 17}, {}, &resources::CornerTopLeft},
-    ui::LayoutRow{"bOik_Ylak", Kind::SpeedButton, "Panel6", {80, 0, 17, 17}, {}, &resources::CornerTopRight},
-    ui::LayoutRow{"bVas_Alak", Kind::SpeedButton, "Panel6", {0, 48, 17, 17}, {}, &resources::CornerBottomLeft},
-    ui::LayoutRow{"bOik_Alak", Kind::SpeedButton, "Panel6", {80, 48, 17, 17}, {}, &resources::CornerBottomRight},
-    ui::LayoutRow{"lPaikka", Kind::Label, "Panel6", {8, 26, 81, 13}, kTopRight, nullptr, ui::kCentered},
-    ui::LayoutRow{"customi", Kind::CheckBox, "Panel5", {24, 100, 129, 16}, "Itse valittu paikka"},
-    ui::LayoutRow{"bSulje", Kind::Button, "", {192, 256, 97, 25}, "Sulje", &resources::NoGlyph, ui::kBold},
-    ui::LayoutRow{"bDefaults", Kind::Button, "", {192, 296, 97, 25}, "Oletukset", &resources::CircularArrows, ui::kBold},
-    ui::LayoutRow{"bSave", Kind::Button, "", {192, 336, 97, 25}, "Tallenna", &resources::YesGlyph, ui::kBold},
+    ui::LayoutRow{"bVas_Ylak", Kind::SpeedButton, "Panel6", {0, 0, 17, 17}, {.picture = &resources::CornerTopLeft}},
+    ui::LayoutRow{"bOik_Ylak", Kind::SpeedButton, "Panel6", {80, 0, 17, 17}, {.picture = &resources::CornerTopRight}},
+    ui::LayoutRow{"bVas_Alak", Kind::SpeedButton, "Panel6", {0, 48, 17, 17}, {.picture = &resources::CornerBottomLeft}},
+    ui::LayoutRow{"bOik_Alak", Kind::SpeedButton, "Panel6", {80, 48, 17, 17},
+                   {.picture = &resources::CornerBottomRight}},
+    ui::LayoutRow{"lPaikka", Kind::Label, "Panel6", {8, 26, 81, 13}, {.text = kTopRight, .style = ui::kCentered}},
+    ui::LayoutRow{"customi", Kind::CheckBox, "Panel5", {24, 100, 129, 16}, {.text = "Itse valittu paikka"}},
+    ui::LayoutRow{"bSulje", Kind::Button, "", {192, 256, 97, 25},
+                   {.text = "Sulje", .picture = &resources::NoGlyph, .style = ui::kBold}},
+    ui::LayoutRow{"bDefaults", Kind::Button, "", {192, 296, 97, 25},
+                   {.text = "Oletukset", .picture = &resources::CircularArrows, .style = ui::kBold}},
+    ui::LayoutRow{"bSave", Kind::Button, "", {192, 336, 97, 25},
+                   {.text = "Tallenna", .picture = &resources::YesGlyph, .style = ui::kBold}},
 };
 
 // Read when the dialog is created and written on "Tallenna" and "Oletukset", after the
@@ -76,10 +85,15 @@ constexpr std::array kDialogKeys{
     keys::kCol, keys::kBe, keys::kOnT, keys::kLt, keys::kVr,
 };
 
-bool LayOut(ui::Form& form) {
-    ui::BuildLayout(form, kRows);
-    return true;
-}
+constexpr ui::FormDescription kForm{
+    .caption = "Asetukset",
+    .frame = ui::BorderStyle::bsToolWindow,
+    .borderIcons = {.systemMenu = false, .minimize = false, .maximize = false},
+    .clientSize = {316, 365},
+    .designedPosition = {276, 185},
+    .position = ui::FormPosition::poScreenCenter,
+    .rows = kRows,
+};
 
 }  // namespace
 
@@ -89,38 +103,7 @@ int DriveNumberOfLetter(char letter, int held) {
     return held;
 }
 
-TOptions::TOptions(ui::Application& app)
-    : ui::Form(app, "Options"),
-      laidOut_(LayOut(*this)),
-      A_valitsin(ui::ControlOf<ui::DriveSelector>(*this, "A_valitsin")),
-      rVapaa(ui::ControlOf<ui::RadioButton>(*this, "rVapaa")),
-      rKulutettu(ui::ControlOf<ui::RadioButton>(*this, "rKulutettu")),
-      tMega(ui::ControlOf<ui::RadioButton>(*this, "tMega")),
-      tGiga(ui::ControlOf<ui::RadioButton>(*this, "tGiga")),
-      tProsentti(ui::ControlOf<ui::RadioButton>(*this, "tProsentti")),
-      tBar(ui::ControlOf<ui::RadioButton>(*this, "tBar")),
-      cVarm1(ui::ControlOf<ui::CheckBox>(*this, "cVarm1")),
-      cVarm2(ui::ControlOf<ui::CheckBox>(*this, "cVarm2")),
-      cVarm3(ui::ControlOf<ui::CheckBox>(*this, "cVarm3")),
-      cOnTop(ui::ControlOf<ui::CheckBox>(*this, "cOnTop")),
-      cPiip(ui::ControlOf<ui::CheckBox>(*this, "cPiip")),
-      cVarit(ui::ControlOf<ui::CheckBox>(*this, "cVarit")),
-      spinni(ui::ControlOf<ui::SpinEdit>(*this, "spinni")),
-      bVas_Ylak(ui::ControlOf<ui::SpeedButton>(*this, "bVas_Ylak")),
-      bOik_Ylak(ui::ControlOf<ui::SpeedButton>(*this, "bOik_Ylak")),
-      bVas_Alak(ui::ControlOf<ui::SpeedButton>(*this, "bVas_Alak")),
-      bOik_Alak(ui::ControlOf<ui::SpeedButton>(*this, "bOik_Alak")),
-      lPaikka(ui::ControlOf<ui::Label>(*this, "lPaikka")),
-      customi(ui::ControlOf<ui::CheckBox>(*this, "customi")),
-      bSulje(ui::ControlOf<ui::Button>(*this, "bSulje")),
-      bDefaults(ui::ControlOf<ui::Button>(*this, "bDefaults")),
-      bSave(ui::ControlOf<ui::Button>(*this, "bSave")) {
-    setCaption("Asetukset");
-    setBorderStyle(ui::BorderStyle::bsToolWindow);
-    setBorderIcons({false, false, false});
-    setClientSize(316, 365);
-    setFormPosition(276, 185);
-    setFormPosition(ui::FormPosition::poScreenCenter);
+TOptions::TOptions(ui::Application& app) : ui::Form(app, "Options", kForm) {
 
     A_valitsin.onChange = [this] { A_valitsinChange(); };
     bVas_Ylak.onClick = [this] { bVas_YlakClick(); };

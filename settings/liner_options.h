@@ -36,32 +36,30 @@ public:
 private:
     // The dialog's own copy; Left and Top are unused, the window holds its position.
     TSettings settings_;
-    // Built before the references below are bound to its controls.
-    bool laidOut_;
 
-    ui::DriveSelector& A_valitsin;
-    ui::RadioButton& rVapaa;
-    ui::RadioButton& rKulutettu;
-    ui::RadioButton& tMega;
-    ui::RadioButton& tGiga;
-    ui::RadioButton& tProsentti;
-    ui::RadioButton& tBar;
-    ui::CheckBox& cVarm1;
-    ui::CheckBox& cVarm2;
-    ui::CheckBox& cVarm3;
-    ui::CheckBox& cOnTop;
-    ui::CheckBox& cPiip;
-    ui::CheckBox& cVarit;
-    ui::SpinEdit& spinni;
-    ui::SpeedButton& bVas_Ylak;
-    ui::SpeedButton& bOik_Ylak;
-    ui::SpeedButton& bVas_Alak;
-    ui::SpeedButton& bOik_Alak;
-    ui::Label& lPaikka;
-    ui::CheckBox& customi;
-    ui::Button& bSulje;
-    ui::Button& bDefaults;
-    ui::Button& bSave;
+    ui::DriveSelector& A_valitsin = control<ui::DriveSelector>("A_valitsin");
+    ui::RadioButton& rVapaa = control<ui::RadioButton>("rVapaa");
+    ui::RadioButton& rKulutettu = control<ui::RadioButton>("rKulutettu");
+    ui::RadioButton& tMega = control<ui::RadioButton>("tMega");
+    ui::RadioButton& tGiga = control<ui::RadioButton>("tGiga");
+    ui::RadioButton& tProsentti = control<ui::RadioButton>("tProsentti");
+    ui::RadioButton& tBar = control<ui::RadioButton>("tBar");
+    ui::CheckBox& cVarm1 = control<ui::CheckBox>("cVarm1");
+    ui::CheckBox& cVarm2 = control<ui::CheckBox>("cVarm2");
+    ui::CheckBox& cVarm3 = control<ui::CheckBox>("cVarm3");
+    ui::CheckBox& cOnTop = control<ui::CheckBox>("cOnTop");
+    ui::CheckBox& cPiip = control<ui::CheckBox>("cPiip");
+    ui::CheckBox& cVarit = control<ui::CheckBox>("cVarit");
+    ui::SpinEdit& spinni = control<ui::SpinEdit>("spinni");
+    ui::SpeedButton& bVas_Ylak = control<ui::SpeedButton>("bVas_Ylak");
+    ui::SpeedButton& bOik_Ylak = control<ui::SpeedButton>("bOik_Ylak");
+    ui::SpeedButton& bVas_Alak = control<ui::SpeedButton>("bVas_Alak");
+    ui::SpeedButton& bOik_Alak = control<ui::SpeedButton>("bOik_Alak");
+    ui::Label& lPaikka = control<ui::Label>("lPaikka");
+    ui::CheckBox& customi = control<ui::CheckBox>("customi");
+    ui::Button& bSulje = control<ui::Button>("bSulje");
+    ui::Button& bDefaults = control<ui::Button>("bDefaults");
+    ui::Button& bSave = control<ui::Button>("bSave");
 
     // Marks the chosen corner: its button disabled, the other three enabled.
     void chooseCorner(ui::SpeedButton& corner, const char* caption, int placement);

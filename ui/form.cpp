@@ -6,6 +6,7 @@
 
 #include "platform/platform.h"
 #include "ui/application.h"
+#include "ui/layout.h"
 #include "ui/popup_menu.h"
 #include "ui/timer.h"
 
@@ -50,6 +51,17 @@ void HandleNeededTree(Control& control) {
 Form::Form(Application& app, std::string name) : Control(std::move(name)), app_(app) {
     setVisible(false);
     setColor(clBtnFace);
+}
+
+Form::Form(Application& app, std::string name, const FormDescription& description) : Form(app, std::move(name)) {
+    setCaption(std::string(description.caption));
+    setBorderStyle(description.frame);
+    setBorderIcons(description.borderIcons);
+    setColor(description.color);
+    setClientSize(description.clientSize.width, description.clientSize.height);
+    setFormPosition(description.designedPosition.x, description.designedPosition.y);
+    setFormPosition(description.position);
+    BuildLayout(*this, description.rows);
 }
 
 Form::~Form() = default;
@@ -258,6 +270,12 @@ MenuItem& Form::menuItem(std::string_view name) {
     for (const std::unique_ptr<PopupMenu>& menu : menus_)
         if (MenuItem* item = menu->item(name)) return *item;
     throw std::logic_error("no menu item " + std::string(name) + " on " + this->name());
+}
+
+Control& Form::controlNamed(std::string_view name) {
+    Control* c = find(name);
+    if (!c) throw std::logic_error("no control " + std::string(name) + " on " + this->name());
+    return *c;
 }
 
 Timer& Form::addTimer(std::string name, int intervalMs) {

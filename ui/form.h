@@ -16,6 +16,7 @@ class Application;
 class PopupMenu;
 struct MenuItem;
 class Timer;
+struct FormDescription;
 
 enum class BorderStyle { bsNone, bsSingle, bsToolWindow };
 enum class FormStyle { fsNormal, fsStayOnTop };
@@ -35,6 +36,10 @@ struct BorderIcons {
 
 class Form : public Control, public platform::WindowEvents {
 public:
+    // A form built from its description (see layout.h); the controls exist when the
+    // derived class's members are initialized, so they can bind to them by name.
+    Form(Application& app, std::string name, const FormDescription& description);
+    // A form that builds its own controls (the framework's message box).
     Form(Application& app, std::string name);
     ~Form() override;
 
@@ -106,6 +111,11 @@ public:
     // An item of one of the form's menus by name, so another form can run it as if it had
     // been chosen; throws std::logic_error when absent (a fault in the program).
     MenuItem& menuItem(std::string_view name);
+    // A control of the form by name and kind; throws std::logic_error when absent and
+    // std::bad_cast when of another kind (faults in the program, never a user's doing).
+    // Defined in layout.h, where the forms that bind their members to controls see it.
+    template <class T>
+    T& control(std::string_view name);
     Timer& addTimer(std::string name, int intervalMs = 1000);
     const std::vector<std::unique_ptr<Timer>>& timers() const { return timers_; }
 
@@ -161,6 +171,7 @@ private:
     Control* lastPressControl_ = nullptr;
     bool suppressClick_ = false;
 
+    Control& controlNamed(std::string_view name);
     platform::WindowOptions windowOptions() const;
     platform::FrameExtents frame() const;
     void ensureWindow();

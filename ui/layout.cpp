@@ -17,20 +17,15 @@
 
 namespace vatro::ui {
 
-Control& FindControl(Form& form, std::string_view name) {
-    Control* c = form.find(name);
-    if (!c) throw std::logic_error("no control " + std::string(name) + " on " + form.name());
-    return *c;
-}
-
 namespace {
 
 Control& Create(Form& form, Control& parent, const LayoutRow& row) {
+    const RowOptions& options = row.options;
     std::string name(row.name);
-    std::string text(row.text);
+    std::string text(options.text);
     // Button pictures are small and split at once; a picture control fetches its own when painted.
-    auto picture = [&]() -> const platform::Image* { return row.picture ? &row.picture() : nullptr; };
-    auto has = [&](Style s) { return (row.style & s) != 0; };
+    auto picture = [&]() -> const platform::Image* { return options.picture ? &options.picture() : nullptr; };
+    auto has = [&](Style s) { return (options.style & s) != 0; };
     switch (row.kind) {
         case Kind::Panel:
             return parent.add<Panel>(name, row.bounds, has(kLowered) ? Bevel::Lowered : Bevel::Raised,
@@ -43,7 +38,7 @@ Control& Create(Form& form, Control& parent, const LayoutRow& row) {
             return label;
         }
         case Kind::Picture:
-            return parent.add<Picture>(name, row.bounds, row.picture, has(kStretch) ? PictureFit::Stretch : PictureFit::TopLeft,
+            return parent.add<Picture>(name, row.bounds, options.picture, has(kStretch) ? PictureFit::Stretch : PictureFit::TopLeft,
                                        has(kOpaque) ? Background::Opaque : Background::Transparent);
         case Kind::SpeedButton: return parent.add<SpeedButton>(name, row.bounds, text, picture());
         case Kind::Button: {
@@ -62,7 +57,8 @@ Control& Create(Form& form, Control& parent, const LayoutRow& row) {
             radio.setChecked(has(kChecked));
             return radio;
         }
-        case Kind::SpinEdit: return parent.add<SpinEdit>(name, row.bounds, row.minValue, row.maxValue, row.value);
+        case Kind::SpinEdit:
+            return parent.add<SpinEdit>(name, row.bounds, options.minValue, options.maxValue, options.value);
         case Kind::DriveSelector:
             return parent.add<DriveSelector>(name, row.bounds, form.application().platform().currentDrive());
     }
@@ -73,14 +69,15 @@ Control& Create(Form& form, Control& parent, const LayoutRow& row) {
 
 void BuildLayout(Form& form, std::span<const LayoutRow> rows) {
     for (const LayoutRow& row : rows) {
-        Control& parent = row.parent.empty() ? static_cast<Control&>(form) : FindControl(form, row.parent);
+        Control& parent = row.parent.empty() ? static_cast<Control&>(form) : form.control<Control>(row.parent);
         Control& c = Create(form, parent, row);
-        if (row.style & kBold) c.setFont(c.font().bold());
-        if (row.style & kHidden) c.setVisible(false);
-        if (row.style & kDisabled) c.setEnabled(false);
-        if (row.style & kShowHint) c.setShowHint(true);
-        if (row.style & kCancel) form.setCancelButton(&c);
-        if (!row.hint.empty()) c.setHint(std::string(row.hint));
+        const RowOptions& options = row.options;
+        if (options.style & kBold) c.setFont(c.font().bold());
+        if (options.style & kHidden) c.setVisible(false);
+        if (options.style & kDisabled) c.setEnabled(false);
+        if (options.style & kShowHint) c.setShowHint(true);
+        if (options.style & kCancel) form.setCancelButton(&c);
+        if (!options.hint.empty()) c.setHint(std::string(options.hint));
         // Auto-sized labels measure themselves once they know their form's fonts. Nothing
         // else is made ready here: a drive list fills only when it is first needed.
         if (row.kind == Kind::Label) c.handleNeeded();

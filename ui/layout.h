@@ -1,5 +1,6 @@
-// Window layouts as data: each form lists its controls in a table (name, kind, parent,
-// place and size, text, picture, style, hint) and builds them with BuildLayout.
+// Window layouts as data: each form is described once, by its window properties and a
+// table of its controls (name, kind, parent, place and size, then the row's options), and
+// the Form base class builds it.
 #pragma once
 
 #include <span>
@@ -7,11 +8,10 @@
 
 #include "platform/geometry.h"
 #include "platform/image.h"
+#include "ui/color.h"
+#include "ui/form.h"
 
 namespace vatro::ui {
-
-class Control;
-class Form;
 
 enum class Kind { Panel, Label, Picture, SpeedButton, Button, Gauge, CheckBox, RadioButton, SpinEdit, DriveSelector };
 
@@ -35,11 +35,9 @@ enum Style : unsigned {
     kCancel = 1u << 14,       // buttons, flat ones too: Escape presses it
 };
 
-struct LayoutRow {
-    std::string_view name;
-    Kind kind;
-    std::string_view parent;   // empty: the form itself
-    platform::Rect bounds;
+// What a row may say beyond its place; written with designated initializers, so a row
+// names only what it sets: {.text = "OK", .style = kBold}.
+struct RowOptions {
     std::string_view text = {};
     const platform::Image& (*picture)() = nullptr;
     unsigned style = kPlain;
@@ -49,20 +47,33 @@ struct LayoutRow {
     int value = 0;
 };
 
-// Creates the rows' controls in order; a row's parent must come before it.
+struct LayoutRow {
+    std::string_view name;
+    Kind kind;
+    std::string_view parent;   // empty: the form itself
+    platform::Rect bounds;
+    RowOptions options = {};
+};
+
+// A whole form: its window as designed, then its controls. The window properties are set
+// before the rows are built, so the table is built on a form of its design size.
+struct FormDescription {
+    std::string_view caption = {};
+    BorderStyle frame = BorderStyle::bsSingle;
+    BorderIcons borderIcons = {};
+    platform::Size clientSize = {};
+    platform::Point designedPosition = {};   // the outer top-left corner
+    FormPosition position = FormPosition::poDesigned;
+    Color color = clBtnFace;
+    std::span<const LayoutRow> rows = {};
+};
+
+// Creates the rows' controls in order on the form; a row's parent must come before it.
 void BuildLayout(Form& form, std::span<const LayoutRow> rows);
 
-// A control of the form by name and kind; throws std::logic_error when absent (a fault in
-// the table, never a user's doing).
 template <class T>
-T& ControlOf(Form& form, std::string_view name);
-Control& FindControl(Form& form, std::string_view name);
+T& Form::control(std::string_view name) {
+    return dynamic_cast<T&>(controlNamed(name));
+}
 
 }  // namespace vatro::ui
-
-#include "ui/form.h"
-
-template <class T>
-T& vatro::ui::ControlOf(Form& form, std::string_view name) {
-    return dynamic_cast<T&>(FindControl(form, name));
-}

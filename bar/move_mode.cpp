@@ -1,3 +1,4 @@
+#include "bar/placement.h"
 #include "bar/viiva.h"
 #include "ui/application.h"
 #include "ui/button.h"
@@ -25,10 +26,10 @@ void TLomake::nappiClick() {
     // The right and bottom rules come last, so on a screen smaller than the bar they win
     // and the bar's left or top edge goes negative.
     ui::Application& app = application();
-    if (formTop() < 0) setFormTop(0);
-    if (app.screenHeight() - formHeight() < formTop()) setFormTop(app.screenHeight() - formHeight());
-    if (formLeft() < 0) setFormLeft(0);
-    if (app.screenWidth() - formWidth() < formLeft()) setFormLeft(app.screenWidth() - formWidth());
+    platform::Point place = ClampedToScreen({formLeft(), formTop()}, {app.screenWidth(), app.screenHeight()},
+                                            {formWidth(), formHeight()});
+    setFormTop(place.y);
+    setFormLeft(place.x);
 }
 
 }  // namespace vatro

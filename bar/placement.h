@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/geometry.h"
 #include "settings/settings_record.h"
@@ -16,5 +17,15 @@ namespace vatro {
 // gets a negative left edge.
 std::optional<platform::Point> PlacementFor(int code, std::optional<platform::Point> saved,
                                             platform::Size screen, platform::Size bar);
+
+// Move mode's pull back inside the screen: the top and bottom rules, then the left and
+// right ones, so on a screen smaller than the bar the bottom and right rules win.
+platform::Point ClampedToScreen(platform::Point at, platform::Size screen, platform::Size bar);
+
+// A saved position where no pixel of the bar lies on any monitor (one unplugged since,
+// or a resolution lowered) would leave the bar out of reach: it is pulled inside the
+// primary monitor as move mode does. A bar still partly visible is left where it is.
+platform::Point Reachable(platform::Point at, platform::Size bar, const std::vector<platform::Rect>& monitors,
+                          platform::Size screen);
 
 }  // namespace vatro

@@ -87,6 +87,9 @@ TLomake::TLomake(ui::Application& app) : ui::Form(app, "Lomake", kForm) {
     SpeedButton4.onClick = [this] { SpeedButton4Click(); };
     nappi.onClick = [this] { nappiClick(); };
 
+    // Bound here rather than in FormCreate, so an error there cannot leave the bar behind
+    // when the screen changes.
+    app.OnDisplayChange = [this] { DisplayChanged(); };
     onCreate = [this] { FormCreate(); };
     onShow = [this] { FormShow(); };
     onDestroy = [this] { FormDestroy(); };

@@ -42,6 +42,8 @@ public:
 
     // Moves the bar to the place that `code` names; the saved position is used only when given.
     void ApplyPlacement(int code, std::optional<platform::Point> saved);
+    // The screen changed size or monitors while the bar runs.
+    void DisplayChanged();
 
     void AjastinTimer();
     void Ajastin2Timer();

@@ -62,6 +62,9 @@ public:
     virtual void sessionEnding() = 0;
     // The answer of a space query that did not come within Platform::requestDriveSpace.
     virtual void driveSpaceAnswered(int drive, const DriveSpace& space) = 0;
+    // The screen's size, the monitors or the primary monitor changed (screenSize and
+    // monitors answer anew).
+    virtual void screenChanged() = 0;
 };
 
 // Each backend defines createNativePlatform() in its own folder; the program binary links one.
@@ -72,6 +75,8 @@ public:
     // Window system.
     virtual std::unique_ptr<Window> createWindow(const WindowOptions& options, WindowEvents& events) = 0;
     virtual Size screenSize() = 0;
+    // Every monitor, in window coordinates: the primary monitor's top-left corner is 0, 0.
+    virtual std::vector<Rect> monitors() { return {Rect{0, 0, screenSize().width, screenSize().height}}; }
     virtual void setAppEvents(AppEvents* events) = 0;
     // The application's own top-level window, which carries the taskbar button.
     virtual void setApplicationTitle(const std::string& title) = 0;

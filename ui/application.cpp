@@ -174,6 +174,10 @@ void Application::regionalSettingsChanged() { regional_ = platform_.regional(); 
 
 void Application::sessionEnding() { terminate(); }
 
+void Application::screenChanged() {
+    if (OnDisplayChange && !terminated_) guard(OnDisplayChange);
+}
+
 void Application::driveSpaceAnswered(int drive, const platform::DriveSpace& space) {
     // Once the program is ending nothing is refreshed any more.
     if (!OnDriveSpace || terminated_) return;

@@ -55,12 +55,15 @@ public:
 
     Handler OnActivate;
     Handler OnRestore;
+    // The screen's size or its monitors changed while the program runs.
+    Handler OnDisplayChange;
     // A space query's late answer; it finishes a refresh that a timer or a handler began.
     std::function<void(int drive, const platform::DriveSpace& space)> OnDriveSpace;
 
     const platform::Regional& regional() const { return regional_; }
     int screenWidth() const { return platform_.screenSize().width; }
     int screenHeight() const { return platform_.screenSize().height; }
+    std::vector<platform::Rect> monitors() const { return platform_.monitors(); }
 
     // Runs an event handler; an exception that escapes it ends the handler and is shown by
     // the standard error report, and the program goes on.
@@ -102,6 +105,7 @@ public:
     void regionalSettingsChanged() override;
     void sessionEnding() override;
     void driveSpaceAnswered(int drive, const platform::DriveSpace& space) override;
+    void screenChanged() override;
 
 private:
     platform::Platform& platform_;

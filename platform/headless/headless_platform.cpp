@@ -107,6 +107,18 @@ void HeadlessPlatform::paintAll() {
     for (HeadlessWindow* w : windowsBottomUp()) w->paintDamage();
 }
 
+std::vector<platform::Rect> HeadlessPlatform::monitors() {
+    std::vector<platform::Rect> all{{0, 0, screen_.width, screen_.height}};
+    all.insert(all.end(), extraMonitors_.begin(), extraMonitors_.end());
+    return all;
+}
+
+void HeadlessPlatform::announceScreenChange() {
+    post([this] {
+        if (appEvents_) appEvents_->screenChanged();
+    });
+}
+
 std::vector<std::uint32_t> HeadlessPlatform::screenPixels() const {
     const int width = screen_.width, height = screen_.height;
     std::vector<std::uint32_t> screen(static_cast<std::size_t>(width * height), 0x008080);

@@ -30,6 +30,11 @@ public:
 
     // The machine.
     void setScreen(platform::Size size) { screen_ = size; }
+    // Monitors beside the primary one, in window coordinates.
+    void addMonitor(const platform::Rect& monitor) { extraMonitors_.push_back(monitor); }
+    void removeExtraMonitors() { extraMonitors_.clear(); }
+    // The system tells the program that the screen changed, as RandR would.
+    void announceScreenChange();
     void setLocalTime(const platform::LocalTime& time);
     void setRegional(const platform::Regional& regional) { regional_ = regional; }
     void setDrive(char letter, std::optional<VirtualDrive> drive);   // nullopt: absent
@@ -80,6 +85,7 @@ public:
     std::unique_ptr<platform::Window> createWindow(const platform::WindowOptions& options,
                                                    platform::WindowEvents& events) override;
     platform::Size screenSize() override { return screen_; }
+    std::vector<platform::Rect> monitors() override;
     void setAppEvents(platform::AppEvents* events) override { appEvents_ = events; }
     void setApplicationTitle(const std::string& title) override { appTitle_ = title; }
     bool hideOwnWindow(std::string_view title) override;
@@ -101,6 +107,7 @@ public:
 
 private:
     platform::Size screen_{1024, 768};
+    std::vector<platform::Rect> extraMonitors_;
     std::int64_t now_ = 0;
     std::int64_t waitTarget_ = 0;
     std::int64_t clockBaseMs_ = 0;     // local time, in ms since 1970, at monotonic 0

@@ -269,6 +269,7 @@ bool X11Platform::hideOwnWindow(std::string_view title) {
 void X11Platform::updateScreen() {
     screenSize_ = {DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
     origin_ = {};
+    monitors_.clear();
     int major = 0, minor = 0;
     if (randrEvent_ >= 0 && XRRQueryVersion(display_, &major, &minor) && (major > 1 || (major == 1 && minor >= 5))) {
         int count = 0;
@@ -279,10 +280,21 @@ void X11Platform::updateScreen() {
                 if (monitors[i].primary) chosen = &monitors[i];
             screenSize_ = {chosen->width, chosen->height};
             origin_ = {chosen->x, chosen->y};
+            monitors_.push_back({0, 0, chosen->width, chosen->height});
+            for (int i = 0; i < count; ++i)
+                if (&monitors[i] != chosen)
+                    monitors_.push_back({monitors[i].x - origin_.x, monitors[i].y - origin_.y, monitors[i].width,
+                                         monitors[i].height});
         }
         if (monitors) XRRFreeMonitors(monitors);
     }
+    if (monitors_.empty()) monitors_.push_back({0, 0, screenSize_.width, screenSize_.height});
     screenKnown_ = true;
+}
+
+std::vector<Rect> X11Platform::monitors() {
+    if (alive() && !screenKnown_) updateScreen();
+    return monitors_;
 }
 
 Size X11Platform::screenSize() {

@@ -129,6 +129,10 @@ bool X11Platform::handleQueuedEvents() {
         restorePending_ = false;
         if (appEvents_) appEvents_->restored();
     }
+    if (screenChangePending_) {
+        screenChangePending_ = false;
+        if (appEvents_) appEvents_->screenChanged();
+    }
     return any;
 }
 
@@ -170,6 +174,8 @@ void X11Platform::dispatch(XEvent& event) {
     if (randrEvent_ >= 0 && (event.type == randrEvent_ + RRScreenChangeNotify || event.type == randrEvent_ + RRNotify)) {
         XRRUpdateConfiguration(&event);
         screenKnown_ = false;
+        // One change of the screen arrives as several notices; the program hears of it once.
+        screenChangePending_ = true;
         return;
     }
     X11Window* window = find(event.xany.window);

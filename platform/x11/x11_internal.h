@@ -141,6 +141,7 @@ public:
 
     std::unique_ptr<Window> createWindow(const WindowOptions& options, WindowEvents& events) override;
     Size screenSize() override;
+    std::vector<Rect> monitors() override;
     void setAppEvents(AppEvents* events) override { appEvents_ = events; }
     void setApplicationTitle(const std::string& title) override;
     bool hideOwnWindow(std::string_view title) override;
@@ -243,6 +244,7 @@ private:
     bool screenKnown_ = false;
     Size screenSize_;
     Point origin_;
+    std::vector<Rect> monitors_;   // in window coordinates, the primary first
 
     std::map<::Window, X11Window*> windows_;
     std::map<std::tuple<std::string, int, bool>, XftFont*> fonts_;
@@ -264,6 +266,7 @@ private:
     bool focusLeft_ = false;
     bool activatePending_ = false;
     bool restorePending_ = false;
+    bool screenChangePending_ = false;
     std::uint32_t lastServerTime_ = 0;
     std::int64_t serverTimeWraps_ = 0;
 

@@ -35,6 +35,8 @@ TOOLS = {
     "dbus-daemon": "dbus",
     "dbus-send": "dbus",
     "xclock": "x11-apps",
+    "Xephyr": "xserver-xephyr",
+    "xrandr": "x11-xserver-utils",
 }
 
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 namespace vatro {
 namespace {
@@ -38,6 +39,35 @@ TEST(PlacementFor, UnknownCodesLeaveTheBarWhereItIs) {
 TEST(PlacementFor, ScreenSmallerThanBarGivesNegativeEdges) {
     EXPECT_EQ(PlacementFor(2, std::nullopt, {320, 20}, kBar), (Point{-57, -9}));
     EXPECT_EQ(PlacementFor(1, std::nullopt, {320, 20}, kBar), (Point{-57, 0}));
+}
+
+TEST(Reachable, OnlyAPositionNoMonitorShowsIsPulledInside) {
+    const std::vector<platform::Rect> primaryOnly{{0, 0, 1024, 768}};
+    const std::vector<platform::Rect> twoMonitors{{0, 0, 1024, 768}, {1024, 0, 1280, 1024}};
+    struct Case {
+        Point saved;
+        const std::vector<platform::Rect>& monitors;
+        Point expected;
+    };
+    const Case cases[] = {
+        {{100, 200}, primaryOnly, {100, 200}},
+        // One pixel column or row still on the monitor is enough to reach the bar.
+        {{1023, 767}, primaryOnly, {1023, 767}},
+        {{-376, -28}, primaryOnly, {-376, -28}},
+        {{1024, 100}, primaryOnly, {647, 100}},
+        {{100, 768}, primaryOnly, {100, 739}},
+        {{-377, -29}, primaryOnly, {0, 0}},
+        {{3000, -500}, primaryOnly, {647, 0}},
+        {{1500, 900}, twoMonitors, {1500, 900}},
+        {{1500, 1100}, twoMonitors, {647, 739}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Reachable(c.saved, kBar, c.monitors, kScreen), c.expected) << c.saved.x << ", " << c.saved.y;
+}
+
+TEST(ClampedToScreen, BottomAndRightRulesWinOnAScreenSmallerThanTheBar) {
+    EXPECT_EQ(ClampedToScreen({50, 5}, {300, 20}, kBar), (Point{-77, -9}));
+    EXPECT_EQ(ClampedToScreen({-50, -5}, {300, 20}, kBar), (Point{-77, -9}));
 }
 
 }  // namespace

@@ -8,12 +8,35 @@ namespace vatro::sim {
 
 namespace {
 
+// A running program hears of a changed screen as it would from the system.
+void ScreenChanged(ScenarioRunner& r) {
+    if (!r.running()) return;
+    r.platform().announceScreenChange();
+    r.yieldAfterLine();
+}
+
 void Screen(ScenarioRunner& r, const ScriptLine& line) {
     const auto& w = line.words;
     auto width = w.size() == 3 ? ParseInt(w[1]) : std::nullopt;
     auto height = w.size() == 3 ? ParseInt(w[2]) : std::nullopt;
     if (!width || !height || *width <= 0 || *height <= 0) r.malformed(line, "screen W H");
     r.platform().setScreen({static_cast<int>(*width), static_cast<int>(*height)});
+    ScreenChanged(r);
+}
+
+void Monitor(ScenarioRunner& r, const ScriptLine& line) {
+    const auto& w = line.words;
+    if (w.size() == 2 && w[1] == "none") {
+        r.platform().removeExtraMonitors();
+        return ScreenChanged(r);
+    }
+    std::vector<std::optional<std::int64_t>> v;
+    for (std::size_t i = 1; i < w.size(); ++i) v.push_back(ParseInt(w[i]));
+    if (v.size() != 4 || !v[0] || !v[1] || !v[2] || !v[3] || *v[2] <= 0 || *v[3] <= 0)
+        r.malformed(line, "monitor LEFT TOP W H | monitor none");
+    r.platform().addMonitor({static_cast<int>(*v[0]), static_cast<int>(*v[1]), static_cast<int>(*v[2]),
+                             static_cast<int>(*v[3])});
+    ScreenChanged(r);
 }
 
 void Time(ScenarioRunner& r, const ScriptLine& line) {
@@ -109,6 +132,7 @@ void Start(ScenarioRunner& r, const ScriptLine& line) {
 
 constexpr Command kCommands[] = {
     {"screen", Phase::Machine, Screen},
+    {"monitor", Phase::Machine, Monitor},
     {"time", Phase::Machine, Time},
     {"locale", Phase::Machine, Locale},
     {"drive", Phase::Machine, Drive},

@@ -62,8 +62,11 @@ bool ScenarioRunner::execute(const ScriptLine& line) {
     const std::string& name = line.words[0];
     const Command* command = FindCommand(name);
     if (command && command->phase != Phase::Input) {
+        yieldAfterLine_ = false;
         command->handler(*this, line);
-        return false;
+        bool yield = yieldAfterLine_ && running_;
+        yieldAfterLine_ = false;
+        return yield;
     }
     if (!started_) malformed(line, "input before start: " + name);
     if (!running_) malformed(line, "the program is not running: " + name);

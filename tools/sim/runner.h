@@ -49,6 +49,9 @@ public:
     ui::Application& app() { return *app_; }
     bool started() const { return started_; }
     bool running() const { return running_; }
+    // A machine command whose change the running program hears of at once: the line yields
+    // to the program like an input, so the lines after it see what the program made of it.
+    void yieldAfterLine() { yieldAfterLine_ = true; }
     // Runs the program; returns when it has ended or the script stops it.
     void startProgram();
 
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<ui::Application> app_;
     bool started_ = false;
     bool running_ = false;
+    bool yieldAfterLine_ = false;
     int clickSerial_ = 0;
 
     // Executes lines until one hands the program an input or lets time pass.

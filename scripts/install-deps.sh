@@ -8,6 +8,8 @@ packages=(
   g++ cmake ninja-build pkg-config libgtest-dev
   # The X11 backend: windows, anti-aliased text, monitors, and logind over D-Bus.
   libx11-dev libxft-dev libfontconfig-dev libxrandr-dev libsystemd-dev
+  # The desktop's event sounds, and the sound theme that holds the bell.
+  libcanberra-dev sound-theme-freedesktop
   # Backend tests: a virtual display, scripted input, a metric-compatible font, a private
   # D-Bus with a mock of logind, screenshots, a window manager, and the benchmark's
   # reference clock (also the tests' window of another program).

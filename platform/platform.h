@@ -67,7 +67,7 @@ public:
     virtual void screenChanged() = 0;
 };
 
-// Each backend defines createNativePlatform() in its own folder; the program binary links one.
+// createNativePlatform() is the desktop program's backend, chosen at start in platform/native/.
 class Platform : public TextMetrics, public FileStore {
 public:
     virtual ~Platform() = default;

@@ -16,6 +16,12 @@ packages=(
   xvfb xdotool x11-utils fonts-liberation dbus python3 python3-dbusmock imagemagick openbox x11-apps
   # A nested X server whose screen RandR can resize, and xrandr to resize it.
   xserver-xephyr x11-xserver-utils
+  # The Wayland backend: the client library and wayland-scanner, the standard protocols, the
+  # keyboard map, text drawing.
+  libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev libfreetype-dev
+  # Its tests: a headless compositor with the layer shell, its background, screenshots, and a
+  # compositor without the layer shell.
+  sway swaybg grim weston
 )
 
 missing=()

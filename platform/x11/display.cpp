@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/x11/x11_internal.h"
+#include "platform/x11/x11_platform.h"
 
 namespace vatro::platform::x11 {
 namespace {
@@ -330,7 +331,7 @@ unsigned long X11Platform::pixel(Rgb color) const {
 
 namespace vatro::platform {
 
-std::unique_ptr<Platform> createNativePlatform() {
+std::unique_ptr<Platform> createX11Platform() {
     const char* name = XDisplayName(nullptr);
     Display* display = XOpenDisplay(nullptr);
     if (!display)

@@ -356,6 +356,21 @@ def no_display(s):
         check(not os.path.exists(s.settings_path), "no settings file is written")
 
 
+def wayland_without_layer_shell(s):
+    """A Wayland compositor without the layer shell (weston): the bar runs on X11 as it does
+    where there is no Wayland at all."""
+    runtime = os.path.join(s.dir, "run")
+    os.makedirs(runtime, mode=0o700)
+    s.spawn("weston", ["weston", "--backend=headless-backend.so", "--socket=vatro-weston", "--idle-time=0",
+                       "--no-config"], env=s.env(XDG_RUNTIME_DIR=runtime))
+    poll("weston's socket", lambda: os.path.exists(os.path.join(runtime, "vatro-weston")), timeout=20)
+    s.write_settings(MARKED)
+    s.start_bar(WAYLAND_DISPLAY="vatro-weston", XDG_RUNTIME_DIR=runtime)
+    bar = s.wait_bar(timeout=20)
+    check((bar.x, bar.y, bar.width, bar.height) == (SCREEN_WIDTH - BAR_WIDTH, 0, BAR_WIDTH, BAR_HEIGHT),
+          f"the bar is on the X display at the top right corner: {bar}")
+
+
 def free_display_name():
     """A display number that no server serves: neither a socket file nor an abstract one."""
     with open("/proc/net/unix") as f:
@@ -383,6 +398,7 @@ CASES = {
     "session_end_signal": (session_end_signal, ()),
     "session_end_display": (session_end_display, ()),
     "no_display": (no_display, ("no-display",)),
+    "wayland_without_layer_shell": (wayland_without_layer_shell, ("weston",)),
 }
 
 
@@ -397,6 +413,7 @@ def main():
         tools = X_TOOLS if display else ()
         tools += ("dbus-daemon", "dbus-send") if bus else ()
         tools += ("xclock",) if wm else ()
+        tools += ("weston",) if "weston" in needs else ()
         require(tools, window_manager=wm, dbusmock=bus)
         check(os.access(vatro, os.X_OK), f"{vatro} is not an executable")
         with Session(name, vatro, window_manager=wm, system_bus=bus, display=display) as s:

@@ -1,0 +1,96 @@
+// Shared-memory buffers (one memfd each) and the canvas that paints into them.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/wayland/wayland_internal.h"
+
+namespace vatro::platform::wayland {
+namespace {
+
+void released(void* data, wl_buffer*) { static_cast<ShmBuffer*>(data)->busy = false; }
+const wl_buffer_listener bufferListener = {released};
+
+}  // namespace
+
+void ShmBuffer::reset() {
+    if (buffer) wl_buffer_destroy(buffer);
+    if (pixels) munmap(pixels, bytes);
+    buffer = nullptr;
+    pixels = nullptr;
+    bytes = 0;
+    busy = false;
+}
+
+bool ShmBuffer::create(wl_shm* shm, Size wanted) {
+    int stride = wanted.width * 4;
+    std::size_t length = static_cast<std::size_t>(stride) * static_cast<std::size_t>(wanted.height);
+    int fd = memfd_create("vatro-buffer", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (fd < 0) return false;
+    if (ftruncate(fd, static_cast<off_t>(length)) != 0) {
+        close(fd);
+        return false;
+    }
+    void* memory = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (memory == MAP_FAILED) {
+        close(fd);
+        return false;
+    }
+    // The compositor may map it but never shrink it under us.
+    fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_SEAL);
+    wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<int>(length));
+    buffer = wl_shm_pool_create_buffer(pool, 0, wanted.width, wanted.height, stride, WL_SHM_FORMAT_XRGB8888);
+    wl_shm_pool_destroy(pool);
+    close(fd);
+    wl_buffer_add_listener(buffer, &bufferListener, this);
+    pixels = static_cast<std::uint32_t*>(memory);
+    bytes = length;
+    size = wanted;
+    std::fill_n(pixels, length / 4, 0xffc0c0c0u);
+    return true;
+}
+
+ShmCanvas::ShmCanvas(Fonts& fonts, std::uint32_t* pixels, Size size)
+    : fonts_(fonts), pixels_(pixels), size_(size), clip_{0, 0, size.width, size.height} {}
+
+void ShmCanvas::setClip(const Rect& clip) { clip_ = clip.intersected({0, 0, size_.width, size_.height}); }
+
+void ShmCanvas::fill(const Rect& area, Rgb color) {
+    Rect r = area.intersected(clip_);
+    for (int y = r.y; y < r.bottom(); ++y)
+        std::fill_n(pixels_ + static_cast<std::ptrdiff_t>(y) * size_.width + r.x, r.width, 0xff000000u | color);
+}
+
+void ShmCanvas::line(Point from, Point to, Rgb color) {
+    if (from.y == to.y || from.x == to.x) {
+        fill({std::min(from.x, to.x), std::min(from.y, to.y), std::abs(to.x - from.x) + 1, std::abs(to.y - from.y) + 1},
+             color);
+        return;
+    }
+    // The controls draw no diagonals; these are plotted simply.
+    int steps = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
+    for (int i = 0; i <= steps; ++i)
+        fill({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps, 1, 1}, color);
+}
+
+void ShmCanvas::text(Point at, std::string_view utf8, const FontSpec& font, Rgb color) {
+    if (utf8.empty() || clip_.empty()) return;
+    fonts_.draw(pixels_, size_.width, clip_, at, utf8, font, color);
+}
+
+void ShmCanvas::image(const Rect& dest, const Image& picture) {
+    if (picture.empty() || dest.empty()) return;
+    Rect r = dest.intersected(clip_);
+    for (int y = r.y; y < r.bottom(); ++y) {
+        int sy = (y - dest.y) * picture.height / dest.height;
+        for (int x = r.x; x < r.right(); ++x) {
+            std::uint32_t p = picture.at((x - dest.x) * picture.width / dest.width, sy);
+            if ((p >> 24) != 0) pixels_[static_cast<std::ptrdiff_t>(y) * size_.width + x] = 0xff000000u | p;
+        }
+    }
+}
+
+}  // namespace vatro::platform::wayland

@@ -1,0 +1,264 @@
+// The connection: the registry's globals, the first output and its logical size, the signal
+// fd, and the factory that says whether this compositor can hold the bar at all.
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/wayland/wayland_internal.h"
+#include "platform/wayland/wayland_platform.h"
+
+namespace vatro::platform::wayland {
+
+// Listener tables need plain functions; these forward to the platform's members.
+struct Listeners {
+    static void global(void* data, wl_registry*, std::uint32_t name, const char* interface, std::uint32_t version) {
+        static_cast<WaylandPlatform*>(data)->bindGlobal(name, interface, version);
+    }
+    static void globalRemove(void* data, wl_registry*, std::uint32_t name) {
+        static_cast<WaylandPlatform*>(data)->removeGlobal(name);
+    }
+};
+
+namespace {
+
+const wl_registry_listener registryListener = {Listeners::global, Listeners::globalRemove};
+
+const xdg_wm_base_listener wmBaseListener = {
+    [](void*, xdg_wm_base* base, std::uint32_t serial) { xdg_wm_base_pong(base, serial); },
+};
+
+const wl_output_listener outputListener = {
+    [](void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, const char*,
+       const char*, std::int32_t) {},
+    [](void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height, std::int32_t) {
+        if (flags & WL_OUTPUT_MODE_CURRENT) static_cast<Output*>(data)->mode = {width, height};
+    },
+    [](void*, wl_output*) {},
+    [](void* data, wl_output*, std::int32_t factor) { static_cast<Output*>(data)->scale = std::max(1, factor); },
+    nullptr,  // name and description: later versions than the one bound
+    nullptr,
+};
+
+const zxdg_output_v1_listener xdgOutputListener = {
+    [](void*, zxdg_output_v1*, std::int32_t, std::int32_t) {},
+    [](void* data, zxdg_output_v1*, std::int32_t width, std::int32_t height) {
+        static_cast<Output*>(data)->logical = {width, height};
+    },
+    [](void*, zxdg_output_v1*) {},
+    [](void*, zxdg_output_v1*, const char*) {},
+    [](void*, zxdg_output_v1*, const char*) {},
+};
+
+template <typename T>
+T* bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface, std::uint32_t offered,
+        std::uint32_t wanted) {
+    return static_cast<T*>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
+}
+
+}  // namespace
+
+WaylandPlatform::WaylandPlatform(wl_display* display) : display_(display) {
+    registry_ = wl_display_get_registry(display_);
+    wl_registry_add_listener(registry_, &registryListener, this);
+    // The globals first, then what the bound objects announce (output modes and sizes).
+    wl_display_roundtrip(display_);
+    if (!usable()) return;
+    wl_display_roundtrip(display_);
+
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
+    sigaddset(&signals, SIGINT);
+    sigprocmask(SIG_BLOCK, &signals, nullptr);
+    signalFd_ = signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
+
+    const char* sizeText = std::getenv("XCURSOR_SIZE");
+    int cursorSize = sizeText ? std::atoi(sizeText) : 0;
+    cursorTheme_ = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), cursorSize > 0 ? cursorSize : 24, shm_);
+    if (cursorTheme_) {
+        wl_cursor* cursor = wl_cursor_theme_get_cursor(cursorTheme_, "left_ptr");
+        if (!cursor) cursor = wl_cursor_theme_get_cursor(cursorTheme_, "default");
+        if (cursor && cursor->image_count > 0) {
+            cursorImage_ = cursor->images[0];
+            cursorSurface_ = wl_compositor_create_surface(compositor_);
+            wl_surface_attach(cursorSurface_, wl_cursor_image_get_buffer(cursorImage_), 0, 0);
+            wl_surface_commit(cursorSurface_);
+        }
+    }
+    xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    regional_ = linux_desktop::readRegionalSettings();
+}
+
+WaylandPlatform::~WaylandPlatform() {
+    if (signalFd_ >= 0) close(signalFd_);
+    if (keyState_) xkb_state_unref(keyState_);
+    if (keymap_) xkb_keymap_unref(keymap_);
+    if (xkb_) xkb_context_unref(xkb_);
+    if (cursorSurface_) wl_surface_destroy(cursorSurface_);
+    if (cursorTheme_) wl_cursor_theme_destroy(cursorTheme_);
+    if (relativePointer_) zwp_relative_pointer_v1_destroy(relativePointer_);
+    if (relativeManager_) zwp_relative_pointer_manager_v1_destroy(relativeManager_);
+    if (pointer_) wl_pointer_destroy(pointer_);
+    if (keyboard_) wl_keyboard_destroy(keyboard_);
+    if (seat_) wl_seat_destroy(seat_);
+    for (auto& output : outputs_) {
+        if (output->xdgOutput) zxdg_output_v1_destroy(output->xdgOutput);
+        wl_output_destroy(output->output);
+    }
+    if (xdgOutputs_) zxdg_output_manager_v1_destroy(xdgOutputs_);
+    if (decorations_) zxdg_decoration_manager_v1_destroy(decorations_);
+    if (layerShell_) zwlr_layer_shell_v1_destroy(layerShell_);
+    if (wmBase_) xdg_wm_base_destroy(wmBase_);
+    if (shm_) wl_shm_destroy(shm_);
+    if (compositor_) wl_compositor_destroy(compositor_);
+    wl_registry_destroy(registry_);
+    wl_display_disconnect(display_);
+}
+
+bool WaylandPlatform::usable() const {
+    return compositor_ && shm_ && wmBase_ && layerShell_ && !outputs_.empty();
+}
+
+void WaylandPlatform::bindGlobal(std::uint32_t name, const char* interface, std::uint32_t version) {
+    std::string_view which = interface;
+    if (which == wl_compositor_interface.name) {
+        compositor_ = bind<wl_compositor>(registry_, name, &wl_compositor_interface, version, 4);
+    } else if (which == wl_shm_interface.name) {
+        shm_ = bind<wl_shm>(registry_, name, &wl_shm_interface, version, 1);
+    } else if (which == xdg_wm_base_interface.name) {
+        wmBase_ = bind<xdg_wm_base>(registry_, name, &xdg_wm_base_interface, version, 2);
+        xdg_wm_base_add_listener(wmBase_, &wmBaseListener, this);
+    } else if (which == zwlr_layer_shell_v1_interface.name) {
+        layerShellVersion_ = std::min(version, 4u);
+        layerShell_ = bind<zwlr_layer_shell_v1>(registry_, name, &zwlr_layer_shell_v1_interface, version, 4);
+    } else if (which == zxdg_decoration_manager_v1_interface.name) {
+        decorations_ = bind<zxdg_decoration_manager_v1>(registry_, name, &zxdg_decoration_manager_v1_interface,
+                                                        version, 1);
+    } else if (which == zwp_relative_pointer_manager_v1_interface.name) {
+        relativeManager_ = bind<zwp_relative_pointer_manager_v1>(registry_, name,
+                                                                 &zwp_relative_pointer_manager_v1_interface, version, 1);
+    } else if (which == wl_seat_interface.name && !seat_) {
+        seat_ = bind<wl_seat>(registry_, name, &wl_seat_interface, version, 5);
+        seatName_ = name;
+        static const wl_seat_listener seatListener = {
+            [](void* data, wl_seat*, std::uint32_t caps) { static_cast<WaylandPlatform*>(data)->seatCapabilities(caps); },
+            [](void*, wl_seat*, const char*) {},
+        };
+        wl_seat_add_listener(seat_, &seatListener, this);
+    } else if (which == wl_output_interface.name) {
+        auto output = std::make_unique<Output>();
+        output->name = name;
+        output->output = bind<wl_output>(registry_, name, &wl_output_interface, version, 2);
+        wl_output_add_listener(output->output, &outputListener, output.get());
+        if (xdgOutputs_) {
+            output->xdgOutput = zxdg_output_manager_v1_get_xdg_output(xdgOutputs_, output->output);
+            zxdg_output_v1_add_listener(output->xdgOutput, &xdgOutputListener, output.get());
+        }
+        outputs_.push_back(std::move(output));
+    } else if (which == zxdg_output_manager_v1_interface.name) {
+        xdgOutputs_ = bind<zxdg_output_manager_v1>(registry_, name, &zxdg_output_manager_v1_interface, version, 2);
+        for (auto& output : outputs_) {
+            if (output->xdgOutput) continue;
+            output->xdgOutput = zxdg_output_manager_v1_get_xdg_output(xdgOutputs_, output->output);
+            zxdg_output_v1_add_listener(output->xdgOutput, &xdgOutputListener, output.get());
+        }
+    }
+}
+
+void WaylandPlatform::removeGlobal(std::uint32_t name) {
+    // Only an output can sensibly go away under a running desktop.
+    for (auto it = outputs_.begin(); it != outputs_.end(); ++it) {
+        if ((*it)->name != name) continue;
+        if ((*it)->xdgOutput) zxdg_output_v1_destroy((*it)->xdgOutput);
+        wl_output_destroy((*it)->output);
+        outputs_.erase(it);
+        return;
+    }
+}
+
+void WaylandPlatform::beep() {
+    // A Wayland compositor has no bell of its own: the sound theme's bell, or silence.
+    if (services_.playEventSound("bell")) linux_desktop::noteBeepForTests("sound-theme");
+}
+
+Size WaylandPlatform::screenSize() {
+    if (outputs_.empty()) return {};
+    const Output& first = *outputs_.front();
+    if (first.logical.width > 0 && first.logical.height > 0) return first.logical;
+    return {first.mode.width / first.scale, first.mode.height / first.scale};
+}
+
+std::unique_ptr<Window> WaylandPlatform::createWindow(const WindowOptions& options, WindowEvents& events) {
+    return std::make_unique<WaylandWindow>(*this, options, events);
+}
+
+bool WaylandPlatform::hideOwnWindow(std::string_view title) {
+    // The application's own window is never shown, so finding it is all that hiding it takes.
+    if (title == applicationTitle_) return true;
+    for (WaylandWindow* window : windows_) {
+        if (window->title() == title) {
+            window->hide();
+            return true;
+        }
+    }
+    return false;
+}
+
+WaylandWindow* WaylandPlatform::find(wl_surface* surface) const {
+    if (!surface) return nullptr;
+    for (WaylandWindow* window : windows_)
+        if (window->surface() == surface) return window;
+    return nullptr;
+}
+
+WaylandWindow* WaylandPlatform::popupParent(const WaylandWindow* popup) const {
+    if (pointerFocus_ && pointerFocus_ != popup && pointerFocus_->mapped()) return pointerFocus_;
+    if (keyboardFocus_ && keyboardFocus_ != popup && keyboardFocus_->mapped()) return keyboardFocus_;
+    for (WaylandWindow* window : windows_)
+        if (window->isLayer() && window->mapped()) return window;
+    for (WaylandWindow* window : windows_)
+        if (window != popup && !window->isPopup() && window->mapped()) return window;
+    return nullptr;
+}
+
+void WaylandPlatform::windowDestroyed(WaylandWindow* window) {
+    windowHidden(window);
+    std::erase(windows_, window);
+}
+
+void WaylandPlatform::windowHidden(WaylandWindow* window) {
+    // Popups go before their parent: the protocol wants the topmost one destroyed first.
+    for (WaylandWindow* other : std::vector<WaylandWindow*>(windows_))
+        if (other->parent() == window && other->visible()) other->popupDone();
+    if (pointerFocus_ == window) pointerFocus_ = nullptr;
+    if (keyboardFocus_ == window) keyboardFocus_ = nullptr;
+    for (auto& owner : pressOwner_)
+        if (owner == window) owner = nullptr;
+    if (move_.window == window) move_ = {};
+    if (wmMove_ == window) wmMove_ = nullptr;
+}
+
+void WaylandPlatform::flush() {
+    if (alive() && wl_display_flush(display_) < 0 && errno != EAGAIN) dead_ = true;
+}
+
+}  // namespace vatro::platform::wayland
+
+namespace vatro::platform {
+
+std::unique_ptr<Platform> createWaylandPlatform() {
+    // Only where the environment names a Wayland display, as DISPLAY names an X one.
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    if (!name || !*name) return nullptr;
+    wl_display* display = wl_display_connect(nullptr);
+    if (!display) return nullptr;
+    auto platform = std::make_unique<wayland::WaylandPlatform>(display);
+    if (!platform->usable()) return nullptr;
+    return platform;
+}
+
+}  // namespace vatro::platform

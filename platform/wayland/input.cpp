@@ -1,0 +1,242 @@
+// Input: the seat's pointer (presses, releases, motion, leave, the cursor image), relative
+// motion for dragging the bar, the keyboard through xkbcommon, and activation.
+#include <linux/input-event-codes.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cmath>
+
+#include "platform/wayland/wayland_internal.h"
+
+namespace vatro::platform::wayland {
+namespace {
+
+WaylandPlatform* self(void* data) { return static_cast<WaylandPlatform*>(data); }
+
+Point pointOf(wl_fixed_t x, wl_fixed_t y) {
+    return {static_cast<int>(std::floor(wl_fixed_to_double(x))), static_cast<int>(std::floor(wl_fixed_to_double(y)))};
+}
+
+}  // namespace
+
+struct InputListeners {
+    static const wl_pointer_listener pointer;
+    static const wl_keyboard_listener keyboard;
+    static const zwp_relative_pointer_v1_listener relative;
+};
+
+const wl_pointer_listener InputListeners::pointer = {
+    [](void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
+        self(data)->pointerEnter(serial, surface, pointOf(x, y));
+    },
+    [](void* data, wl_pointer*, std::uint32_t, wl_surface* surface) { self(data)->pointerLeave(surface); },
+    [](void* data, wl_pointer*, std::uint32_t time, wl_fixed_t x, wl_fixed_t y) {
+        self(data)->pointerMotion(time, pointOf(x, y));
+    },
+    [](void* data, wl_pointer*, std::uint32_t serial, std::uint32_t time, std::uint32_t button, std::uint32_t state) {
+        self(data)->pointerButton(serial, time, button, state == WL_POINTER_BUTTON_STATE_PRESSED);
+    },
+    [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
+    [](void*, wl_pointer*) {},
+    [](void*, wl_pointer*, std::uint32_t) {},
+    [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {},
+    [](void*, wl_pointer*, std::uint32_t, std::int32_t) {},
+    nullptr,  // high-resolution scrolling: a later version than the one bound
+};
+
+const wl_keyboard_listener InputListeners::keyboard = {
+    [](void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size) {
+        if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1)
+            self(data)->keyboardKeymap(fd, size);
+        close(fd);
+    },
+    [](void* data, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*) { self(data)->keyboardEnter(surface); },
+    [](void* data, wl_keyboard*, std::uint32_t, wl_surface* surface) { self(data)->keyboardLeave(surface); },
+    [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state) {
+        self(data)->keyboardKey(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
+    },
+    [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
+       std::uint32_t group) { self(data)->keyboardModifiers(depressed, latched, locked, group); },
+    [](void*, wl_keyboard*, std::int32_t, std::int32_t) {},
+};
+
+const zwp_relative_pointer_v1_listener InputListeners::relative = {
+    [](void* data, zwp_relative_pointer_v1*, std::uint32_t, std::uint32_t, wl_fixed_t dx, wl_fixed_t dy, wl_fixed_t,
+       wl_fixed_t) { self(data)->relativeMotion(wl_fixed_to_double(dx), wl_fixed_to_double(dy)); },
+};
+
+void WaylandPlatform::seatCapabilities(std::uint32_t caps) {
+    bool hasPointer = caps & WL_SEAT_CAPABILITY_POINTER;
+    bool hasKeyboard = caps & WL_SEAT_CAPABILITY_KEYBOARD;
+    if (hasPointer && !pointer_) {
+        pointer_ = wl_seat_get_pointer(seat_);
+        wl_pointer_add_listener(pointer_, &InputListeners::pointer, this);
+        if (relativeManager_) {
+            relativePointer_ = zwp_relative_pointer_manager_v1_get_relative_pointer(relativeManager_, pointer_);
+            zwp_relative_pointer_v1_add_listener(relativePointer_, &InputListeners::relative, this);
+        }
+    } else if (!hasPointer && pointer_) {
+        if (relativePointer_) zwp_relative_pointer_v1_destroy(relativePointer_);
+        relativePointer_ = nullptr;
+        wl_pointer_destroy(pointer_);
+        pointer_ = nullptr;
+    }
+    if (hasKeyboard && !keyboard_) {
+        keyboard_ = wl_seat_get_keyboard(seat_);
+        wl_keyboard_add_listener(keyboard_, &InputListeners::keyboard, this);
+    } else if (!hasKeyboard && keyboard_) {
+        wl_keyboard_destroy(keyboard_);
+        keyboard_ = nullptr;
+    }
+}
+
+void WaylandPlatform::pointerEnter(std::uint32_t serial, wl_surface* surface, Point at) {
+    if (cursorSurface_ && pointer_)
+        wl_pointer_set_cursor(pointer_, serial, cursorSurface_, static_cast<std::int32_t>(cursorImage_->hotspot_x),
+                              static_cast<std::int32_t>(cursorImage_->hotspot_y));
+    pointerFocus_ = find(surface);
+    pointerAt_ = at;
+    if (wmMove_ && wmMove_ == pointerFocus_) finishWmMove();
+    if (pointerFocus_ && !move_.window) pointerFocus_->events().mouseMove(at);
+}
+
+void WaylandPlatform::pointerLeave(wl_surface* surface) {
+    WaylandWindow* window = find(surface);
+    if (pointerFocus_ == window) pointerFocus_ = nullptr;
+    if (window && !move_.window) window->events().mouseLeave();
+}
+
+void WaylandPlatform::pointerMotion(std::uint32_t, Point at) {
+    pointerAt_ = at;
+    if (!pointerFocus_) return;
+    if (move_.window) {
+        // Without relative motion the surface-local point is taken against the place last asked for.
+        if (!relativePointer_ && move_.window == pointerFocus_) {
+            Point now{at.x + move_.window->position().x, at.y + move_.window->position().y};
+            moveTo({now.x - move_.startPointer.x, now.y - move_.startPointer.y});
+        }
+        return;
+    }
+    if (wmMove_ == pointerFocus_) finishWmMove();
+    pointerFocus_->events().mouseMove(at);
+}
+
+void WaylandPlatform::relativeMotion(double dx, double dy) {
+    if (!move_.window) return;
+    move_.dx += dx;
+    move_.dy += dy;
+    moveTo({static_cast<int>(std::lround(move_.dx)), static_cast<int>(std::lround(move_.dy))});
+}
+
+void WaylandPlatform::moveTo(Point travel) {
+    Point to{move_.startPosition.x + travel.x, move_.startPosition.y + travel.y};
+    WaylandWindow* window = move_.window;
+    if (to == window->position()) return;
+    window->setPosition(to);
+    window->events().moved(to);
+}
+
+void WaylandPlatform::pointerButton(std::uint32_t serial, std::uint32_t time, std::uint32_t button, bool pressed) {
+    int b = button == BTN_LEFT ? 0 : button == BTN_RIGHT ? 1 : -1;
+    if (b < 0) return;
+    MouseButton which = b == 0 ? MouseButton::Left : MouseButton::Right;
+    if (pressed) {
+        lastPressSerial_ = serial;
+        if (!pointerFocus_) return;
+        if (wmMove_ == pointerFocus_) finishWmMove();
+        pressOwner_[b] = pointerFocus_;
+        pointerFocus_->events().mouseDown(pointerAt_, which, eventTime(time));
+        return;
+    }
+    if (b == 0 && move_.window) {
+        WaylandWindow* window = move_.window;
+        move_ = {};
+        pressOwner_[0] = nullptr;
+        window->events().mouseUp(pointerFocus_ == window ? pointerAt_ : Point{}, MouseButton::Left);
+        return;
+    }
+    // A release belongs to the window that saw the press, even when a popup opened between.
+    WaylandWindow* target = pressOwner_[b];
+    pressOwner_[b] = nullptr;
+    if (target) target->events().mouseUp(target == pointerFocus_ ? pointerAt_ : Point{-1, -1}, which);
+}
+
+void WaylandPlatform::startMove(WaylandWindow& window, Point client) {
+    if (window.isLayer()) {
+        // A layer surface is placed by its margins, which the bar sets itself as the pointer
+        // travels: the press's place plus the travel since the press.
+        move_ = {&window, window.position(), {client.x + window.position().x, client.y + window.position().y}, 0, 0};
+        return;
+    }
+    // The compositor moves a toplevel itself and keeps the release; it is delivered when the
+    // pointer comes back.
+    if (auto* toplevel = window.toplevel()) {
+        xdg_toplevel_move(toplevel, seat_, lastPressSerial_);
+        pressOwner_[0] = nullptr;
+        wmMove_ = &window;
+    }
+}
+
+void WaylandPlatform::finishWmMove() {
+    WaylandWindow* window = wmMove_;
+    wmMove_ = nullptr;
+    if (window) window->events().mouseUp(pointerAt_, MouseButton::Left);
+}
+
+void WaylandPlatform::keyboardKeymap(int fd, std::uint32_t size) {
+    void* text = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (text == MAP_FAILED) return;
+    xkb_keymap* keymap = xkb_keymap_new_from_string(xkb_, static_cast<const char*>(text), XKB_KEYMAP_FORMAT_TEXT_V1,
+                                                    XKB_KEYMAP_COMPILE_NO_FLAGS);
+    munmap(text, size);
+    if (!keymap) return;
+    if (keyState_) xkb_state_unref(keyState_);
+    if (keymap_) xkb_keymap_unref(keymap_);
+    keymap_ = keymap;
+    keyState_ = xkb_state_new(keymap_);
+}
+
+void WaylandPlatform::keyboardEnter(wl_surface* surface) {
+    keyboardFocus_ = find(surface);
+    if (keyboardFocus_ && !appFocused_) {
+        appFocused_ = true;
+        activatePending_ = true;
+    }
+}
+
+void WaylandPlatform::keyboardLeave(wl_surface* surface) {
+    if (find(surface) == keyboardFocus_) keyboardFocus_ = nullptr;
+    focusLeft_ = true;
+}
+
+void WaylandPlatform::keyboardKey(std::uint32_t key, bool pressed) {
+    if (!pressed || !keyState_ || !keyboardFocus_) return;
+    if (auto k = keyOf(key)) keyboardFocus_->events().key(*k);
+}
+
+std::optional<Key> WaylandPlatform::keyOf(std::uint32_t key) {
+    auto active = [&](const char* name) {
+        return xkb_state_mod_name_is_active(keyState_, name, XKB_STATE_MODS_EFFECTIVE) > 0;
+    };
+    if (active(XKB_MOD_NAME_CTRL) || active(XKB_MOD_NAME_ALT)) return std::nullopt;
+    // Evdev codes are eight below the keymap's key codes.
+    switch (xkb_state_key_get_one_sym(keyState_, key + 8)) {
+        case XKB_KEY_Up: case XKB_KEY_KP_Up: return Key::Up;
+        case XKB_KEY_Down: case XKB_KEY_KP_Down: return Key::Down;
+        case XKB_KEY_Left: case XKB_KEY_KP_Left: return Key::Left;
+        case XKB_KEY_Right: case XKB_KEY_KP_Right: return Key::Right;
+        case XKB_KEY_Return: case XKB_KEY_KP_Enter: return Key::Enter;
+        case XKB_KEY_Escape: return Key::Escape;
+        case XKB_KEY_space: case XKB_KEY_KP_Space: return Key::Space;
+        case XKB_KEY_Tab: return active(XKB_MOD_NAME_SHIFT) ? Key::ShiftTab : Key::Tab;
+        case XKB_KEY_ISO_Left_Tab: return Key::ShiftTab;
+        default: return std::nullopt;
+    }
+}
+
+void WaylandPlatform::keyboardModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
+                                        std::uint32_t group) {
+    if (keyState_) xkb_state_update_mask(keyState_, depressed, latched, locked, 0, 0, group);
+}
+
+}  // namespace vatro::platform::wayland

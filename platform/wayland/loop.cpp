@@ -1,0 +1,118 @@
+// The event loop: one poll on the Wayland socket, a signalfd and the drives' late answers,
+// painting batched before each wait, a lost compositor and the terminating signals ending the session the normal way.
+#include <errno.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <time.h>
+#include <unistd.h>
+
+#include "platform/wayland/wayland_internal.h"
+
+namespace vatro::platform::wayland {
+
+std::int64_t WaylandPlatform::monotonicMs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+std::int64_t WaylandPlatform::eventTime(std::uint32_t time) {
+    // Event times are 32-bit milliseconds and wrap after 49 days.
+    if (time < lastTime_ && lastTime_ - time > 0x80000000u) ++timeWraps_;
+    lastTime_ = time;
+    return (timeWraps_ << 32) + time;
+}
+
+bool WaylandPlatform::dispatchPending() {
+    int count = wl_display_dispatch_pending(display_);
+    if (count < 0) {
+        dead_ = true;
+        return false;
+    }
+    if (focusLeft_) {
+        // Focus that moves between our own surfaces leaves and enters in one batch.
+        focusLeft_ = false;
+        if (!keyboardFocus_) appFocused_ = false;
+    }
+    if (activatePending_) {
+        activatePending_ = false;
+        if (appEvents_) appEvents_->activated();
+    }
+    return count > 0;
+}
+
+void WaylandPlatform::waitForEvents(std::int64_t deadlineMs) {
+    for (;;) {
+        if (sessionEndPending_ && appEvents_) {
+            endSession();
+            return;
+        }
+        if (alive()) {
+            if (dispatchPending()) return;
+            paintDamaged();
+        }
+        if (!alive() && !sessionEnded_) {
+            sessionEndPending_ = true;
+            if (appEvents_) continue;
+        }
+        int timeout = -1;
+        if (deadlineMs >= 0) {
+            std::int64_t left = deadlineMs - monotonicMs();
+            if (left <= 0) return;
+            timeout = static_cast<int>(std::min<std::int64_t>(left, 1 << 30));
+        }
+        bool reading = alive() && wl_display_prepare_read(display_) == 0;
+        if (alive() && !reading) continue;  // events arrived meanwhile: dispatch them first
+        flush();
+        pollfd fds[3] = {{signalFd_, POLLIN, 0},
+                         {reading ? wl_display_get_fd(display_) : -1, POLLIN, 0},
+                         {services_.driveAnswerFd(), POLLIN, 0}};
+        int ready = poll(fds, 3, timeout);
+        if (reading) {
+            if (ready > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
+                if (wl_display_read_events(display_) < 0) dead_ = true;
+            } else {
+                wl_display_cancel_read(display_);
+            }
+        }
+        if (ready < 0 && errno != EINTR) return;
+        if (ready > 0 && (fds[0].revents & POLLIN)) readSignals();
+        if (ready > 0 && (fds[2].revents & POLLIN)) {
+            services_.deliverDriveAnswers(appEvents_);
+            return;
+        }
+    }
+}
+
+void WaylandPlatform::paintDamaged() {
+    for (WaylandWindow* window : std::vector<WaylandWindow*>(windows_)) window->paintDamage();
+    flush();
+}
+
+void WaylandPlatform::readSignals() {
+    signalfd_siginfo info{};
+    while (read(signalFd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+        if (!sessionEnded_ && !sessionEndPending_) {
+            sessionEndPending_ = true;
+            continue;
+        }
+        // Asked once already and still running: the signal's own action ends the program.
+        auto signal = static_cast<int>(info.ssi_signo);
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, signal);
+        ::signal(signal, SIG_DFL);
+        sigprocmask(SIG_UNBLOCK, &set, nullptr);
+        raise(signal);
+    }
+}
+
+void WaylandPlatform::endSession() {
+    sessionEndPending_ = false;
+    if (sessionEnded_ || !appEvents_) return;
+    sessionEnded_ = true;
+    appEvents_->sessionEnding();
+}
+
+}  // namespace vatro::platform::wayland

@@ -1,0 +1,312 @@
+// Private to the Wayland backend: the platform object, its windows, their buffers and the
+// fonts. Only files of this folder include it, so Wayland's and FreeType's types stay out of
+// the framework.
+#pragma once
+
+#include <wayland-client.h>
+#include <wayland-cursor.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/linux/services.h"
+#include "platform/platform.h"
+#include "relative-pointer-unstable-v1-client-protocol.h"
+#include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "xdg-decoration-unstable-v1-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
+#include "xdg-shell-client-protocol.h"
+
+typedef struct FT_LibraryRec_* FT_Library;
+
+namespace vatro::platform::wayland {
+
+class WaylandPlatform;
+
+// Text drawn with FreeType in the faces fontconfig picks, with the same choice of face and
+// the same rounding of metrics as the X11 backend's Xft, so layouts come out the same.
+class Fonts {
+public:
+    Fonts();
+    ~Fonts();
+    Fonts(const Fonts&) = delete;
+    Fonts& operator=(const Fonts&) = delete;
+
+    int textWidth(std::string_view utf8, const FontSpec& spec);
+    int lineHeight(const FontSpec& spec);
+    // Draws onto 0xXXRRGGBB pixels, `stride` pixels a row, only inside `clip`.
+    void draw(std::uint32_t* pixels, int stride, const Rect& clip, Point at, std::string_view utf8,
+              const FontSpec& spec, Rgb color);
+
+private:
+    struct Glyph;
+    struct Face;
+    Face& face(const FontSpec& spec);
+    const Glyph& glyph(Face& face, std::uint32_t codepoint);
+
+    FT_Library library_ = nullptr;
+    std::map<std::tuple<std::string, int, bool>, std::unique_ptr<Face>> faces_;
+};
+
+// One wl_shm buffer in its own memfd; busy from the commit until the compositor releases it.
+struct ShmBuffer {
+    wl_buffer* buffer = nullptr;
+    std::uint32_t* pixels = nullptr;
+    std::size_t bytes = 0;
+    Size size;
+    bool busy = false;
+
+    ShmBuffer() = default;
+    ~ShmBuffer() { reset(); }
+    ShmBuffer(const ShmBuffer&) = delete;
+    ShmBuffer& operator=(const ShmBuffer&) = delete;
+    void reset();
+    bool create(wl_shm* shm, Size wanted);
+};
+
+// The canvas over a buffer's pixels: plain fills, lines and pictures, text through Fonts.
+class ShmCanvas final : public Canvas {
+public:
+    ShmCanvas(Fonts& fonts, std::uint32_t* pixels, Size size);
+    void setClip(const Rect& clip) override;
+    Rect clip() const override { return clip_; }
+    void fill(const Rect& area, Rgb color) override;
+    void line(Point from, Point to, Rgb color) override;
+    void text(Point at, std::string_view utf8, const FontSpec& font, Rgb color) override;
+    void image(const Rect& dest, const Image& picture) override;
+
+private:
+    Fonts& fonts_;
+    std::uint32_t* pixels_;
+    Size size_;
+    Rect clip_;
+};
+
+// A window is a wl_surface with one of three roles while shown: a layer surface for the bar,
+// an xdg toplevel for dialogs, an xdg popup for menus, lists and hints. Roles live from
+// show() to hide(); a compositor cannot be asked to re-show a surface otherwise.
+class WaylandWindow final : public Window {
+public:
+    WaylandWindow(WaylandPlatform& platform, const WindowOptions& options, WindowEvents& events);
+    ~WaylandWindow() override;
+    WaylandWindow(const WaylandWindow&) = delete;
+    WaylandWindow& operator=(const WaylandWindow&) = delete;
+
+    void setPosition(Point outerTopLeft) override;
+    Point position() const override { return position_; }
+    void setClientSize(Size size) override;
+    Size clientSize() const override { return options_.clientSize; }
+    FrameExtents frame() const override { return {}; }
+    void setTitle(const std::string& title) override;
+    void setTopmost(bool topmost) override;
+    void show() override;
+    void hide() override;
+    bool visible() const override { return visible_; }
+    void invalidate(const Rect& client) override;
+    void beginMove(Point client) override;
+
+    // Shared with the platform.
+    WindowEvents& events() { return events_; }
+    wl_surface* surface() const { return surface_; }
+    bool isPopup() const { return options_.kind == WindowKind::Popup; }
+    bool isLayer() const { return options_.kind == WindowKind::Borderless; }
+    bool grabs() const { return options_.grabPointer; }
+    const std::string& title() const { return options_.title; }
+    WaylandWindow* parent() const { return parent_; }
+    xdg_toplevel* toplevel() const { return toplevel_; }
+    bool mapped() const { return visible_ && configured_; }
+    // Commits the damage when the compositor is ready for another frame.
+    void paintDamage();
+    // The compositor has taken a popup down (a press outside it, or its parent went).
+    void popupDone();
+
+private:
+    void createRole();
+    void destroyRole();
+    void placeLayer();
+    void configured(std::uint32_t serial);
+    ShmBuffer* freeBuffer();
+
+    static const zwlr_layer_surface_v1_listener layerListener;
+    static const xdg_surface_listener xdgSurfaceListener;
+    static const xdg_toplevel_listener toplevelListener;
+    static const xdg_popup_listener popupListener;
+    static const wl_callback_listener frameListener;
+
+    WaylandPlatform& platform_;
+    WindowEvents& events_;
+    WindowOptions options_;
+    Point position_;
+    bool visible_ = false;
+    bool topmost_ = false;
+    bool configured_ = false;
+    wl_surface* surface_ = nullptr;
+    zwlr_layer_surface_v1* layer_ = nullptr;
+    xdg_surface* xdgSurface_ = nullptr;
+    xdg_toplevel* toplevel_ = nullptr;
+    xdg_popup* popup_ = nullptr;
+    zxdg_toplevel_decoration_v1* decoration_ = nullptr;
+    WaylandWindow* parent_ = nullptr;
+    wl_callback* frame_ = nullptr;
+    std::vector<Rect> damage_;
+    ShmBuffer buffers_[2];
+    int lastCommitted_ = -1;
+};
+
+struct Output {
+    wl_output* output = nullptr;
+    zxdg_output_v1* xdgOutput = nullptr;
+    std::uint32_t name = 0;
+    Size mode;
+    Size logical;
+    int scale = 1;
+};
+
+class WaylandPlatform final : public Platform {
+public:
+    WaylandPlatform(wl_display* display);
+    ~WaylandPlatform() override;
+    WaylandPlatform(const WaylandPlatform&) = delete;
+    WaylandPlatform& operator=(const WaylandPlatform&) = delete;
+
+    // False when the compositor lacks what the bar needs (the layer shell above all).
+    bool usable() const;
+
+    std::unique_ptr<Window> createWindow(const WindowOptions& options, WindowEvents& events) override;
+    Size screenSize() override;
+    void setAppEvents(AppEvents* events) override { appEvents_ = events; }
+    void setApplicationTitle(const std::string& title) override { applicationTitle_ = title; }
+    bool hideOwnWindow(std::string_view title) override;
+
+    std::int64_t monotonicMs() override;
+    void waitForEvents(std::int64_t deadlineMs) override;
+
+    LocalTime localTime() override { return services_.localTime(); }
+    Regional regional() override { return regional_; }
+    void beep() override;
+
+    std::vector<Drive> drives() override { return services_.drives(); }
+    char currentDrive() override { return services_.currentDrive(); }
+    std::optional<DriveSpace> requestDriveSpace(int drive) override { return services_.requestDriveSpace(drive); }
+    void requestPower(PowerRequest request) override { services_.requestPower(request); }
+    std::string executableDirectory() override { return services_.executableDirectory(); }
+
+    int textWidth(std::string_view utf8, const FontSpec& font) override { return fonts_.textWidth(utf8, font); }
+    int lineHeight(const FontSpec& font) override { return fonts_.lineHeight(font); }
+
+    std::optional<std::string> readFile(const std::string& path) override { return services_.readFile(path); }
+    bool fileExists(const std::string& path) override { return services_.fileExists(path); }
+    bool replaceFile(const std::string& path, std::string_view content) override {
+        return services_.replaceFile(path, content);
+    }
+
+    // Shared with windows.
+    bool alive() const { return !dead_; }
+    wl_compositor* compositor() const { return compositor_; }
+    wl_shm* shm() const { return shm_; }
+    xdg_wm_base* wmBase() const { return wmBase_; }
+    zwlr_layer_shell_v1* layerShell() const { return layerShell_; }
+    std::uint32_t layerShellVersion() const { return layerShellVersion_; }
+    zxdg_decoration_manager_v1* decorations() const { return decorations_; }
+    wl_output* firstOutput() const { return outputs_.empty() ? nullptr : outputs_.front()->output; }
+    Fonts& fonts() { return fonts_; }
+    wl_seat* seat() const { return seat_; }
+    std::uint32_t lastPressSerial() const { return lastPressSerial_; }
+    // The shown window a new popup belongs to: the one under the pointer, else the bar.
+    WaylandWindow* popupParent(const WaylandWindow* popup) const;
+    void windowCreated(WaylandWindow* window) { windows_.push_back(window); }
+    void windowDestroyed(WaylandWindow* window);
+    void windowHidden(WaylandWindow* window);
+    void startMove(WaylandWindow& window, Point client);
+    WaylandWindow* find(wl_surface* surface) const;
+    void flush();
+
+private:
+    friend struct Listeners;
+    friend struct InputListeners;
+    struct Move {
+        WaylandWindow* window = nullptr;
+        Point startPosition;
+        Point startPointer;   // surface-local plus the window's place, for compositors without relative motion
+        double dx = 0, dy = 0;
+    };
+
+    void bindGlobal(std::uint32_t name, const char* interface, std::uint32_t version);
+    void removeGlobal(std::uint32_t name);
+    void seatCapabilities(std::uint32_t caps);
+    void pointerEnter(std::uint32_t serial, wl_surface* surface, Point at);
+    void pointerLeave(wl_surface* surface);
+    void pointerMotion(std::uint32_t time, Point at);
+    void pointerButton(std::uint32_t serial, std::uint32_t time, std::uint32_t button, bool pressed);
+    void relativeMotion(double dx, double dy);
+    void moveTo(Point pointerTravel);
+    void keyboardKeymap(int fd, std::uint32_t size);
+    void keyboardEnter(wl_surface* surface);
+    void keyboardLeave(wl_surface* surface);
+    void keyboardKey(std::uint32_t key, bool pressed);
+    std::optional<Key> keyOf(std::uint32_t key);
+    void keyboardModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked, std::uint32_t group);
+    void finishWmMove();
+    bool dispatchPending();
+    void paintDamaged();
+    void readSignals();
+    void endSession();
+    std::int64_t eventTime(std::uint32_t time);
+
+    wl_display* display_;
+    wl_registry* registry_ = nullptr;
+    wl_compositor* compositor_ = nullptr;
+    wl_shm* shm_ = nullptr;
+    wl_seat* seat_ = nullptr;
+    std::uint32_t seatName_ = 0;
+    wl_pointer* pointer_ = nullptr;
+    wl_keyboard* keyboard_ = nullptr;
+    xdg_wm_base* wmBase_ = nullptr;
+    zwlr_layer_shell_v1* layerShell_ = nullptr;
+    std::uint32_t layerShellVersion_ = 0;
+    zxdg_output_manager_v1* xdgOutputs_ = nullptr;
+    zxdg_decoration_manager_v1* decorations_ = nullptr;
+    zwp_relative_pointer_manager_v1* relativeManager_ = nullptr;
+    zwp_relative_pointer_v1* relativePointer_ = nullptr;
+    std::vector<std::unique_ptr<Output>> outputs_;
+
+    wl_cursor_theme* cursorTheme_ = nullptr;
+    wl_surface* cursorSurface_ = nullptr;
+    wl_cursor_image* cursorImage_ = nullptr;
+
+    xkb_context* xkb_ = nullptr;
+    xkb_keymap* keymap_ = nullptr;
+    xkb_state* keyState_ = nullptr;
+
+    std::vector<WaylandWindow*> windows_;
+    WaylandWindow* pointerFocus_ = nullptr;
+    WaylandWindow* keyboardFocus_ = nullptr;
+    WaylandWindow* pressOwner_[2] = {nullptr, nullptr};
+    WaylandWindow* wmMove_ = nullptr;
+    Point pointerAt_;
+    std::uint32_t lastPressSerial_ = 0;
+    Move move_;
+    bool appFocused_ = false;
+    bool focusLeft_ = false;
+    bool activatePending_ = false;
+    std::uint32_t lastTime_ = 0;
+    std::int64_t timeWraps_ = 0;
+
+    std::string applicationTitle_;
+    AppEvents* appEvents_ = nullptr;
+    bool dead_ = false;
+    bool sessionEnded_ = false;
+    bool sessionEndPending_ = false;
+    int signalFd_ = -1;
+
+    Fonts fonts_;
+    Regional regional_;
+    linux_desktop::Services services_;
+};
+
+}  // namespace vatro::platform::wayland

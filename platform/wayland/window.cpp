@@ -1,0 +1,313 @@
+// Windows: the bar as a layer surface anchored to the corner its position touches, dialogs as
+// fixed-size xdg toplevels with the compositor's decorations, menus, lists and hints as xdg
+// popups; painting into two shm buffers, committing only damage and only on frame callbacks.
+#include <cstring>
+
+#include "platform/wayland/wayland_internal.h"
+
+namespace vatro::platform::wayland {
+namespace {
+
+constexpr int maxDamageRects = 8;
+
+}  // namespace
+
+const zwlr_layer_surface_v1_listener WaylandWindow::layerListener = {
+    [](void* data, zwlr_layer_surface_v1* layer, std::uint32_t serial, std::uint32_t, std::uint32_t) {
+        zwlr_layer_surface_v1_ack_configure(layer, serial);
+        static_cast<WaylandWindow*>(data)->configured(serial);
+    },
+    [](void* data, zwlr_layer_surface_v1*) {
+        // The output went away. The surface is gone for good; a new one is made at the next show.
+        auto* w = static_cast<WaylandWindow*>(data);
+        w->destroyRole();
+    },
+};
+
+const xdg_surface_listener WaylandWindow::xdgSurfaceListener = {
+    [](void* data, xdg_surface* surface, std::uint32_t serial) {
+        xdg_surface_ack_configure(surface, serial);
+        static_cast<WaylandWindow*>(data)->configured(serial);
+    },
+};
+
+const xdg_toplevel_listener WaylandWindow::toplevelListener = {
+    [](void*, xdg_toplevel*, std::int32_t, std::int32_t, wl_array*) {},
+    [](void* data, xdg_toplevel*) {
+        auto* w = static_cast<WaylandWindow*>(data);
+        if (w->options_.closeBox) w->events_.closeRequested();
+    },
+    nullptr,  // bounds and capabilities: later versions than the one bound
+    nullptr,
+};
+
+const xdg_popup_listener WaylandWindow::popupListener = {
+    [](void* data, xdg_popup*, std::int32_t x, std::int32_t y, std::int32_t, std::int32_t) {
+        auto* w = static_cast<WaylandWindow*>(data);
+        if (w->parent_) {
+            Point origin = w->parent_->position();
+            w->position_ = {origin.x + x, origin.y + y};
+        }
+    },
+    [](void* data, xdg_popup*) { static_cast<WaylandWindow*>(data)->popupDone(); },
+    nullptr,  // repositioned: a later version than the one bound
+};
+
+const wl_callback_listener WaylandWindow::frameListener = {
+    [](void* data, wl_callback* callback, std::uint32_t) {
+        auto* w = static_cast<WaylandWindow*>(data);
+        wl_callback_destroy(callback);
+        if (w->frame_ == callback) w->frame_ = nullptr;
+    },
+};
+
+WaylandWindow::WaylandWindow(WaylandPlatform& platform, const WindowOptions& options, WindowEvents& events)
+    : platform_(platform), events_(events), options_(options) {
+    platform_.windowCreated(this);
+}
+
+WaylandWindow::~WaylandWindow() {
+    if (visible_) hide();
+    platform_.windowDestroyed(this);
+}
+
+void WaylandWindow::createRole() {
+    if (!platform_.alive()) return;
+    configured_ = false;
+    lastCommitted_ = -1;
+    surface_ = wl_compositor_create_surface(platform_.compositor());
+    wl_surface_set_user_data(surface_, this);
+    Size size{std::max(1, options_.clientSize.width), std::max(1, options_.clientSize.height)};
+    if (isLayer()) {
+        layer_ = zwlr_layer_shell_v1_get_layer_surface(
+            platform_.layerShell(), surface_, platform_.firstOutput(),
+            topmost_ ? ZWLR_LAYER_SHELL_V1_LAYER_TOP : ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM, "vatro");
+        zwlr_layer_surface_v1_add_listener(layer_, &layerListener, this);
+        zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(size.width),
+                                       static_cast<std::uint32_t>(size.height));
+        // Margins count from the output's edge, as positions do on X11, whatever panels claim.
+        zwlr_layer_surface_v1_set_exclusive_zone(layer_, -1);
+        // The keyboard only when the bar is clicked, never taken from the user's windows.
+        if (platform_.layerShellVersion() >= 4)
+            zwlr_layer_surface_v1_set_keyboard_interactivity(layer_,
+                                                             ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND);
+        placeLayer();
+    } else {
+        xdgSurface_ = xdg_wm_base_get_xdg_surface(platform_.wmBase(), surface_);
+        xdg_surface_add_listener(xdgSurface_, &xdgSurfaceListener, this);
+        if (isPopup()) {
+            parent_ = platform_.popupParent(this);
+            xdg_positioner* positioner = xdg_wm_base_create_positioner(platform_.wmBase());
+            xdg_positioner_set_size(positioner, size.width, size.height);
+            Point origin = parent_ ? parent_->position() : Point{};
+            xdg_positioner_set_anchor_rect(positioner, position_.x - origin.x, position_.y - origin.y, 1, 1);
+            xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
+            xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
+            xdg_positioner_set_constraint_adjustment(
+                positioner, XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_X | XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_Y |
+                                XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X |
+                                XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_Y);
+            bool toLayer = parent_ && parent_->layer_;
+            popup_ = xdg_surface_get_popup(xdgSurface_, toLayer || !parent_ ? nullptr : parent_->xdgSurface_, positioner);
+            xdg_positioner_destroy(positioner);
+            xdg_popup_add_listener(popup_, &popupListener, this);
+            if (toLayer) zwlr_layer_surface_v1_get_popup(parent_->layer_, popup_);
+            if (options_.grabPointer && platform_.seat() && platform_.lastPressSerial())
+                xdg_popup_grab(popup_, platform_.seat(), platform_.lastPressSerial());
+        } else {
+            toplevel_ = xdg_surface_get_toplevel(xdgSurface_);
+            xdg_toplevel_add_listener(toplevel_, &toplevelListener, this);
+            xdg_toplevel_set_title(toplevel_, options_.title.c_str());
+            xdg_toplevel_set_app_id(toplevel_, "vatro");
+            // Fixed size: the compositor floats it and never tiles or resizes it.
+            xdg_toplevel_set_min_size(toplevel_, size.width, size.height);
+            xdg_toplevel_set_max_size(toplevel_, size.width, size.height);
+            if (platform_.decorations()) {
+                decoration_ = zxdg_decoration_manager_v1_get_toplevel_decoration(platform_.decorations(), toplevel_);
+                zxdg_toplevel_decoration_v1_set_mode(decoration_, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+            }
+        }
+    }
+    wl_surface_commit(surface_);
+}
+
+void WaylandWindow::destroyRole() {
+    if (frame_) wl_callback_destroy(frame_);
+    frame_ = nullptr;
+    if (decoration_) zxdg_toplevel_decoration_v1_destroy(decoration_);
+    if (popup_) xdg_popup_destroy(popup_);
+    if (toplevel_) xdg_toplevel_destroy(toplevel_);
+    if (xdgSurface_) xdg_surface_destroy(xdgSurface_);
+    if (layer_) zwlr_layer_surface_v1_destroy(layer_);
+    if (surface_) wl_surface_destroy(surface_);
+    decoration_ = nullptr;
+    popup_ = nullptr;
+    toplevel_ = nullptr;
+    xdgSurface_ = nullptr;
+    layer_ = nullptr;
+    surface_ = nullptr;
+    parent_ = nullptr;
+    configured_ = false;
+    // The compositor may still read a buffer it was given; new ones are made for the next show.
+    for (auto& buffer : buffers_)
+        if (buffer.busy) buffer.reset();
+}
+
+void WaylandWindow::placeLayer() {
+    // Anchored to the corner the position touches, so the bar stays in its corner whatever
+    // the compositor does; otherwise to the top left with the position as margins.
+    Size screen = platform_.screenSize();
+    Size size = options_.clientSize;
+    std::uint32_t anchor = 0;
+    int top = 0, right = 0, bottom = 0, left = 0;
+    if (position_.x != 0 && position_.x + size.width == screen.width) {
+        anchor |= ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT;
+    } else {
+        anchor |= ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT;
+        left = position_.x;
+    }
+    if (position_.y != 0 && position_.y + size.height == screen.height) {
+        anchor |= ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM;
+    } else {
+        anchor |= ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP;
+        top = position_.y;
+    }
+    zwlr_layer_surface_v1_set_anchor(layer_, anchor);
+    zwlr_layer_surface_v1_set_margin(layer_, top, right, bottom, left);
+}
+
+void WaylandWindow::configured(std::uint32_t) {
+    if (configured_) return;
+    configured_ = true;
+    damage_.assign(1, Rect{0, 0, options_.clientSize.width, options_.clientSize.height});
+}
+
+void WaylandWindow::setPosition(Point outerTopLeft) {
+    if (outerTopLeft == position_) return;
+    position_ = outerTopLeft;
+    // The compositor places toplevels; a popup keeps the place it was opened at.
+    if (layer_ && platform_.alive()) {
+        placeLayer();
+        wl_surface_commit(surface_);
+    }
+}
+
+void WaylandWindow::setClientSize(Size size) {
+    if (size == options_.clientSize) return;
+    options_.clientSize = size;
+    for (auto& buffer : buffers_) buffer.reset();
+    lastCommitted_ = -1;
+    damage_.assign(1, Rect{0, 0, size.width, size.height});
+    if (!surface_ || !platform_.alive()) return;
+    if (layer_) {
+        zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(std::max(1, size.width)),
+                                       static_cast<std::uint32_t>(std::max(1, size.height)));
+        placeLayer();
+    } else if (toplevel_) {
+        xdg_toplevel_set_min_size(toplevel_, size.width, size.height);
+        xdg_toplevel_set_max_size(toplevel_, size.width, size.height);
+    } else if (popup_) {
+        // A popup of another size is a new popup.
+        bool shown = visible_;
+        hide();
+        if (shown) show();
+    }
+}
+
+void WaylandWindow::setTitle(const std::string& title) {
+    options_.title = title;
+    if (toplevel_ && platform_.alive()) xdg_toplevel_set_title(toplevel_, title.c_str());
+}
+
+void WaylandWindow::setTopmost(bool topmost) {
+    if (topmost == topmost_) return;
+    topmost_ = topmost;
+    if (layer_ && platform_.alive() && platform_.layerShellVersion() >= 2) {
+        zwlr_layer_surface_v1_set_layer(layer_, topmost ? ZWLR_LAYER_SHELL_V1_LAYER_TOP
+                                                        : ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM);
+        wl_surface_commit(surface_);
+    }
+}
+
+void WaylandWindow::show() {
+    if (visible_) return;
+    visible_ = true;
+    createRole();
+}
+
+void WaylandWindow::hide() {
+    if (!visible_) return;
+    visible_ = false;
+    platform_.windowHidden(this);
+    destroyRole();
+    damage_.clear();
+}
+
+void WaylandWindow::popupDone() {
+    if (!visible_) return;
+    hide();
+    events_.closeRequested();
+}
+
+void WaylandWindow::invalidate(const Rect& client) {
+    Rect area = client.intersected({0, 0, options_.clientSize.width, options_.clientSize.height});
+    if (area.empty() || !visible_) return;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (auto it = damage_.begin(); it != damage_.end(); ++it) {
+            if (!it->intersected(area).empty()) {
+                area = area.united(*it);
+                damage_.erase(it);
+                merged = true;
+                break;
+            }
+        }
+    }
+    damage_.push_back(area);
+    if (damage_.size() > maxDamageRects) {
+        Rect all;
+        for (const Rect& r : damage_) all = all.united(r);
+        damage_.assign(1, all);
+    }
+}
+
+void WaylandWindow::beginMove(Point client) {
+    if (visible_ && surface_) platform_.startMove(*this, client);
+}
+
+ShmBuffer* WaylandWindow::freeBuffer() {
+    Size size{std::max(1, options_.clientSize.width), std::max(1, options_.clientSize.height)};
+    for (int i = 0; i < 2; ++i) {
+        // The buffer just committed keeps what the screen shows; the other one is drawn on.
+        int pick = lastCommitted_ < 0 ? i : (lastCommitted_ + 1 + i) % 2;
+        ShmBuffer& b = buffers_[pick];
+        if (b.busy) continue;
+        if (!b.buffer && !b.create(platform_.shm(), size)) return nullptr;
+        if (lastCommitted_ >= 0 && pick != lastCommitted_)
+            std::memcpy(b.pixels, buffers_[lastCommitted_].pixels, b.bytes);
+        lastCommitted_ = pick;
+        return &b;
+    }
+    return nullptr;
+}
+
+void WaylandWindow::paintDamage() {
+    if (damage_.empty() || !mapped() || frame_ || !surface_) return;
+    ShmBuffer* buffer = freeBuffer();
+    if (!buffer) return;
+    ShmCanvas canvas(platform_.fonts(), buffer->pixels, buffer->size);
+    std::vector<Rect> areas;
+    areas.swap(damage_);
+    for (const Rect& area : areas) {
+        canvas.setClip(area);
+        events_.paint(canvas, area);
+    }
+    wl_surface_attach(surface_, buffer->buffer, 0, 0);
+    for (const Rect& area : areas) wl_surface_damage_buffer(surface_, area.x, area.y, area.width, area.height);
+    frame_ = wl_surface_frame(surface_);
+    wl_callback_add_listener(frame_, &frameListener, this);
+    buffer->busy = true;
+    wl_surface_commit(surface_);
+}
+
+}  // namespace vatro::platform::wayland

@@ -1,0 +1,222 @@
+#!/usr/bin/python3
+"""Backend tests of the real program on a headless sway, through its Wayland backend.
+
+    wayland_test.py CASE PATH-TO-VATRO PATH-TO-VATRO-WL-PROBE
+
+Input goes through the compositor (the probe's virtual pointer), pictures come from grim.
+Click positions are the controls' places in their windows' layout tables.
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+from backend_test import (BARE_SURFACE, CLOCK_TEXT, EN, KYLLA, MARKED, OK_BUTTON, ON_CLOCK_BOX, PANEL_GAPS,
+                          dark, menu_item)
+from wlsession import BACKGROUND, SCREEN_HEIGHT, SCREEN_WIDTH, WlSession, require
+from xsession import BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SILVER, TestFailure, check, fail, log, parse_ini, poll
+
+ABOUT_TITLE, ABOUT_SIZE, ABOUT_OK = "Vatro - Tietoja", (369, 330), (325, 310)
+CONFIRM_TITLE = "Vatroin sulkeminen"
+OTHER_BLUE = (0, 0, 255)
+
+
+def bar_shown_at(shot, place):
+    """The bar is exactly BAR_WIDTH x BAR_HEIGHT at `place`: silver between its boxes, and
+    the background right outside each edge that lies on the screen."""
+    x, y = place
+    if any(shot.pixel(x + gx, y + gy) != SILVER for gx, gy in PANEL_GAPS):
+        return False
+    outside = []
+    if x > 0:
+        outside.append((x - 1, y + BAR_HEIGHT // 2))
+    if x + BAR_WIDTH < SCREEN_WIDTH:
+        outside.append((x + BAR_WIDTH, y + BAR_HEIGHT // 2))
+    if y > 0:
+        outside.append((x + BAR_WIDTH // 2, y - 1))
+    if y + BAR_HEIGHT < SCREEN_HEIGHT:
+        outside.append((x + BAR_WIDTH // 2, y + BAR_HEIGHT))
+    inside = [(x, y), (x + BAR_WIDTH - 1, y), (x, y + BAR_HEIGHT - 1), (x + BAR_WIDTH - 1, y + BAR_HEIGHT - 1)]
+    on_screen = [(px, py) for px, py in inside if 0 <= px < SCREEN_WIDTH and 0 <= py < SCREEN_HEIGHT]
+    return (all(shot.pixel(*p) == BACKGROUND for p in outside) and
+            all(shot.pixel(*p) != BACKGROUND for p in on_screen))
+
+
+def wait_bar_at(s, place, what):
+    try:
+        return poll(what, lambda: (lambda shot: shot if bar_shown_at(shot, place) else None)(s.screenshot()))
+    except TestFailure as error:
+        s.save_screenshot(os.path.join(s.dir, "last.png"))
+        fail(f"{error}: expected the bar at {place}; see {s.dir}/last.png")
+
+
+def start_bar(s, settings):
+    s.write_settings(settings)
+    s.start_bar()
+
+
+def keep_screenshot(s, name):
+    """Pictures a person can look at, beside the test's other output."""
+    s.save_screenshot(os.path.join(os.getcwd(), f"wayland_{name}.png"))
+
+
+def clock_area(shot, place):
+    x, y, w, h = CLOCK_TEXT
+    return shot.area(place[0] + x, place[1] + y, w, h)
+
+
+def open_menu(s, bar):
+    """A right click on the clock box opens the menu with its corner at the pointer."""
+    at = (bar[0] + ON_CLOCK_BOX[0], bar[1] + ON_CLOCK_BOX[1])
+    s.click(*at, button="right")
+    below = (at[0] + 10, bar[1] + BAR_HEIGHT + 5)  # the background under the bar, until the menu covers it
+    poll("the menu at the pointer", lambda: s.screenshot().pixel(*below) == SILVER)
+    return at
+
+
+def choose(s, bar, item):
+    at = open_menu(s, bar)
+    x, y = menu_item(item)
+    s.click(at[0] + x, at[1] + y)
+
+
+# --- the cases ------------------------------------------------------------------------------
+
+
+def corners(s):
+    """The bar is 377 x 29 at each corner for P = 1 to 4 and at the stored place for P = 5; the
+    clock ticks; SIGTERM saves the place the user sees."""
+    right, bottom = SCREEN_WIDTH - BAR_WIDTH, SCREEN_HEIGHT - BAR_HEIGHT
+    cases = [(1, (right, 0)), (2, (right, bottom)), (3, (0, bottom)), (4, (0, 0)), (5, (300, 200))]
+    for code, place in cases:
+        log(f"P={code}")
+        start_bar(s, f"[Lomake]\nTst=101\nP={code}\nLeft=300\ntop=200\n")
+        shot = wait_bar_at(s, place, f"the bar for P={code}")
+        keep_screenshot(s, f"corner_{code}")
+        if code == 1:
+            time.sleep(1.0)
+            poll("the clock to show the next second",
+                 lambda: clock_area(s.screenshot(), place) != clock_area(shot, place), timeout=2.0)
+            check(dark(clock_area(s.screenshot(), place)) >= 20, "the clock shows a time")
+        s.end_bar()
+        written = parse_ini(s.settings())["Lomake"]
+        check((written.get("Left"), written.get("top")) == tuple(map(str, place)),
+              f"P={code}: the exit saved the place shown: {written}")
+
+
+def on_top(s):
+    """With OnT = 1 the bar stays above a focused floating window of another program, with
+    OnT = 0 below it; neither way is the bar in the task list."""
+    right = SCREEN_WIDTH - BAR_WIDTH
+    s.send("window 400 100")   # floated at 1400, 0 by the test's compositor configuration
+    poll("the other program's window", lambda: "another program" in s.views())
+    covered = (right + PANEL_GAPS[0][0], PANEL_GAPS[0][1])  # a silver gap under the other window
+    for on_top_value, expected in [(1, SILVER), (0, OTHER_BLUE)]:
+        start_bar(s, f"[Lomake]\nTst=101\n[Options]\nOnT={on_top_value}\n")
+        uncovered = (right + PANEL_GAPS[2][0], PANEL_GAPS[2][1])
+        poll("the bar to show beside the other window", lambda: s.screenshot().pixel(*uncovered) == SILVER)
+        time.sleep(0.3)
+        colour = s.screenshot().pixel(*covered)
+        keep_screenshot(s, f"on_top_{on_top_value}")
+        check(colour == expected, f"OnT={on_top_value}: where both stand the screen shows {colour}, not {expected}")
+        listed = s.toplevels()
+        check(("vatro-test-other", "another program") in listed, f"the task list works: {listed}")
+        check(all(app != "vatro" and title != BAR_TITLE for app, title in listed),
+              f"the bar is in no task list: {listed}")
+        s.end_bar()
+
+
+def menu_about_exit(s):
+    """A right click opens the menu at the pointer; "Tietoja" shows the About box; "Sulje"
+    and "Kyllä" end the program with the place and the marker written."""
+    bar = (SCREEN_WIDTH - BAR_WIDTH, 0)
+    start_bar(s, "[Lomake]\nTst=101\n[Options]\nC1=1\n")
+    wait_bar_at(s, bar, "the bar at the top right")
+    choose(s, bar, "Tietoja")
+    about = s.wait_view(ABOUT_TITLE)
+    check(about[2:] == ABOUT_SIZE, f"the About box is {ABOUT_SIZE}: {about}")
+    keep_screenshot(s, "about")
+    s.click(about[0] + ABOUT_OK[0], about[1] + ABOUT_OK[1])
+    poll("the About box to close", lambda: ABOUT_TITLE not in s.views())
+
+    choose(s, bar, "Sulje")
+    confirm = s.wait_view(CONFIRM_TITLE)
+    s.click(confirm[0] + EN[0], confirm[1] + EN[1])
+    poll("the confirmation to close", lambda: CONFIRM_TITLE not in s.views())
+    check(s.bar.poll() is None, "the program goes on after \"En\"")
+    choose(s, bar, "Sulje")
+    confirm = s.wait_view(CONFIRM_TITLE)
+    s.click(confirm[0] + KYLLA[0], confirm[1] + KYLLA[1])
+    s.check_clean_exit(s.wait_exit())
+    written = parse_ini(s.settings())
+    check(written.get("Lomake") == {"Tst": "101", "Left": str(bar[0]), "Top": "0"},
+          f"the exit wrote the place and the marker: {written}")
+
+
+def move_mode(s):
+    """"Siirrä": a drag moves the bar by exactly the pointer's travel; "OK" after a drag past
+    the screen's edges brings it back inside, and the saved place is the one shown."""
+    start = (SCREEN_WIDTH - BAR_WIDTH, 0)
+    start_bar(s, MARKED)
+    wait_bar_at(s, start, "the bar at the top right")
+    choose(s, start, "Siirrä")
+    boxes = (start[0] + 70, 2)
+    poll("the bar's bare surface", lambda: s.screenshot().pixel(*boxes) == SILVER)
+
+    s.drag(start[0] + BARE_SURFACE[0], start[1] + BARE_SURFACE[1], -450, 300)
+    moved = (start[0] - 450, start[1] + 300)
+    wait_bar_at(s, moved, "the bar to follow the pointer by (-450, 300)")
+
+    # Past the right and bottom edges, with its "OK" button still in reach.
+    s.drag(moved[0] + BARE_SURFACE[0], moved[1] + BARE_SURFACE[1], 600, 760)
+    off = (moved[0] + 600, moved[1] + 760)
+    poll("the bar past the edges", lambda: s.screenshot().pixel(off[0] + OK_BUTTON[0], SCREEN_HEIGHT - 2) != BACKGROUND)
+    keep_screenshot(s, "move_outside")
+    s.click(off[0] + OK_BUTTON[0], SCREEN_HEIGHT - 4)
+    home = (SCREEN_WIDTH - BAR_WIDTH, SCREEN_HEIGHT - BAR_HEIGHT)
+    wait_bar_at(s, home, "\"OK\" to bring the bar back inside")
+    s.end_bar()
+    written = parse_ini(s.settings())["Lomake"]
+    check((written.get("Left"), written.get("Top")) == tuple(map(str, home)), f"the exit saved the place shown: {written}")
+
+
+def compositor_lost(s):
+    """The compositor going away (logout) ends the program the normal way."""
+    start_bar(s, "[Lomake]\nTst=101\nP=5\nLeft=10\ntop=20\n")
+    wait_bar_at(s, (10, 20), "the bar at its stored place")
+    os.remove(s.settings_path)
+    s.sway.terminate()
+    s.sway.wait()
+    s.check_clean_exit(s.wait_exit("the program to end with its compositor"))
+    written = parse_ini(s.settings())
+    check(written == {"Lomake": {"Left": "10", "Top": "20", "Tst": "101"}}, f"the exit wrote the settings: {written}")
+
+
+CASES = {
+    "corners": corners,
+    "on_top": on_top,
+    "menu_about_exit": menu_about_exit,
+    "move_mode": move_mode,
+    "compositor_lost": compositor_lost,
+}
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[1] not in CASES:
+        print(f"usage: {sys.argv[0]} {{{','.join(CASES)}}} PATH-TO-VATRO PATH-TO-VATRO-WL-PROBE", file=sys.stderr)
+        return 2
+    name, vatro, probe = sys.argv[1:]
+    try:
+        require()
+        with WlSession(name, vatro, probe) as s:
+            CASES[name](s)
+    except TestFailure as error:
+        print(f"FAIL: {error}", file=sys.stderr)
+        return 1
+    log("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

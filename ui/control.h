@@ -90,6 +90,8 @@ public:
 
     // Framework hooks, in local coordinates.
     virtual void paint(Painter& painter);
+    // Whether paint() covers every pixel of the control, so nothing beneath it shows.
+    virtual bool opaque() const { return false; }
     virtual void mouseDown(platform::Point local, platform::MouseButton button, bool doubleClick);
     virtual void mouseUp(platform::Point local, platform::MouseButton button);
     virtual void mouseMove(platform::Point local, bool buttonDown);

@@ -31,13 +31,27 @@ platform::FrameExtents ClassicFrame(BorderStyle style) {
 constexpr std::int64_t kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 2;
 
+// Paints a control and its children, later children over earlier. Whatever lies wholly
+// under an opaque child is not painted at all: a clock tick repaints its label's rectangle,
+// and the form and panels behind it would otherwise fill it again and again.
 void PaintTree(Control& control, Painter& painter) {
-    control.paint(painter);
-    for (auto& child : control.children()) {
-        if (!child->visible()) continue;
-        Painter inner = painter.child(child->bounds());
+    const auto& children = control.children();
+    std::size_t first = children.size();
+    while (first > 0) {
+        const Control& child = *children[first - 1];
+        if (child.visible() && child.opaque() && painter.clipWithin(child.bounds())) break;
+        --first;
+    }
+    if (first == 0)
+        control.paint(painter);
+    else
+        --first;   // the covering child is painted, with the children after it
+    for (std::size_t i = first; i < children.size(); ++i) {
+        Control& child = *children[i];
+        if (!child.visible()) continue;
+        Painter inner = painter.child(child.bounds());
         if (inner.nothingToPaint()) continue;
-        PaintTree(*child, inner);
+        PaintTree(child, inner);
     }
 }
 
@@ -319,13 +333,10 @@ void Form::describe(PropertyList& out) const {
 void Form::paint(platform::Canvas& canvas, const Rect& damaged) {
     Painter painter(canvas, app_.platform(), {0, 0}, damaged.intersected(clientRect()));
     if (painter.nothingToPaint()) return;
-    painter.fill(clientRect(), color());
-    for (auto& child : children()) {
-        if (!child->visible()) continue;
-        Painter inner = painter.child(child->bounds());
-        if (!inner.nothingToPaint()) PaintTree(*child, inner);
-    }
+    PaintTree(*this, painter);
 }
+
+void Form::paint(Painter& painter) { painter.fill(clientRect(), color()); }
 
 void Form::mouseDown(Point client, MouseButton button, std::int64_t timeMs) {
     if (!app_.inputAllowed(*this)) return;

@@ -133,8 +133,9 @@ public:
     // platform::WindowEvents. The control's own handlers of the same names stay visible.
     using Control::mouseDown;
     using Control::mouseMove;
-    using Control::paint;
+    void paint(Painter& painter) override;
     void paint(platform::Canvas& canvas, const platform::Rect& damaged) override;
+    bool opaque() const override { return true; }
     void mouseDown(platform::Point client, platform::MouseButton button, std::int64_t timeMs) override;
     void mouseUp(platform::Point client, platform::MouseButton button) override;
     void mouseMove(platform::Point client) override;

@@ -21,6 +21,10 @@ public:
     // The same origin with the clip narrowed to `area` (local coordinates).
     Painter clipped(const platform::Rect& area) const;
     bool nothingToPaint() const { return clip_.empty(); }
+    // Whether everything this painter may still touch lies inside `area` (local coordinates).
+    bool clipWithin(const platform::Rect& area) const {
+        return clip_.intersected(area.translated(origin_.x, origin_.y)) == clip_;
+    }
 
     void fill(const platform::Rect& area, Color color);
     void line(platform::Point from, platform::Point to, Color color);

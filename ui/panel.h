@@ -15,6 +15,7 @@ public:
 
     std::string_view kind() const override { return "panel"; }
     void paint(Painter& painter) override;
+    bool opaque() const override { return true; }
     void describe(PropertyList& out) const override;
 
 private:

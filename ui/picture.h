@@ -26,6 +26,7 @@ public:
 
     std::string_view kind() const override { return "picture"; }
     void paint(Painter& painter) override;
+    bool opaque() const override { return background_ == Background::Opaque; }
     void describe(PropertyList& out) const override;
 
 private:

@@ -9,6 +9,8 @@
 #include "ui/form.h"
 #include "ui/gauge.h"
 #include "ui/label.h"
+#include "ui/panel.h"
+#include "ui/picture.h"
 
 namespace vatro {
 namespace {
@@ -95,6 +97,32 @@ TEST_F(PaintingTest, UnchangedTextRepaintsNothing) {
     label.setCaption("12.00.01");
     platform.paintAll();
     EXPECT_EQ(platform.windowFor(form)->paintCount(), before + 1);
+}
+
+// A repaint of part of the window skips what lies wholly under an opaque control; the
+// result must still be what a full repaint gives: the old text gone, the frames intact.
+TEST_F(PaintingTest, PartialRepaintUnderOpaqueControlsMatchesAFullRepaint) {
+    ui::Panel& outer = form.add<ui::Panel>("Outer", Rect{0, 0, 120, 40}, ui::Bevel::Raised);
+    ui::Panel& inner = outer.add<ui::Panel>("Inner", Rect{4, 4, 90, 30}, ui::Bevel::Lowered);
+    inner.setColor(ui::clSilver);
+    ui::Label& clear = inner.add<ui::Label>("Clear", Rect{10, 5, 70, 13}, "12.00.00 and more",
+                                            ui::LabelSizing::Fixed, ui::LabelWrap::SingleLine,
+                                            ui::Background::Transparent);
+    ui::Label& solid = inner.add<ui::Label>("Solid", Rect{10, 18, 70, 10}, "wide text here", ui::LabelSizing::Fixed);
+    solid.setColor(ui::clYellow);
+    paint();
+    // One repaint each, as clock ticks come.
+    clear.setCaption("1");
+    platform.paintAll();
+    solid.setCaption("2");
+    platform.paintAll();
+    const std::vector<std::uint32_t> partial = platform.windowFor(form)->pixels();
+    // Beneath the transparent label the inner panel paints again: its old text is gone.
+    for (int x = 14 + 20; x < 14 + 70; ++x)
+        for (int y = 9; y < 22; ++y) ASSERT_EQ(at(partial, x, y), 0xC0C0C0u) << x << "," << y;
+    form.invalidate();
+    platform.paintAll();
+    EXPECT_EQ(partial, platform.windowFor(form)->pixels());
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ void StartProgram(ui::Application& app) {
 int RunProgram(ui::Application& app) {
     StartProgram(app);
     app.run();
-    return 0;
+    return app.exitStatus();
 }
 
 }  // namespace vatro

@@ -57,9 +57,14 @@ public:
     virtual void activated() = 0;
     virtual void restored() = 0;
     virtual void regionalSettingsChanged() = 0;
-    // The system ends the session (logout, shutdown, a terminating signal); the program
-    // agrees and ends through its normal exit path.
+    // The system ends the session (logout, shutdown, a terminating signal, the display
+    // lost); the program agrees: every modal loop closes, and the exit path runs as soon as
+    // the loop is back at its top. Nobody can answer a window any more, so an error on the
+    // way goes to Platform::reportUnattended.
     virtual void sessionEnding() = 0;
+    // The same for a system that ends the process once the call returns: the exit path has
+    // run to its end when it returns. Called from the loop's own dispatch.
+    virtual void sessionEndsNow() = 0;
     // The answer of a space query that did not come within Platform::requestDriveSpace.
     virtual void driveSpaceAnswered(int drive, const DriveSpace& space) = 0;
     // The screen's size, the monitors or the primary monitor changed (screenSize and
@@ -110,6 +115,10 @@ public:
 
     // The directory of the running executable, ending with its separator.
     virtual std::string executableDirectory() = 0;
+
+    // An error nobody can see on screen, as the program ends unattended: by default to
+    // standard error; a backend adds the system's log where there is one.
+    virtual void reportUnattended(const std::string& text);
 };
 
 std::unique_ptr<Platform> createNativePlatform();

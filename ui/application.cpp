@@ -50,6 +50,12 @@ void Application::run() {
     if (forms_.empty()) return;
     mainForm().showForm();
     while (!terminated_) processEvents();
+    runExitPath();
+}
+
+void Application::runExitPath() {
+    if (exitPathRun_) return;
+    exitPathRun_ = true;
     hideHint();
     if (openMenu_) openMenu_->closeMenu();
     for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) (*it)->hideForm();
@@ -99,6 +105,12 @@ void Application::fireDueTimers() {
 void Application::showErrorReport(const std::string& message) {
     std::string text = message;
     if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+    if (unattended_) {
+        // A window now would wait for ever for an answer nobody can give.
+        platform_.reportUnattended(text);
+        exitStatus_ = 1;
+        return;
+    }
     if (onErrorReport) onErrorReport(text);
     ++openReports_;
     struct Closed {
@@ -172,7 +184,15 @@ void Application::restored() {
 
 void Application::regionalSettingsChanged() { regional_ = platform_.regional(); }
 
-void Application::sessionEnding() { terminate(); }
+void Application::sessionEnding() {
+    unattended_ = true;
+    terminate();
+}
+
+void Application::sessionEndsNow() {
+    sessionEnding();
+    runExitPath();
+}
 
 void Application::screenChanged() {
     if (OnDisplayChange && !terminated_) guard(OnDisplayChange);

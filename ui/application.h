@@ -50,6 +50,10 @@ public:
     void run();
     void terminate() { terminated_ = true; }
     bool terminated() const { return terminated_; }
+    // The system ends the program: no window waits for an answer any more.
+    bool endingUnattended() const { return unattended_; }
+    // 0, or 1 once an error could only be reported unattended.
+    int exitStatus() const { return exitStatus_; }
     // One round of the loop: wait for the next event or timer, then handle what is due.
     void processEvents();
 
@@ -104,6 +108,7 @@ public:
     void restored() override;
     void regionalSettingsChanged() override;
     void sessionEnding() override;
+    void sessionEndsNow() override;
     void driveSpaceAnswered(int drive, const platform::DriveSpace& space) override;
     void screenChanged() override;
 
@@ -119,8 +124,13 @@ private:
     PopupMenu* openMenu_ = nullptr;
     std::unique_ptr<HintWindow> hint_;
     bool terminated_ = false;
+    bool unattended_ = false;
+    bool exitPathRun_ = false;
+    int exitStatus_ = 0;
 
     void formCreated(Form& form);
+    // Hides every form, then runs the destroy handlers in reverse order of creation; once.
+    void runExitPath();
     std::int64_t nextDeadline() const;
     void fireDueTimers();
     void refreshInputEnabled();

@@ -172,11 +172,14 @@ void Form::close() {
 
 ModalResult Form::showModal(ModalEnd end) {
     if (onScreen_ || modal_) return ModalResult::mrNone;
+    // Nobody is there to answer.
+    if (app_.endingUnattended()) return ModalResult::mrCancel;
     modal_ = true;
     modalResult_ = ModalResult::mrNone;
     app_.beginModal(*this);
     showForm();
-    while (modalResult_ == ModalResult::mrNone && onScreen_ && (end == ModalEnd::WhenClosed || !app_.terminated()))
+    while (modalResult_ == ModalResult::mrNone && onScreen_ && !app_.endingUnattended() &&
+           (end == ModalEnd::WhenClosed || !app_.terminated()))
         app_.processEvents();
     hideForm();
     modal_ = false;

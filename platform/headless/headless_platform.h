@@ -99,6 +99,7 @@ public:
     std::optional<platform::DriveSpace> requestDriveSpace(int drive) override;
     void requestPower(platform::PowerRequest request) override;
     std::string executableDirectory() override;
+    void reportUnattended(const std::string& text) override { record({"error-log", text}); }
 
     // Used by the windows.
     void registerWindow(HeadlessWindow* window);

@@ -42,6 +42,8 @@ public:
     bool replaceFile(const std::string& path, std::string_view content);
 
     LocalTime localTime();
+    // Standard error and the system log.
+    void reportUnattended(const std::string& text);
 
     // Plays the sound theme's sound for an event ("bell"); false when it cannot be played
     // (no libcanberra, no theme, no audio device), so the caller can fall back.

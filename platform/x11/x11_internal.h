@@ -159,6 +159,7 @@ public:
 
     void requestPower(PowerRequest request) override { services_.requestPower(request); }
     std::string executableDirectory() override { return services_.executableDirectory(); }
+    void reportUnattended(const std::string& text) override { services_.reportUnattended(text); }
 
     int textWidth(std::string_view utf8, const FontSpec& font) override;
     int lineHeight(const FontSpec& font) override;

@@ -338,6 +338,27 @@ def session_end_display(s):
     check(written == {"Lomake": {"Left": "10", "Top": "20", "Tst": "101"}}, f"the exit wrote the settings: {written}")
 
 
+def session_end_display_refused(s):
+    """The display goes away while the folder refuses writes: no report waits on the dead
+    display; the program ends at once with the message on standard error and status 1, and
+    the file is as it was."""
+    settings = "[Lomake]\nTst=101\nP=5\nLeft=10\ntop=20\n"
+    start_marked_bar(s, settings, at=(10, 20))
+    # Root writes into a read-only folder, but not into a read-only mount.
+    subprocess.run(["mount", "--bind", s.home, s.home], check=True)
+    try:
+        subprocess.run(["mount", "-o", "remount,ro,bind", s.home], check=True)
+        s.xvfb.terminate()
+        s.xvfb.wait()
+        code = s.wait_exit("the program to end with its display", timeout=3)
+    finally:
+        subprocess.run(["umount", "-l", s.home], check=True)
+    output = s.bar_log()
+    check(code == 1, f"status {code}; its output:\n{output}")
+    check(f"Unable to write to {s.settings_path}." in output, f"the message is on standard error: {output!r}")
+    check(s.settings() == settings, f"the file is as it was: {s.settings()!r}")
+
+
 def no_display(s):
     """Without a display the program says so and ends with status 1."""
     for display in (None, free_display_name()):
@@ -397,6 +418,7 @@ CASES = {
     "power_confirmed": (power_confirmed, ("bus",)),
     "session_end_signal": (session_end_signal, ()),
     "session_end_display": (session_end_display, ()),
+    "session_end_display_refused": (session_end_display_refused, ()),
     "no_display": (no_display, ("no-display",)),
     "wayland_without_layer_shell": (wayland_without_layer_shell, ("weston",)),
 }

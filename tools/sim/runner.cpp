@@ -84,7 +84,7 @@ void ScenarioRunner::startProgram() {
         platform_.record({"write", std::string(section), std::string(key), std::string(value)});
     });
     platform_.onIdle = [this] { executeUntilYield(); };
-    RunProgram(*app_);
+    exitStatus_ = RunProgram(*app_);
     running_ = false;
     platform_.onIdle = nullptr;
     platform_.record({"exit"});

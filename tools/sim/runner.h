@@ -52,6 +52,8 @@ public:
     // A machine command whose change the running program hears of at once: the line yields
     // to the program like an input, so the lines after it see what the program made of it.
     void yieldAfterLine() { yieldAfterLine_ = true; }
+    // What the program returned once it has ended.
+    int exitStatus() const { return exitStatus_; }
     // Runs the program; returns when it has ended or the script stops it.
     void startProgram();
 
@@ -81,6 +83,7 @@ private:
     bool running_ = false;
     bool yieldAfterLine_ = false;
     int clickSerial_ = 0;
+    int exitStatus_ = 0;
 
     // Executes lines until one hands the program an input or lets time pass.
     void executeUntilYield();

@@ -1,0 +1,12 @@
+#include "platform/platform.h"
+
+#include <cstdio>
+
+namespace vatro::platform {
+
+void Platform::reportUnattended(const std::string& text) {
+    std::fprintf(stderr, "Vatro: %s\n", text.c_str());
+    std::fflush(stderr);
+}
+
+}  // namespace vatro::platform

@@ -30,25 +30,28 @@ constexpr std::array kRows{
     ui::LayoutRow{"Panel1", Kind::Panel, "", {0, 0, 387, 30}},
     ui::LayoutRow{"Panel2", Kind::Panel, "Panel1", {4, 4, 84, 22}, {.style = kLowered}},
     ui::LayoutRow{"Image2", Kind::Picture, "Panel2", {4, 1, 21, 23},
-                   {.picture = resources::AlarmClock, .style = kTransparent}},
+                  {.picture = resources::AlarmClock, .style = kTransparent}},
     ui::LayoutRow{"Kellonaika", Kind::Label, "Panel2", {26, 5, 54, 13},
-                   {.text = "12.00.00", .style = kBold | kTransparent}},
+                  {.text = "12.00.00", .style = kBold | kTransparent}},
     ui::LayoutRow{"Panel4", Kind::Panel, "Panel1", {92, 4, 80, 22}, {.style = kLowered}},
     ui::LayoutRow{"lPaivays", Kind::Label, "Panel4", {8, 5, 65, 13}, {.style = kBold}},
     ui::LayoutRow{"Panel3", Kind::Panel, "Panel1", {177, 4, 142, 22}, {.style = kLowered}},
     ui::LayoutRow{"Image3", Kind::Picture, "Panel3", {1, -8, 33, 31},
-                   {.picture = resources::Drive, .style = kStretch | kTransparent}},
+                  {.picture = resources::Drive, .style = kStretch | kTransparent,
+                   .onDblClick = ui::On<&TLomake::Options1Click>}},
     ui::LayoutRow{"Vapaatila", Kind::Label, "Panel3", {34, 5, 105, 13},
-                   {.text = "C: 420000 b free", .style = kBold | kShowHint}},
+                  {.text = "C: 420000 b free", .style = kBold | kShowHint,
+                   .onDblClick = ui::On<&TLomake::Options1Click>}},
     ui::LayoutRow{"Pylvas", Kind::Gauge, "Panel3", {48, 1, 91, 20}, {.style = kBold | kShowHint | kHidden}},
     ui::LayoutRow{"SpeedButton4", Kind::SpeedButton, "Panel1", {322, 4, 25, 22},
-                   {.picture = resources::WalkingFigure, .style = kShowHint, .hint = "Tietokoneen sammutus"}},
+                  {.picture = resources::WalkingFigure, .style = kShowHint, .hint = "Tietokoneen sammutus",
+                   .onClick = ui::On<&TLomake::SpeedButton4Click>}},
     ui::LayoutRow{"SpeedButton3", Kind::SpeedButton, "Panel1", {350, 4, 25, 22},
-                   {.picture = resources::CircularArrows, .style = kShowHint,
-                    .hint = "Tietokoneen uudelleenkäynnistys"}},
+                  {.picture = resources::CircularArrows, .style = kShowHint, .hint = "Tietokoneen uudelleenkäynnistys",
+                   .onClick = ui::On<&TLomake::SpeedButton3Click>}},
     ui::LayoutRow{"nappi", Kind::Button, "", {2, 4, 57, 22},
-                   {.text = "OK", .picture = resources::CheckMark, .style = kDefault | kHidden | kShowHint,
-                    .hint = "Get back to the normal state"}},
+                  {.text = "OK", .picture = resources::CheckMark, .style = kDefault | kHidden | kShowHint,
+                   .hint = "Get back to the normal state", .onClick = ui::On<&TLomake::nappiClick>}},
 };
 
 constexpr ui::FormDescription kForm{
@@ -59,6 +62,9 @@ constexpr ui::FormDescription kForm{
     .clientSize = {377, 89},
     .color = ui::clSilver,
     .rows = kRows,
+    .onCreate = ui::On<&TLomake::FormCreate>,
+    .onShow = ui::On<&TLomake::FormShow>,
+    .onDestroy = ui::On<&TLomake::FormDestroy>,
 };
 
 }  // namespace
@@ -81,18 +87,10 @@ TLomake::TLomake(ui::Application& app) : ui::Form(app, "Lomake", kForm) {
     Ajastin.onTimer = [this] { AjastinTimer(); };
     Ajastin2.onTimer = [this] { Ajastin2Timer(); };
     app.OnDriveSpace = [this](int drive, const platform::DriveSpace& space) { DriveSpaceAnswered(drive, space); };
-    Image3.onDblClick = [this] { Options1Click(); };
-    Vapaatila.onDblClick = [this] { Options1Click(); };
-    SpeedButton3.onClick = [this] { SpeedButton3Click(); };
-    SpeedButton4.onClick = [this] { SpeedButton4Click(); };
-    nappi.onClick = [this] { nappiClick(); };
 
     // Bound here rather than in FormCreate, so an error there cannot leave the bar behind
     // when the screen changes.
     app.OnDisplayChange = [this] { DisplayChanged(); };
-    onCreate = [this] { FormCreate(); };
-    onShow = [this] { FormShow(); };
-    onDestroy = [this] { FormDestroy(); };
 }
 
 void TLomake::FormCreate() {

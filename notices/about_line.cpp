@@ -19,30 +19,31 @@ using ui::Kind;
 constexpr std::array kRows = {
     ui::LayoutRow{"Panel1", Kind::Panel, "", {0, 0, 369, 329}, {.style = ui::kLowered | ui::kInnerRaised}},
     ui::LayoutRow{"Label2", Kind::Label, "Panel1", {136, 160, 0, 0},
-                   {.text = "Ohjelmointi: Vatro-työryhmä", .style = ui::kAutoSize}},
+                  {.text = "Ohjelmointi: Vatro-työryhmä", .style = ui::kAutoSize}},
     ui::LayoutRow{"Label3", Kind::Label, "Panel1", {148, 176, 0, 0},
-                   {.text = "Kuvitus: Vatro-työryhmä", .style = ui::kAutoSize}},
-    ui::LayoutRow{"Kuvitus", Kind::Picture, "Panel1", {40, 8, 289, 153}, {.picture = &resources::AboutPicture1}},
+                  {.text = "Kuvitus: Vatro-työryhmä", .style = ui::kAutoSize}},
+    ui::LayoutRow{"Kuvitus", Kind::Picture, "Panel1", {40, 8, 289, 153},
+                  {.picture = &resources::AboutPicture1, .onClick = ui::On<&TAboutBox::KuvitusClick>}},
     ui::LayoutRow{"SpeedButton4", Kind::SpeedButton, "Panel1", {288, 298, 75, 25},
-                   {.text = "Ok", .picture = &resources::OkGlyph, .style = ui::kBold | ui::kCancel}},
+                  {.text = "Ok", .picture = &resources::OkGlyph, .style = ui::kBold | ui::kCancel,
+                   .onClick = ui::On<&TAboutBox::SpeedButton4Click>}},
     ui::LayoutRow{"Kuvitus2", Kind::Picture, "Panel1", {40, 8, 294, 139},
-                   {.picture = &resources::AboutPicture2, .style = ui::kHidden}},
+                  {.picture = &resources::AboutPicture2, .style = ui::kHidden,
+                   .onClick = ui::On<&TAboutBox::Kuvitus2Click>}},
     ui::LayoutRow{"Teksti", Kind::Label, "Panel1", {24, 200, 321, 17},
-                   {.text = "Palaute ja kysymykset ohjelman kotisivun kautta.", .style = ui::kWordWrap}},
+                  {.text = "Palaute ja kysymykset ohjelman kotisivun kautta.", .style = ui::kWordWrap}},
     ui::LayoutRow{"Label4", Kind::Label, "Panel1", {16, 264, 0, 0},
-                   {.text = "Erikoiskiitokset Betatestiryhmälle !", .style = ui::kAutoSize}},
+                  {.text = "Erikoiskiitokset Betatestiryhmälle !", .style = ui::kAutoSize}},
     ui::LayoutRow{"Label5", Kind::Label, "Panel1", {56, 280, 89, 41},
-                   {.text = "Testaaja 1, Testaaja 2 ja Testaaja 3", .style = ui::kWordWrap}},
+                  {.text = "Testaaja 1, Testaaja 2 ja Testaaja 3", .style = ui::kWordWrap}},
     ui::LayoutRow{"Label1", Kind::Label, "Panel1", {64, 224, 0, 0},
-                   {.text = "Sähköposti: palaute@vatro.invalid", .style = ui::kAutoSize}},
+                  {.text = "Sähköposti: palaute@vatro.invalid", .style = ui::kAutoSize}},
     ui::LayoutRow{"versio", Kind::Label, "Panel1", {152, 8, 0, 0},
-                   {.text = "Versio 1.14", .style = ui::kAutoSize | ui::kTransparent}},
+                  {.text = "Versio 1.14", .style = ui::kAutoSize | ui::kTransparent}},
 };
 
 constexpr ui::FormDescription kForm{
     .caption = "Vatro - Tietoja",
-    .frame = ui::BorderStyle::bsSingle,
-    .borderIcons = {.systemMenu = true, .minimize = false, .maximize = false},
     .clientSize = {369, 330},
     .position = ui::FormPosition::poScreenCenter,
     .rows = kRows,
@@ -53,9 +54,6 @@ constexpr ui::FormDescription kForm{
 TAboutBox::TAboutBox(ui::Application& app) : ui::Form(app, "AboutBox", kForm) {
     // The first picture is dark where the version stands; black text would vanish in it.
     versio.setFontColor(ui::clWhite);
-    Kuvitus.onClick = [this] { KuvitusClick(); };
-    Kuvitus2.onClick = [this] { Kuvitus2Click(); };
-    control<ui::SpeedButton>("SpeedButton4").onClick = [this] { SpeedButton4Click(); };
 }
 
 void TAboutBox::KuvitusClick() {

@@ -21,17 +21,18 @@ constexpr const char* kAdvice =
 
 constexpr std::array kRows = {
     ui::LayoutRow{"Label1", Kind::Label, "", {32, 16, 0, 0},
-                   {.text = "vatro.vt - tiedosto on kateissa !", .style = ui::kAutoSize}},
+                  {.text = "vatro.vt - tiedosto on kateissa !", .style = ui::kAutoSize}},
     ui::LayoutRow{"Label2", Kind::Label, "", {16, 40, 209, 73}, {.text = kAdvice, .style = ui::kWordWrap}},
     ui::LayoutRow{"SpeedButton1", Kind::SpeedButton, "", {32, 128, 81, 25},
-                   {.text = "Jatka", .picture = &resources::ContinueGlyph, .style = ui::kBold}},
+                  {.text = "Jatka", .picture = &resources::ContinueGlyph, .style = ui::kBold,
+                   .onClick = ui::On<&Tvaroitus::SpeedButton1Click>}},
     ui::LayoutRow{"SpeedButton2", Kind::SpeedButton, "", {136, 128, 81, 25},
-                   {.text = "Asetukset", .picture = &resources::SettingsGlyph, .style = ui::kBold}},
+                  {.text = "Asetukset", .picture = &resources::SettingsGlyph, .style = ui::kBold,
+                   .onClick = ui::On<&Tvaroitus::SpeedButton2Click>}},
 };
 
 constexpr ui::FormDescription kForm{
     .caption = "Varoitus !",
-    .frame = ui::BorderStyle::bsSingle,
     .borderIcons = {.systemMenu = true, .minimize = true, .maximize = true},
     .clientSize = {246, 162},
     .position = ui::FormPosition::poScreenCenter,
@@ -40,10 +41,7 @@ constexpr ui::FormDescription kForm{
 
 }  // namespace
 
-Tvaroitus::Tvaroitus(ui::Application& app) : ui::Form(app, "varoitus", kForm) {
-    control<ui::SpeedButton>("SpeedButton1").onClick = [this] { SpeedButton1Click(); };
-    control<ui::SpeedButton>("SpeedButton2").onClick = [this] { SpeedButton2Click(); };
-}
+Tvaroitus::Tvaroitus(ui::Application& app) : ui::Form(app, "varoitus", kForm) {}
 
 void Tvaroitus::SpeedButton1Click() { close(); }
 

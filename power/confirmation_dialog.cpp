@@ -14,9 +14,11 @@ using ui::Kind;
 constexpr std::array kRows = {
     ui::LayoutRow{"Label1", Kind::Label, "", {64, 8, 87, 13}, {.text = "Oletko varma ?", .style = ui::kBold}},
     ui::LayoutRow{"Einappi", Kind::SpeedButton, "", {8, 40, 73, 25},
-                   {.text = "En", .picture = &resources::NoGlyph, .style = ui::kBold | ui::kCancel}},
+                  {.text = "En", .picture = &resources::NoGlyph, .style = ui::kBold | ui::kCancel,
+                   .onClick = ui::On<&TConfirmationDialog::EinappiClick>}},
     ui::LayoutRow{"Joonappi", Kind::SpeedButton, "", {136, 40, 73, 25},
-                   {.text = "Kyllä", .picture = &resources::YesGlyph, .style = ui::kBold}},
+                  {.text = "Kyllä", .picture = &resources::YesGlyph, .style = ui::kBold,
+                   .onClick = ui::On<&TConfirmationDialog::JoonappiClick>}},
 };
 
 // The three dialogs differ only in their caption.
@@ -35,10 +37,7 @@ constexpr ui::FormDescription Described(std::string_view caption) {
 }  // namespace
 
 TConfirmationDialog::TConfirmationDialog(ui::Application& app, std::string name, std::string_view caption)
-    : ui::Form(app, std::move(name), Described(caption)) {
-    Einappi.onClick = [this] { EinappiClick(); };
-    Joonappi.onClick = [this] { JoonappiClick(); };
-}
+    : ui::Form(app, std::move(name), Described(caption)) {}
 
 void TConfirmationDialog::EinappiClick() { close(); }
 

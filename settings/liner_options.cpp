@@ -30,14 +30,16 @@ constexpr std::array kRows = {
     ui::LayoutRow{"Panel1", Kind::Panel, "", {2, 0, 311, 145}},
     ui::LayoutRow{"Panel2", Kind::Panel, "Panel1", {0, 0, 161, 145}},
     ui::LayoutRow{"Label1", Kind::Label, "Panel2", {16, 16, 0, 0},
-                   {.text = "Valitse tarkkailtava asema :", .style = ui::kAutoSize}},
-    ui::LayoutRow{"A_valitsin", Kind::DriveSelector, "Panel2", {16, 32, 121, 19}},
+                  {.text = "Valitse tarkkailtava asema :", .style = ui::kAutoSize}},
+    ui::LayoutRow{"A_valitsin", Kind::DriveSelector, "Panel2", {16, 32, 121, 19},
+                  {.onChange = ui::On<&TOptions::A_valitsinChange>}},
     ui::LayoutRow{"Label4", Kind::Label, "Panel2", {56, 64, 0, 0}, {.text = "Huom !", .style = ui::kAutoSize}},
     ui::LayoutRow{"Label5", Kind::Label, "Panel2", {24, 80, 121, 49},
-                   {.text = "Tarkkailutoiminto ei toimi toivotusti romppu- tai korppuaseman kanssa.", .style = ui::kWordWrap}},
+                  {.text = "Tarkkailutoiminto ei toimi toivotusti romppu- tai korppuaseman kanssa.",
+                   .style = ui::kWordWrap}},
     ui::LayoutRow{"Label2", Kind::Label, "Panel1", {178, 16, 0, 0}, {.text = "Näytä", .style = ui::kAutoSize}},
     ui::LayoutRow{"rVapaa", Kind::RadioButton, "Panel1", {216, 8, 73, 17},
-                   {.text = "Vapaa tila", .style = ui::kChecked}},
+                  {.text = "Vapaa tila", .style = ui::kChecked}},
     ui::LayoutRow{"rKulutettu", Kind::RadioButton, "Panel1", {216, 25, 81, 15}, {.text = "Kulutettu tila"}},
     ui::LayoutRow{"Panel7", Kind::Panel, "Panel1", {159, 48, 152, 97}},
     ui::LayoutRow{"Label9", Kind::Label, "Panel7", {21, 8, 0, 0}, {.text = "Näytä tila", .style = ui::kAutoSize}},
@@ -53,29 +55,36 @@ constexpr std::array kRows = {
     ui::LayoutRow{"cVarm3", Kind::CheckBox, "Panel4", {8, 72, 145, 16}, {.text = "Uudelleenkäynnistys"}},
     ui::LayoutRow{"cOnTop", Kind::CheckBox, "Panel3", {176, 16, 129, 16}, {.text = "Aina päällimmäisenä"}},
     ui::LayoutRow{"cPiip", Kind::CheckBox, "Panel3", {176, 32, 129, 16}, {.text = "Piippaa tasatunnein"}},
-    ui::LayoutRow{"cVarit", Kind::CheckBox, "Panel3", {176, 56, 129, 16}, {.text = "Aktiiviset värit"}},
+    ui::LayoutRow{"cVarit", Kind::CheckBox, "Panel3", {176, 56, 129, 16},
+                  {.text = "Aktiiviset värit", .onClick = ui::On<&TOptions::cVaritClick>}},
     ui::LayoutRow{"Label6", Kind::Label, "Panel3", {168, 80, 0, 0},
-                   {.text = "Vapaatilan raja", .style = ui::kAutoSize}},
+                  {.text = "Vapaatilan raja", .style = ui::kAutoSize}},
     ui::LayoutRow{"spinni", Kind::SpinEdit, "Panel3", {240, 75, 41, 22},
-                   {.style = ui::kDisabled, .minValue = 5, .maxValue = 99, .value = 25}},
+                  {.style = ui::kDisabled, .minValue = 5, .maxValue = 99, .value = 25}},
     ui::LayoutRow{"Label7", Kind::Label, "Panel3", {280, 80, 0, 0}, {.text = "%", .style = ui::kAutoSize}},
     ui::LayoutRow{"Panel5", Kind::Panel, "", {2, 239, 161, 123}},
     ui::LayoutRow{"Label8", Kind::Label, "Panel5", {16, 10, 0, 0},
-                   {.text = "Ohjelman sijoitus näytöllä", .style = ui::kAutoSize}},
+                  {.text = "Ohjelman sijoitus näytöllä", .style = ui::kAutoSize}},
     ui::LayoutRow{"Panel6", Kind::Panel, "Panel5", {29, 29, 97, 65}},
-    ui::LayoutRow{"bVas_Ylak", Kind::SpeedButton, "Panel6", {0, 0, 17, 17}, {.picture = &resources::CornerTopLeft}},
-    ui::LayoutRow{"bOik_Ylak", Kind::SpeedButton, "Panel6", {80, 0, 17, 17}, {.picture = &resources::CornerTopRight}},
-    ui::LayoutRow{"bVas_Alak", Kind::SpeedButton, "Panel6", {0, 48, 17, 17}, {.picture = &resources::CornerBottomLeft}},
+    ui::LayoutRow{"bVas_Ylak", Kind::SpeedButton, "Panel6", {0, 0, 17, 17},
+                  {.picture = &resources::CornerTopLeft, .onClick = ui::On<&TOptions::bVas_YlakClick>}},
+    ui::LayoutRow{"bOik_Ylak", Kind::SpeedButton, "Panel6", {80, 0, 17, 17},
+                  {.picture = &resources::CornerTopRight, .onClick = ui::On<&TOptions::bOik_YlakClick>}},
+    ui::LayoutRow{"bVas_Alak", Kind::SpeedButton, "Panel6", {0, 48, 17, 17},
+                  {.picture = &resources::CornerBottomLeft, .onClick = ui::On<&TOptions::bVas_AlakClick>}},
     ui::LayoutRow{"bOik_Alak", Kind::SpeedButton, "Panel6", {80, 48, 17, 17},
-                   {.picture = &resources::CornerBottomRight}},
+                  {.picture = &resources::CornerBottomRight, .onClick = ui::On<&TOptions::bOik_AlakClick>}},
     ui::LayoutRow{"lPaikka", Kind::Label, "Panel6", {8, 26, 81, 13}, {.text = kTopRight, .style = ui::kCentered}},
     ui::LayoutRow{"customi", Kind::CheckBox, "Panel5", {24, 100, 129, 16}, {.text = "Itse valittu paikka"}},
     ui::LayoutRow{"bSulje", Kind::Button, "", {192, 256, 97, 25},
-                   {.text = "Sulje", .picture = &resources::NoGlyph, .style = ui::kBold}},
+                  {.text = "Sulje", .picture = &resources::NoGlyph, .style = ui::kBold,
+                   .onClick = ui::On<&TOptions::bSuljeClick>}},
     ui::LayoutRow{"bDefaults", Kind::Button, "", {192, 296, 97, 25},
-                   {.text = "Oletukset", .picture = &resources::CircularArrows, .style = ui::kBold}},
+                  {.text = "Oletukset", .picture = &resources::CircularArrows, .style = ui::kBold,
+                   .onClick = ui::On<&TOptions::bDefaultsClick>}},
     ui::LayoutRow{"bSave", Kind::Button, "", {192, 336, 97, 25},
-                   {.text = "Tallenna", .picture = &resources::YesGlyph, .style = ui::kBold}},
+                  {.text = "Tallenna", .picture = &resources::YesGlyph, .style = ui::kBold,
+                   .onClick = ui::On<&TOptions::bSaveClick>}},
 };
 
 // Read when the dialog is created and written on "Tallenna" and "Oletukset", after the
@@ -93,6 +102,7 @@ constexpr ui::FormDescription kForm{
     .designedPosition = {276, 185},
     .position = ui::FormPosition::poScreenCenter,
     .rows = kRows,
+    .onCreate = ui::On<&TOptions::FormCreate>,
 };
 
 }  // namespace
@@ -103,19 +113,7 @@ int DriveNumberOfLetter(char letter, int held) {
     return held;
 }
 
-TOptions::TOptions(ui::Application& app) : ui::Form(app, "Options", kForm) {
-
-    A_valitsin.onChange = [this] { A_valitsinChange(); };
-    bVas_Ylak.onClick = [this] { bVas_YlakClick(); };
-    bOik_Ylak.onClick = [this] { bOik_YlakClick(); };
-    bVas_Alak.onClick = [this] { bVas_AlakClick(); };
-    bOik_Alak.onClick = [this] { bOik_AlakClick(); };
-    cVarit.onClick = [this] { cVaritClick(); };
-    bSave.onClick = [this] { bSaveClick(); };
-    bDefaults.onClick = [this] { bDefaultsClick(); };
-    bSulje.onClick = [this] { bSuljeClick(); };
-    onCreate = [this] { FormCreate(); };
-}
+TOptions::TOptions(ui::Application& app) : ui::Form(app, "Options", kForm) {}
 
 void TOptions::FormCreate() {
     {

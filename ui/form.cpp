@@ -76,6 +76,9 @@ Form::Form(Application& app, std::string name, const FormDescription& descriptio
     setFormPosition(description.designedPosition.x, description.designedPosition.y);
     setFormPosition(description.position);
     BuildLayout(*this, description.rows);
+    onCreate = Bound(*this, description.onCreate);
+    onShow = Bound(*this, description.onShow);
+    onDestroy = Bound(*this, description.onDestroy);
 }
 
 Form::~Form() = default;

@@ -59,13 +59,22 @@ Control& Create(Form& form, Control& parent, const LayoutRow& row) {
         }
         case Kind::SpinEdit:
             return parent.add<SpinEdit>(name, row.bounds, options.minValue, options.maxValue, options.value);
-        case Kind::DriveSelector:
-            return parent.add<DriveSelector>(name, row.bounds, form.application().platform().currentDrive());
+        case Kind::DriveSelector: {
+            DriveSelector& selector =
+                parent.add<DriveSelector>(name, row.bounds, form.application().platform().currentDrive());
+            selector.onChange = Bound(form, options.onChange);
+            return selector;
+        }
     }
     throw std::logic_error("unknown control kind");
 }
 
 }  // namespace
+
+Handler Bound(Form& form, FormHandler handler) {
+    if (!handler) return {};
+    return [&form, handler] { handler(form); };
+}
 
 void BuildLayout(Form& form, std::span<const LayoutRow> rows) {
     for (const LayoutRow& row : rows) {
@@ -78,6 +87,8 @@ void BuildLayout(Form& form, std::span<const LayoutRow> rows) {
         if (options.style & kShowHint) c.setShowHint(true);
         if (options.style & kCancel) form.setCancelButton(&c);
         if (!options.hint.empty()) c.setHint(std::string(options.hint));
+        c.onClick = Bound(form, options.onClick);
+        c.onDblClick = Bound(form, options.onDblClick);
         // Auto-sized labels measure themselves once they know their form's fonts. Nothing
         // else is made ready here: a drive list fills only when it is first needed.
         if (row.kind == Kind::Label) c.handleNeeded();

@@ -35,6 +35,23 @@ enum Style : unsigned {
     kCancel = 1u << 14,       // buttons, flat ones too: Escape presses it
 };
 
+// A handler of the form that the description builds: one of its class's member functions,
+// named in the table as On<&TForm::ButtonClick>.
+using FormHandler = void (*)(Form& form);
+
+template <class>
+struct FormClassOf;
+template <class F>
+struct FormClassOf<void (F::*)()> {
+    using type = F;
+};
+template <auto handler>
+void RunOn(Form& form) {
+    (static_cast<typename FormClassOf<decltype(handler)>::type&>(form).*handler)();
+}
+template <auto handler>
+inline constexpr FormHandler On = &RunOn<handler>;
+
 // What a row may say beyond its place; written with designated initializers, so a row
 // names only what it sets: {.text = "OK", .style = kBold}.
 struct RowOptions {
@@ -45,6 +62,9 @@ struct RowOptions {
     int minValue = 0;   // spin edits: range and value
     int maxValue = 0;
     int value = 0;
+    FormHandler onClick = nullptr;
+    FormHandler onDblClick = nullptr;
+    FormHandler onChange = nullptr;   // drive selectors
 };
 
 struct LayoutRow {
@@ -66,7 +86,13 @@ struct FormDescription {
     FormPosition position = FormPosition::poDesigned;
     Color color = clBtnFace;
     std::span<const LayoutRow> rows = {};
+    FormHandler onCreate = nullptr;
+    FormHandler onShow = nullptr;
+    FormHandler onDestroy = nullptr;
 };
+
+// The handler that runs `handler` on `form`, or an empty one.
+Handler Bound(Form& form, FormHandler handler);
 
 // Creates the rows' controls in order on the form; a row's parent must come before it.
 void BuildLayout(Form& form, std::span<const LayoutRow> rows);

@@ -15,6 +15,8 @@ In each round:
   - memory: resident set (VmRSS) and its peak (VmHWM) after the steady run;
   - for vatro, the resident set again after its About box has been opened from the menu,
     painted and closed.
+Then one more run of vatro alone on a headless sway (its Wayland backend), with the CPU,
+wake-ups and memory over the same steady time beside the X11 medians.
 vatro runs in a folder of its own with a settings file that carries the marker, so no
 warning shows; where it clicks comes from vatro-sim's dump of the layout tables. This is a
 benchmark, not a test: it prints figures and verdicts and ends with status 0 whatever they
@@ -303,6 +305,45 @@ def report(results, rounds):
     print(f"wake-ups  {wake:.1f} a minute, target at most {WAKEUPS_PER_MINUTE}: {verdict(wake <= WAKEUPS_PER_MINUTE)}")
 
 
+def wayland_row(vatro, probe, x11_rounds, seconds):
+    """The same bar through its Wayland backend on a headless sway: CPU, wake-ups and memory
+    over the same steady run, beside the X11 medians. The compositor and the program run as
+    the backend tests run them (an unprivileged user when this runs as root)."""
+    sys.path.insert(0, os.path.join(REPO, "tests", "backends"))
+    from wlsession import WlSession, require  # noqa: E402
+    from xsession import TestFailure, poll  # noqa: E402
+    try:
+        require()
+        with WlSession("bench", vatro, probe) as s:
+            s.write_settings(SETTINGS)
+            s.start_bar()
+            # Shown when the silver of the bar's surface stands at its top right corner.
+            poll("the bar on the output", lambda: s.screenshot().pixel(1920 - 377 + 90, 15) == (192, 192, 192),
+                 timeout=20)
+            s.park_pointer()
+            time.sleep(1.0)
+            pid = s.bar.pid
+            cpu0, wake0, t0 = cpu_ns(pid), wakeups(pid), time.monotonic()
+            time.sleep(seconds)
+            cpu1, wake1, t1 = cpu_ns(pid), wakeups(pid), time.monotonic()
+            minutes = (t1 - t0) / 60.0
+            row = {"cpu_ms_per_minute": (cpu1 - cpu0) / 1e6 / minutes, "wakeups_per_minute": (wake1 - wake0) / minutes,
+                   "rss_kb": status_kb(pid, "VmRSS"), "peak_kb": status_kb(pid, "VmHWM")}
+    except (TestFailure, OSError, subprocess.SubprocessError) as error:
+        print(f"\nWayland: not measured ({error})")
+        return
+    print(f"\nWayland (headless sway), one run of {seconds:g} s, beside the X11 medians")
+    print(f"{'':30}{'wayland':>10}{'x11':>10}")
+    for label, key, scale in [("CPU, ms per minute", "cpu_ms_per_minute", 1.0),
+                              ("wake-ups per minute", "wakeups_per_minute", 1.0),
+                              ("resident, MB", "rss_kb", 1024.0), ("peak resident, MB", "peak_kb", 1024.0)]:
+        print(f"{label:30}{row[key] / scale:10.2f}{median(x11_rounds, key) / scale:10.2f}")
+    x11_wakeups = median(x11_rounds, "wakeups_per_minute")
+    ok = row["wakeups_per_minute"] <= max(x11_wakeups, WAKEUPS_PER_MINUTE)
+    print(f"wake-ups  {row['wakeups_per_minute']:.1f} a minute, no more than on X11 ({x11_wakeups:.1f}) "
+          f"or the target ({WAKEUPS_PER_MINUTE}): {verdict(ok)}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("vatro", nargs="?", default=os.path.join(REPO, "build", "vatro"))
@@ -310,6 +351,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=9, help="rounds whose medians are taken (9)")
     parser.add_argument("--seconds", type=float, default=10.0, help="steady running in each round (10)")
     parser.add_argument("--breakdown", action="store_true", help="show resident memory by mapping, first round")
+    parser.add_argument("--probe", help="vatro-wl-probe, for the Wayland row (default: in the build beside vatro)")
     args = parser.parse_args()
     sim = args.sim or os.path.join(os.path.dirname(os.path.abspath(args.vatro)), "vatro-sim")
 
@@ -355,6 +397,9 @@ def main():
             server.wait()
         shutil.rmtree(folder, ignore_errors=True)
     report(results, args.rounds)
+    probe = args.probe or os.path.join(os.path.dirname(os.path.abspath(args.vatro)), "platform", "wayland",
+                                       "vatro-wl-probe")
+    wayland_row(args.vatro, probe, results["vatro"], args.seconds)
     return 0
 
 

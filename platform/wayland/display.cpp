@@ -36,7 +36,10 @@ const wl_output_listener outputListener = {
     [](void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height, std::int32_t) {
         if (flags & WL_OUTPUT_MODE_CURRENT) static_cast<Output*>(data)->mode = {width, height};
     },
-    [](void*, wl_output*) {},
+    [](void* data, wl_output*) {
+        auto* output = static_cast<Output*>(data);
+        output->owner->outputChanged(*output);
+    },
     [](void* data, wl_output*, std::int32_t factor) { static_cast<Output*>(data)->scale = std::max(1, factor); },
     nullptr,  // name and description: later versions than the one bound
     nullptr,
@@ -47,7 +50,10 @@ const zxdg_output_v1_listener xdgOutputListener = {
     [](void* data, zxdg_output_v1*, std::int32_t width, std::int32_t height) {
         static_cast<Output*>(data)->logical = {width, height};
     },
-    [](void*, zxdg_output_v1*) {},
+    [](void* data, zxdg_output_v1*) {
+        auto* output = static_cast<Output*>(data);
+        output->owner->outputChanged(*output);
+    },
     [](void*, zxdg_output_v1*, const char*) {},
     [](void*, zxdg_output_v1*, const char*) {},
 };
@@ -151,6 +157,7 @@ void WaylandPlatform::bindGlobal(std::uint32_t name, const char* interface, std:
         wl_seat_add_listener(seat_, &seatListener, this);
     } else if (which == wl_output_interface.name) {
         auto output = std::make_unique<Output>();
+        output->owner = this;
         output->name = name;
         output->output = bind<wl_output>(registry_, name, &wl_output_interface, version, 2);
         wl_output_add_listener(output->output, &outputListener, output.get());
@@ -176,6 +183,7 @@ void WaylandPlatform::removeGlobal(std::uint32_t name) {
         if ((*it)->xdgOutput) zxdg_output_v1_destroy((*it)->xdgOutput);
         wl_output_destroy((*it)->output);
         outputs_.erase(it);
+        if (!outputs_.empty()) outputChanged(*outputs_.front());
         return;
     }
 }
@@ -183,6 +191,15 @@ void WaylandPlatform::removeGlobal(std::uint32_t name) {
 void WaylandPlatform::beep() {
     // A Wayland compositor has no bell of its own: the sound theme's bell, or silence.
     if (services_.playEventSound("bell")) linux_desktop::noteBeepForTests("sound-theme");
+}
+
+void WaylandPlatform::outputChanged(const Output& output) {
+    if (outputs_.empty() || &output != outputs_.front().get()) return;
+    Size now = screenSize();
+    if (now == announcedScreen_ || now.width <= 0 || now.height <= 0) return;
+    // The first size is the one the program starts with, not a change.
+    if (announcedScreen_.width > 0) screenChangePending_ = true;
+    announcedScreen_ = now;
 }
 
 Size WaylandPlatform::screenSize() {

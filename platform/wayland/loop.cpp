@@ -39,6 +39,10 @@ bool WaylandPlatform::dispatchPending() {
         activatePending_ = false;
         if (appEvents_) appEvents_->activated();
     }
+    if (screenChangePending_) {
+        screenChangePending_ = false;
+        if (appEvents_) appEvents_->screenChanged();
+    }
     return count > 0;
 }
 

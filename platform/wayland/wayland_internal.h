@@ -159,6 +159,7 @@ private:
 };
 
 struct Output {
+    WaylandPlatform* owner = nullptr;
     wl_output* output = nullptr;
     zxdg_output_v1* xdgOutput = nullptr;
     std::uint32_t name = 0;
@@ -225,6 +226,8 @@ public:
     void startMove(WaylandWindow& window, Point client);
     WaylandWindow* find(wl_surface* surface) const;
     void flush();
+    // The first output's size may have changed: the program hears of it after this batch.
+    void outputChanged(const Output& output);
 
 private:
     friend struct Listeners;
@@ -294,6 +297,8 @@ private:
     bool appFocused_ = false;
     bool focusLeft_ = false;
     bool activatePending_ = false;
+    bool screenChangePending_ = false;
+    Size announcedScreen_;
     std::uint32_t lastTime_ = 0;
     std::int64_t timeWraps_ = 0;
 

@@ -26,19 +26,20 @@ def bar_shown_at(shot, place):
     """The bar is exactly BAR_WIDTH x BAR_HEIGHT at `place`: silver between its boxes, and
     the background right outside each edge that lies on the screen."""
     x, y = place
+    screen_width, screen_height = shot.width, shot.height
     if any(shot.pixel(x + gx, y + gy) != SILVER for gx, gy in PANEL_GAPS):
         return False
     outside = []
     if x > 0:
         outside.append((x - 1, y + BAR_HEIGHT // 2))
-    if x + BAR_WIDTH < SCREEN_WIDTH:
+    if x + BAR_WIDTH < screen_width:
         outside.append((x + BAR_WIDTH, y + BAR_HEIGHT // 2))
     if y > 0:
         outside.append((x + BAR_WIDTH // 2, y - 1))
-    if y + BAR_HEIGHT < SCREEN_HEIGHT:
+    if y + BAR_HEIGHT < screen_height:
         outside.append((x + BAR_WIDTH // 2, y + BAR_HEIGHT))
     inside = [(x, y), (x + BAR_WIDTH - 1, y), (x, y + BAR_HEIGHT - 1), (x + BAR_WIDTH - 1, y + BAR_HEIGHT - 1)]
-    on_screen = [(px, py) for px, py in inside if 0 <= px < SCREEN_WIDTH and 0 <= py < SCREEN_HEIGHT]
+    on_screen = [(px, py) for px, py in inside if 0 <= px < screen_width and 0 <= py < screen_height]
     return (all(shot.pixel(*p) == BACKGROUND for p in outside) and
             all(shot.pixel(*p) != BACKGROUND for p in on_screen))
 
@@ -193,12 +194,26 @@ def compositor_lost(s):
     check(written == {"Lomake": {"Left": "10", "Top": "20", "Tst": "101"}}, f"the exit wrote the settings: {written}")
 
 
+def screen_change(s):
+    """When the output changes size, a bar in a corner stays in that corner, and the place
+    saved is the one it has on the new screen."""
+    start_bar(s, "[Lomake]\nTst=101\nP=2\n")
+    wait_bar_at(s, (SCREEN_WIDTH - BAR_WIDTH, SCREEN_HEIGHT - BAR_HEIGHT), "the bar at the bottom right")
+    s.swaymsg("output", "HEADLESS-1", "mode", "1600x900")
+    wait_bar_at(s, (1600 - BAR_WIDTH, 900 - BAR_HEIGHT), "the bar at the new output's bottom right")
+    s.end_bar()
+    written = parse_ini(s.settings())["Lomake"]
+    check((written.get("Left"), written.get("Top")) == (str(1600 - BAR_WIDTH), str(900 - BAR_HEIGHT)),
+          f"the exit saved the place on the new output: {written}")
+
+
 CASES = {
     "corners": corners,
     "on_top": on_top,
     "menu_about_exit": menu_about_exit,
     "move_mode": move_mode,
     "compositor_lost": compositor_lost,
+    "screen_change": screen_change,
 }
 
 

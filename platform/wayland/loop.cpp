@@ -116,6 +116,15 @@ void WaylandPlatform::endSession() {
     sessionEndPending_ = false;
     if (sessionEnded_ || !appEvents_) return;
     sessionEnded_ = true;
+    // From here a terminating signal ends the program at once, even while the exit path
+    // waits in a system call.
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        ::signal(signal, SIG_DFL);
+        sigaddset(&set, signal);
+    }
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
     appEvents_->sessionEnding();
 }
 

@@ -196,6 +196,7 @@ public:
     std::optional<DriveSpace> requestDriveSpace(int drive) override { return services_.requestDriveSpace(drive); }
     void requestPower(PowerRequest request) override { services_.requestPower(request); }
     std::string executableDirectory() override { return services_.executableDirectory(); }
+    void reportUnattended(const std::string& text) override { services_.reportUnattended(text); }
 
     int textWidth(std::string_view utf8, const FontSpec& font) override { return fonts_.textWidth(utf8, font); }
     int lineHeight(const FontSpec& font) override { return fonts_.lineHeight(font); }

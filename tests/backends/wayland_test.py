@@ -194,6 +194,26 @@ def compositor_lost(s):
     check(written == {"Lomake": {"Left": "10", "Top": "20", "Tst": "101"}}, f"the exit wrote the settings: {written}")
 
 
+def compositor_lost_refused(s):
+    """The compositor goes away while the folder refuses writes: no report waits on the dead
+    compositor; the program ends at once with the message on standard error and status 1,
+    and the file is as it was."""
+    settings = "[Lomake]\nTst=101\nP=5\nLeft=10\ntop=20\n"
+    start_bar(s, settings)
+    wait_bar_at(s, (10, 20), "the bar at its stored place")
+    os.chmod(s.home, 0o555)  # the program runs as an unprivileged user, whom this stops
+    try:
+        s.sway.terminate()
+        s.sway.wait()
+        code = s.wait_exit("the program to end with its compositor", timeout=3)
+    finally:
+        os.chmod(s.home, 0o755)
+    output = s.bar_log()
+    check(code == 1, f"status {code}; its output:\n{output}")
+    check(f"Unable to write to {s.settings_path}." in output, f"the message is on standard error: {output!r}")
+    check(s.settings() == settings, f"the file is as it was: {s.settings()!r}")
+
+
 def screen_change(s):
     """When the output changes size, a bar in a corner stays in that corner, and the place
     saved is the one it has on the new screen."""
@@ -213,6 +233,7 @@ CASES = {
     "menu_about_exit": menu_about_exit,
     "move_mode": move_mode,
     "compositor_lost": compositor_lost,
+    "compositor_lost_refused": compositor_lost_refused,
     "screen_change": screen_change,
 }
 

@@ -43,6 +43,13 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// a * b / c to the nearest integer, halves away from zero; c > 0. The one rounding rule of
+// every scaling by the display's density, in the framework and in the backends alike.
+constexpr int MulDiv(int a, int b, int c) {
+    const std::int64_t product = static_cast<std::int64_t>(a) * b, half = c / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / c : -((-product + half) / c));
+}
+
 // 0xRRGGBB.
 using Rgb = std::uint32_t;
 

@@ -10,7 +10,7 @@
 
 namespace vatro::ui {
 
-Application::Application(platform::Platform& platform) : platform_(platform) {
+Application::Application(platform::Platform& platform) : platform_(platform), scale_(platform.dpi()) {
     regional_ = platform_.regional();
     platform_.setAppEvents(this);
 }
@@ -20,6 +20,10 @@ Application::~Application() {
     hint_.reset();
     // Forms go in reverse order of creation; their timers unregister on the way.
     while (!forms_.empty()) forms_.pop_back();
+}
+
+Painter Application::painter(platform::Canvas& canvas, const platform::Rect& clip) {
+    return Painter(canvas, platform_, {0, 0}, clip, scale_, &smoothImages_);
 }
 
 void Application::setTitle(std::string title) {

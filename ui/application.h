@@ -10,6 +10,8 @@
 
 #include "platform/platform.h"
 #include "ui/control.h"
+#include "ui/scale.h"
+#include "ui/smooth_images.h"
 
 namespace vatro::ui {
 
@@ -26,6 +28,11 @@ public:
     Application& operator=(const Application&) = delete;
 
     platform::Platform& platform() const { return platform_; }
+    // The density every window is laid out for, the display's as the platform reported it
+    // at start.
+    const Scale& scale() const { return scale_; }
+    // A painter on one of the program's windows, at that density.
+    Painter painter(platform::Canvas& canvas, const platform::Rect& clip);
     const std::string& title() const { return title_; }
     void setTitle(std::string title);
 
@@ -114,6 +121,8 @@ public:
 
 private:
     platform::Platform& platform_;
+    Scale scale_;
+    SmoothImages smoothImages_;
     std::string title_;
     std::vector<std::unique_ptr<Form>> forms_;
     std::vector<Form*> transientForms_;

@@ -32,7 +32,10 @@ void Button::paint(Painter& p) {
     bool down = pressedLook();
     p.buttonFrame(r, down);
     PaintGlyphAndCaption(p, r, glyph_, caption(), font(), enabled(), down ? 1 : 0);
-    if (hasFocus()) p.focusRect({r.x + 3, r.y + 3, r.width - 6, r.height - 6}, color());
+    if (hasFocus()) {
+        const int inset = p.scale()(3);
+        p.focusRect({r.x + inset, r.y + inset, r.width - 2 * inset, r.height - 2 * inset}, color());
+    }
 }
 
 void Button::describe(PropertyList& out) const {

@@ -24,30 +24,34 @@ void CheckBox::setChecked(bool checked) {
 }
 
 void CheckBox::paintCaption(Painter& p) {
+    const Scale& s = p.scale();
     int y = (height() - p.lineHeight(font())) / 2;
+    int x = s(kBox + 4);
     Painter inside = p.clipped(clientRect());
     if (enabled()) {
-        inside.text({kBox + 4, y}, caption(), font());
+        inside.text({x, y}, caption(), font());
     } else {
-        inside.text({kBox + 5, y + 1}, caption(), font(), clBtnHighlight);
-        inside.text({kBox + 4, y}, caption(), font(), clBtnShadow);
+        inside.text({x + 1, y + 1}, caption(), font(), clBtnHighlight);
+        inside.text({x, y}, caption(), font(), clBtnShadow);
     }
     if (hasFocus())
-        inside.focusRect({kBox + 2, y - 1, p.textWidth(caption(), font()) + 4, p.lineHeight(font()) + 2}, color());
+        inside.focusRect({x - 2, y - 1, p.textWidth(caption(), font()) + 4, p.lineHeight(font()) + 2}, color());
 }
 
 void CheckBox::paint(Painter& p) {
     p.fill(clientRect(), color());
-    int y = (height() - kBox) / 2;
-    Rect box{0, y, kBox, kBox};
-    p.fill({1, y + 1, kBox - 2, kBox - 2}, enabled() && !pressedLook() ? clWindow : clBtnFace);
+    const int size = p.scale()(kBox);
+    int y = (height() - size) / 2;
+    Rect box{0, y, size, size};
+    p.fill({1, y + 1, size - 2, size - 2}, enabled() && !pressedLook() ? clWindow : clBtnFace);
     p.sunkenFrame(box);
     if (checked()) {
         Color mark = enabled() ? clWindowText : clGrayText;
         // A check mark of seven short columns, three pixels tall.
+        Painter inBox = p.child(box);
         for (int k = 0; k < 7; ++k) {
-            int top = k < 3 ? y + 5 + k : y + 7 - (k - 2);
-            p.fill({3 + k, top, 1, 3}, mark);
+            int top = k < 3 ? 5 + k : 7 - (k - 2);
+            inBox.fillScaled({3 + k, top, 1, 3}, mark);
         }
     }
     paintCaption(p);
@@ -84,20 +88,22 @@ bool RadioButton::tabStop() const {
 
 void RadioButton::paint(Painter& p) {
     p.fill(clientRect(), color());
-    int y = (height() - 12) / 2;
+    const int size = p.scale()(12);
+    int y = (height() - size) / 2;
+    Painter circle = p.child({0, y, size, size});
     // A round box drawn from rows, so every backend shows the same pixels.
     static constexpr int kRow[12][2] = {{4, 8}, {2, 10}, {1, 11}, {1, 11}, {0, 12}, {0, 12},
                                         {0, 12}, {0, 12}, {1, 11}, {1, 11}, {2, 10}, {4, 8}};
     for (int r = 0; r < 12; ++r) {
-        p.fill({kRow[r][0], y + r, kRow[r][1] - kRow[r][0], 1}, r < 6 ? clBtnShadow : clBtnHighlight);
+        circle.fillScaled({kRow[r][0], r, kRow[r][1] - kRow[r][0], 1}, r < 6 ? clBtnShadow : clBtnHighlight);
         if (r > 0 && r < 11)
-            p.fill({kRow[r][0] + 1, y + r, kRow[r][1] - kRow[r][0] - 2, 1},
-                   enabled() && !pressedLook() ? clWindow : clBtnFace);
+            circle.fillScaled({kRow[r][0] + 1, r, kRow[r][1] - kRow[r][0] - 2, 1},
+                              enabled() && !pressedLook() ? clWindow : clBtnFace);
     }
     if (checked()) {
         Color dot = enabled() ? clWindowText : clGrayText;
-        p.fill({5, y + 4, 2, 4}, dot);
-        p.fill({4, y + 5, 4, 2}, dot);
+        circle.fillScaled({5, 4, 2, 4}, dot);
+        circle.fillScaled({4, 5, 4, 2}, dot);
     }
     paintCaption(p);
 }

@@ -1,5 +1,6 @@
 #include "ui/control.h"
 
+#include "ui/application.h"
 #include "ui/form.h"
 
 namespace vatro::ui {
@@ -14,6 +15,8 @@ Control::~Control() = default;
 
 void Control::adopt(std::unique_ptr<Control> child) {
     child->parent_ = this;
+    // A control's font is designed for 96 DPI, like its place; it grows with the form's density.
+    if (Form* f = form()) child->font_.spec = f->application().scale().font(child->font_.spec);
     children_.push_back(std::move(child));
     children_.back()->invalidate();
 }
@@ -165,6 +168,7 @@ void Control::describe(PropertyList& out) const {
     out.emplace_back("height", std::to_string(bounds_.height));
     out.emplace_back("font_color", ColorName(font_.color));
     out.emplace_back("bold", FlagText(font_.spec.bold));
+    out.emplace_back("font_height", std::to_string(font_.spec.height));
     out.emplace_back("show_hint", FlagText(showHint_));
     out.emplace_back("color", ColorName(color_));
     out.emplace_back("focused", FlagText(hasFocus()));

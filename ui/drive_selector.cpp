@@ -73,11 +73,14 @@ void DriveSelector::paint(Painter& p) {
     Rect r = clientRect();
     p.fill(r, enabled() ? color() : clBtnFace);
     p.sunkenFrame(r);
-    Rect button{r.width - kButtonWidth - 2, 2, kButtonWidth, r.height - 4};
+    const Scale& s = p.scale();
+    Rect button{r.width - s(kButtonWidth) - 2, 2, s(kButtonWidth), r.height - 4};
     p.fill(button, clBtnFace);
     p.buttonFrame(button, false);
     int cx = button.x + button.width / 2, cy = button.y + button.height / 2;
-    for (int k = 0; k < 4; ++k) p.fill({cx - 3 + k, cy - 1 + k, 7 - 2 * k, 1}, enabled() ? clBtnText : clGrayText);
+    // Seven pixels wide and four tall at 96 DPI.
+    Painter arrow = p.child({cx - s(3), cy - s(1), s(7), s(4)});
+    for (int k = 0; k < 4; ++k) arrow.fillScaled({k, k, 7 - 2 * k, 1}, enabled() ? clBtnText : clGrayText);
     // With the focus, the shown drive stands in the selection colours within a focus
     // rectangle, as a focused drop-down list shows its entry.
     bool focus = hasFocus();
@@ -86,7 +89,8 @@ void DriveSelector::paint(Painter& p) {
     if (shown_ >= 0 && shown_ < static_cast<int>(drives_.size())) {
         Painter inside = p.clipped({2, 2, button.x - 2, r.height - 4});
         Color text = !enabled() ? clGrayText : focus ? clHighlightText : font().color;
-        inside.text({4, (r.height - p.lineHeight(font())) / 2}, drives_[static_cast<std::size_t>(shown_)].label, font(), text);
+        inside.text({s(4), (r.height - p.lineHeight(font())) / 2}, drives_[static_cast<std::size_t>(shown_)].label, font(),
+                    text);
     }
     if (focus) p.focusRect(item, clHighlight);
 }

@@ -19,11 +19,11 @@ using platform::Rect;
 namespace {
 
 // Classic frame metrics, used until the window system tells the real ones.
-platform::FrameExtents ClassicFrame(BorderStyle style) {
+platform::FrameExtents ClassicFrame(BorderStyle style, const Scale& s) {
     switch (style) {
         case BorderStyle::bsNone: return {};
-        case BorderStyle::bsToolWindow: return {3, 19, 3, 3};
-        case BorderStyle::bsSingle: return {3, 22, 3, 3};
+        case BorderStyle::bsToolWindow: return {s(3), s(19), s(3), s(3)};
+        case BorderStyle::bsSingle: return {s(3), s(22), s(3), s(3)};
     }
     return {};
 }
@@ -65,6 +65,7 @@ void HandleNeededTree(Control& control) {
 Form::Form(Application& app, std::string name) : Control(std::move(name)), app_(app) {
     setVisible(false);
     setColor(clBtnFace);
+    setFont({app.scale().font(font().spec), font().color});
 }
 
 Form::Form(Application& app, std::string name, const FormDescription& description) : Form(app, std::move(name)) {
@@ -95,7 +96,13 @@ void Form::setFormPosition(int left, int top) {
     if (window_) window_->setPosition({left, top});
 }
 
-platform::FrameExtents Form::frame() const { return window_ ? window_->frame() : ClassicFrame(borderStyle_); }
+platform::FrameExtents Form::frame() const {
+    return window_ ? window_->frame() : ClassicFrame(borderStyle_, app_.scale());
+}
+
+int Form::clientWidth() const { return app_.scale().unscaled(width()); }
+int Form::clientHeight() const { return app_.scale().unscaled(height()); }
+void Form::setClientSize(int width, int height) { setSize(app_.scale()(width), app_.scale()(height)); }
 
 int Form::formWidth() const {
     auto f = frame();
@@ -337,7 +344,7 @@ void Form::describe(PropertyList& out) const {
 }
 
 void Form::paint(platform::Canvas& canvas, const Rect& damaged) {
-    Painter painter(canvas, app_.platform(), {0, 0}, damaged.intersected(clientRect()));
+    Painter painter = app_.painter(canvas, damaged.intersected(clientRect()));
     if (painter.nothingToPaint()) return;
     PaintTree(*this, painter);
 }

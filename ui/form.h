@@ -64,9 +64,11 @@ public:
     void setFormPosition(int left, int top);
     int formWidth() const;
     int formHeight() const;
-    int clientWidth() const { return width(); }
-    int clientHeight() const { return height(); }
-    void setClientSize(int width, int height) { setSize(width, height); }
+    // The client size in the layout's 96-DPI pixels, scaled to the display's density;
+    // width() and height() (and formWidth(), formHeight()) are what the screen shows.
+    int clientWidth() const;
+    int clientHeight() const;
+    void setClientSize(int width, int height);
     void setBounds(const platform::Rect& bounds) override;
 
     // On screen now.

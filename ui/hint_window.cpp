@@ -11,14 +11,14 @@ namespace {
 constexpr std::int64_t kHintDelayMs = 500;
 }
 
-HintWindow::HintWindow(Application& app) : app_(app) {}
+HintWindow::HintWindow(Application& app) : app_(app) { font_.spec = app_.scale().font(font_.spec); }
 HintWindow::~HintWindow() = default;
 
 void HintWindow::hover(Form& form, Control& control, std::int64_t now) {
     hideHint();
     text_ = control.hint();
     platform::Point bottomLeft = control.toForm({0, control.height()});
-    at_ = form.clientToScreen({bottomLeft.x, bottomLeft.y + 4});
+    at_ = form.clientToScreen({bottomLeft.x, bottomLeft.y + app_.scale()(4)});
     pending_ = true;
     showAt_ = now + kHintDelayMs;
 }
@@ -32,7 +32,8 @@ void HintWindow::hideHint() {
 void HintWindow::tick(std::int64_t now) {
     if (!pending_ || now < showAt_) return;
     pending_ = false;
-    platform::Size size{app_.platform().textWidth(text_, font_.spec) + 8, app_.platform().lineHeight(font_.spec) + 4};
+    const Scale& s = app_.scale();
+    platform::Size size{app_.platform().textWidth(text_, font_.spec) + s(8), app_.platform().lineHeight(font_.spec) + s(4)};
     if (!window_) {
         platform::WindowOptions options;
         options.kind = platform::WindowKind::Popup;
@@ -44,7 +45,7 @@ void HintWindow::tick(std::int64_t now) {
     platform::Size screen = app_.platform().screenSize();
     platform::Point at = at_;
     if (at.x + size.width > screen.width) at.x = std::max(0, screen.width - size.width);
-    if (at.y + size.height > screen.height) at.y = std::max(0, at.y - size.height - 30);
+    if (at.y + size.height > screen.height) at.y = std::max(0, at.y - size.height - s(30));
     window_->setPosition(at);
     window_->show();
     window_->invalidate({0, 0, size.width, size.height});
@@ -53,13 +54,13 @@ void HintWindow::tick(std::int64_t now) {
 
 void HintWindow::paint(platform::Canvas& canvas, const platform::Rect& damaged) {
     platform::Size size = window_ ? window_->clientSize() : platform::Size{};
-    Painter p(canvas, app_.platform(), {0, 0}, damaged.intersected({0, 0, size.width, size.height}));
+    Painter p = app_.painter(canvas, damaged.intersected({0, 0, size.width, size.height}));
     p.fill({0, 0, size.width, size.height}, clInfoBk);
     p.line({0, 0}, {size.width - 1, 0}, clBlack);
     p.line({0, 0}, {0, size.height - 1}, clBlack);
     p.line({0, size.height - 1}, {size.width - 1, size.height - 1}, clBlack);
     p.line({size.width - 1, 0}, {size.width - 1, size.height - 1}, clBlack);
-    p.text({4, 2}, text_, font_, clBlack);
+    p.text({p.scale()(4), p.scale()(2)}, text_, font_, clBlack);
 }
 
 }  // namespace vatro::ui

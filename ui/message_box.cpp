@@ -20,22 +20,24 @@ public:
     MessageIconControl(Rect bounds, MessageIcon icon) : Control("Icon"), icon_(icon) { setBounds(bounds); }
     std::string_view kind() const override { return "icon"; }
     void paint(Painter& p) override {
-        const int size = 32;
+        // The disc is as large as the control; the marks on it are drawn at 96 DPI and scaled.
+        const int size = width();
+        const double radius = size / 2.0 - 0.5;
         Color disc = icon_ == MessageIcon::Error ? clRed : clBlue;
         for (int y = 0; y < size; ++y) {
-            double dy = y - 15.5;
+            double dy = y - radius;
             int half = 0;
-            while ((half + 0.5) * (half + 0.5) + dy * dy <= 15.5 * 15.5) ++half;
-            if (half > 0) p.fill({16 - half, y, 2 * half, 1}, disc);
+            while ((half + 0.5) * (half + 0.5) + dy * dy <= radius * radius) ++half;
+            if (half > 0) p.fill({size / 2 - half, y, 2 * half, 1}, disc);
         }
         if (icon_ == MessageIcon::Error) {
             for (int k = 0; k < 14; ++k) {
-                p.fill({9 + k, 9 + k, 2, 2}, clWhite);
-                p.fill({21 - k, 9 + k, 2, 2}, clWhite);
+                p.fillScaled({9 + k, 9 + k, 2, 2}, clWhite);
+                p.fillScaled({21 - k, 9 + k, 2, 2}, clWhite);
             }
         } else {
-            p.fill({15, 8, 3, 3}, clWhite);
-            p.fill({15, 13, 3, 11}, clWhite);
+            p.fillScaled({15, 8, 3, 3}, clWhite);
+            p.fillScaled({15, 13, 3, 11}, clWhite);
         }
     }
 
@@ -51,16 +53,18 @@ public:
         setBorderIcons({true, false, false});
         setFormPosition(FormPosition::poScreenCenter);
         setCaption(caption);
+        // Laid out in device pixels: the text's width is measured, the margins are scaled.
         platform::TextMetrics& metrics = app.platform();
-        Font font;
-        int textWidth = metrics.textWidth(text, font.spec);
-        int lineHeight = metrics.lineHeight(font.spec);
-        int clientWidth = std::max(59 + textWidth + 17, 75 + 2 * 20);
-        int clientHeight = 11 + 32 + 14 + 23 + 11;
-        setClientSize(clientWidth, clientHeight);
-        add<MessageIconControl>(Rect{11, 11, 32, 32}, icon);
-        add<Label>("Message", Rect{59, 11 + (32 - lineHeight) / 2, textWidth, lineHeight}, text);
-        Button& ok = add<Button>("OK", Rect{(clientWidth - 75) / 2, clientHeight - 11 - 23, 75, 23}, "OK");
+        const Scale& s = app.scale();
+        platform::FontSpec spec = font().spec;
+        int textWidth = metrics.textWidth(text, spec);
+        int lineHeight = metrics.lineHeight(spec);
+        int clientWidth = std::max(s(59) + textWidth + s(17), s(75 + 2 * 20));
+        int clientHeight = s(11 + 32 + 14 + 23 + 11);
+        setSize(clientWidth, clientHeight);
+        add<MessageIconControl>(Rect{s(11), s(11), s(32), s(32)}, icon);
+        add<Label>("Message", Rect{s(59), s(11) + (s(32) - lineHeight) / 2, textWidth, lineHeight}, text);
+        Button& ok = add<Button>("OK", Rect{(clientWidth - s(75)) / 2, clientHeight - s(11) - s(23), s(75), s(23)}, "OK");
         ok.onClick = [this] { close(); };
         setDefaultButton(&ok);
         // A report with one button takes Escape as that button, as the system's own do.

@@ -3,21 +3,24 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ui/smooth_images.h"
+
 namespace vatro::ui {
 
 using platform::Point;
 using platform::Rect;
 
-Painter::Painter(platform::Canvas& canvas, platform::TextMetrics& metrics, Point origin, const Rect& clip)
-    : canvas_(canvas), metrics_(metrics), origin_(origin), clip_(clip) {}
+Painter::Painter(platform::Canvas& canvas, platform::TextMetrics& metrics, Point origin, const Rect& clip, Scale scale,
+                 SmoothImages* smooth)
+    : canvas_(canvas), metrics_(metrics), origin_(origin), clip_(clip), scale_(scale), smooth_(smooth) {}
 
 Painter Painter::child(const Rect& bounds) const {
     Rect inWindow = bounds.translated(origin_.x, origin_.y);
-    return Painter(canvas_, metrics_, {inWindow.x, inWindow.y}, clip_.intersected(inWindow));
+    return Painter(canvas_, metrics_, {inWindow.x, inWindow.y}, clip_.intersected(inWindow), scale_, smooth_);
 }
 
 Painter Painter::clipped(const Rect& area) const {
-    return Painter(canvas_, metrics_, origin_, clip_.intersected(area.translated(origin_.x, origin_.y)));
+    return Painter(canvas_, metrics_, origin_, clip_.intersected(area.translated(origin_.x, origin_.y)), scale_, smooth_);
 }
 
 void Painter::applyClip() const { canvas_.setClip(clip_); }
@@ -52,6 +55,11 @@ void Painter::text(Point at, std::string_view text, const Font& font, Color colo
 void Painter::image(const Rect& dest, const platform::Image& picture) {
     if (picture.empty() || dest.translated(origin_.x, origin_.y).intersected(clip_).empty()) return;
     applyClip();
+    const bool resized = dest.width != picture.width || dest.height != picture.height;
+    if (resized && smooth_ && !scale_.wholeFactor()) {
+        canvas_.image(dest.translated(origin_.x, origin_.y), smooth_->scaled(picture, {dest.width, dest.height}));
+        return;
+    }
     canvas_.image(dest.translated(origin_.x, origin_.y), picture);
 }
 

@@ -6,15 +6,20 @@
 #include "platform/canvas.h"
 #include "ui/color.h"
 #include "ui/font.h"
+#include "ui/scale.h"
 
 namespace vatro::ui {
+
+class SmoothImages;
 
 enum class Bevel { None, Raised, Lowered };
 
 class Painter {
 public:
+    // `scale` is the density the controls are laid out for; pictures drawn larger than they
+    // are at a density that is not a whole multiple of 96 are resampled through `smooth`.
     Painter(platform::Canvas& canvas, platform::TextMetrics& metrics, platform::Point origin,
-            const platform::Rect& clip);
+            const platform::Rect& clip, Scale scale = Scale(), SmoothImages* smooth = nullptr);
 
     // A painter for a child occupying `bounds` (in this painter's coordinates).
     Painter child(const platform::Rect& bounds) const;
@@ -27,9 +32,13 @@ public:
     }
 
     void fill(const platform::Rect& area, Color color);
+    // A rectangle given in 96-DPI pixels from this painter's origin: drawn marks (check
+    // marks, arrows, the radio circle) grow with the density as pictures do.
+    void fillScaled(const platform::Rect& designed, Color color) { fill(scale_.rect(designed), color); }
     void line(platform::Point from, platform::Point to, Color color);
     void text(platform::Point at, std::string_view text, const Font& font);
     void text(platform::Point at, std::string_view text, const Font& font, Color color);
+    // The picture scaled to `dest`: by repeating pixels, or smoothly (see above).
     void image(const platform::Rect& dest, const platform::Image& picture);
     // One-pixel bevel: light on top and left for raised, dark there for lowered.
     void bevel(const platform::Rect& area, Bevel kind);
@@ -44,12 +53,15 @@ public:
     int textWidth(std::string_view text, const Font& font) const;
     int lineHeight(const Font& font) const;
     platform::TextMetrics& metrics() const { return metrics_; }
+    const Scale& scale() const { return scale_; }
 
 private:
     platform::Canvas& canvas_;
     platform::TextMetrics& metrics_;
     platform::Point origin_;
     platform::Rect clip_;   // window coordinates
+    Scale scale_;
+    SmoothImages* smooth_;
 
     void applyClip() const;
 };

@@ -33,7 +33,7 @@ void Picture::paint(Painter& p) {
     if (fit_ == PictureFit::Stretch)
         inside.image(clientRect(), *picture);
     else
-        inside.image({0, 0, picture->width, picture->height}, *picture);
+        inside.image({0, 0, p.scale()(picture->width), p.scale()(picture->height)}, *picture);
 }
 
 void Picture::describe(PropertyList& out) const {

@@ -12,6 +12,7 @@ using platform::Point;
 using platform::Rect;
 
 namespace {
+// At 96 DPI; they grow with the density, the frame's lines stay one pixel wide.
 constexpr int kFrame = 3;
 constexpr int kItemHeight = 18;
 constexpr int kCheckColumn = 18;
@@ -26,7 +27,9 @@ void MenuItem::describe(PropertyList& out) const {
     out.emplace_back("visible", FlagText(visible));
 }
 
-PopupMenu::PopupMenu(Application& app, std::string name) : app_(app), name_(std::move(name)) {}
+PopupMenu::PopupMenu(Application& app, std::string name) : app_(app), name_(std::move(name)) {
+    font_.spec = app_.scale().font(font_.spec);
+}
 
 PopupMenu::~PopupMenu() {
     if (app_.openMenu() == this) app_.setOpenMenu(nullptr);
@@ -50,7 +53,8 @@ platform::Size PopupMenu::menuSize() const {
         widest = std::max(widest, app_.platform().textWidth(i.caption, font_.spec));
         ++count;
     }
-    return {kFrame * 2 + kCheckColumn + widest + kRightMargin, kFrame * 2 + count * kItemHeight};
+    const Scale& s = app_.scale();
+    return {s(kFrame) * 2 + s(kCheckColumn) + widest + s(kRightMargin), s(kFrame) * 2 + count * s(kItemHeight)};
 }
 
 Rect PopupMenu::itemRect(const MenuItem& item) const {
@@ -58,7 +62,8 @@ Rect PopupMenu::itemRect(const MenuItem& item) const {
     platform::Size size = menuSize();
     for (const auto& i : items_) {
         if (!i.visible) continue;
-        if (&i == &item) return {kFrame, kFrame + row * kItemHeight, size.width - 2 * kFrame, kItemHeight};
+        const Scale& s = app_.scale();
+        if (&i == &item) return {s(kFrame), s(kFrame) + row * s(kItemHeight), size.width - 2 * s(kFrame), s(kItemHeight)};
         ++row;
     }
     return {};
@@ -118,7 +123,7 @@ void PopupMenu::highlight(int index) {
 
 void PopupMenu::paint(platform::Canvas& canvas, const Rect& damaged) {
     platform::Size size = menuSize();
-    Painter p(canvas, app_.platform(), {0, 0}, damaged.intersected({0, 0, size.width, size.height}));
+    Painter p = app_.painter(canvas, damaged.intersected({0, 0, size.width, size.height}));
     if (p.nothingToPaint()) return;
     p.fill({0, 0, size.width, size.height}, clBtnFace);
     p.line({0, 0}, {size.width - 2, 0}, clBtnFace);
@@ -137,17 +142,20 @@ void PopupMenu::paint(platform::Canvas& canvas, const Rect& damaged) {
         bool lit = static_cast<int>(n) == highlighted_ && i.enabled;
         if (lit) p.fill(r, clHighlight);
         Color text = !i.enabled ? clGrayText : lit ? clHighlightText : clBtnText;
+        const Scale& s = p.scale();
         if (i.checked) {
-            int cx = r.x + kCheckColumn / 2, cy = r.y + r.height / 2;
+            int cx = r.x + s(kCheckColumn) / 2, cy = r.y + r.height / 2;
             if (i.kind == MenuItemKind::Radio) {
-                p.fill({cx - 2, cy - 1, 5, 3}, text);
-                p.fill({cx - 1, cy - 2, 3, 5}, text);
+                Painter dot = p.child({cx - s(2), cy - s(2), s(5), s(5)});
+                dot.fillScaled({0, 1, 5, 3}, text);
+                dot.fillScaled({1, 0, 3, 5}, text);
             } else {
-                for (int k = 0; k < 3; ++k) p.fill({cx - 3 + k, cy - 1 + k, 1, 3}, text);
-                for (int k = 0; k < 4; ++k) p.fill({cx + k, cy + 1 - k, 1, 3}, text);
+                Painter mark = p.child({cx - s(3), cy - s(2), s(7), s(6)});
+                for (int k = 0; k < 3; ++k) mark.fillScaled({k, 1 + k, 1, 3}, text);
+                for (int k = 0; k < 4; ++k) mark.fillScaled({3 + k, 3 - k, 1, 3}, text);
             }
         }
-        p.text({r.x + kCheckColumn, r.y + (r.height - lineHeight) / 2}, i.caption, font_, text);
+        p.text({r.x + s(kCheckColumn), r.y + (r.height - lineHeight) / 2}, i.caption, font_, text);
     }
 }
 

@@ -12,15 +12,17 @@ SpeedButton::SpeedButton(std::string name, Rect bounds, std::string caption, con
 
 void PaintGlyphAndCaption(Painter& p, const Rect& area, const Glyph& glyph, std::string_view caption, const Font& font,
                           bool enabled, int shift) {
-    constexpr int kSpacing = 4;
+    const Scale& s = p.scale();
+    const int spacing = s(4);
     int textWidth = caption.empty() ? 0 : p.textWidth(caption, font);
-    int glyphWidth = glyph.empty() ? 0 : glyph.width();
-    int total = glyphWidth + textWidth + (glyphWidth && textWidth ? kSpacing : 0);
+    int glyphWidth = glyph.empty() ? 0 : s(glyph.width());
+    int glyphHeight = glyph.empty() ? 0 : s(glyph.height());
+    int total = glyphWidth + textWidth + (glyphWidth && textWidth ? spacing : 0);
     int x = area.x + (area.width - total) / 2 + shift;
     if (!glyph.empty()) {
-        int y = area.y + (area.height - glyph.height()) / 2 + shift;
-        p.image({x, y, glyph.width(), glyph.height()}, enabled ? glyph.normal() : glyph.disabled());
-        x += glyphWidth + (textWidth ? kSpacing : 0);
+        int y = area.y + (area.height - glyphHeight) / 2 + shift;
+        p.image({x, y, glyphWidth, glyphHeight}, enabled ? glyph.normal() : glyph.disabled());
+        x += glyphWidth + (textWidth ? spacing : 0);
     }
     if (textWidth) {
         int y = area.y + (area.height - p.lineHeight(font)) / 2 + shift;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "ui/application.h"
+#include "ui/form.h"
+
 namespace vatro::ui {
 
 using platform::Rect;
@@ -10,11 +13,11 @@ namespace {
 constexpr int kArrowWidth = 15;
 
 void Arrow(Painter& p, const Rect& r, bool up, Color color) {
+    const Scale& s = p.scale();
     int cx = r.x + r.width / 2, cy = r.y + r.height / 2;
-    for (int k = 0; k < 3; ++k) {
-        int y = up ? cy - 1 + k : cy + 1 - k;
-        p.fill({cx - k, y, 2 * k + 1, 1}, color);
-    }
+    // Five pixels wide and three tall at 96 DPI, centred on the button.
+    Painter mark = p.child({cx - s(2), cy - s(1), s(5), s(3)});
+    for (int k = 0; k < 3; ++k) mark.fillScaled({2 - k, up ? k : 2 - k, 2 * k + 1, 1}, color);
 }
 }  // namespace
 
@@ -31,10 +34,15 @@ void SpinEdit::setValue(long long value) {
     invalidate();
 }
 
-Rect SpinEdit::upArrow() const { return {width() - kArrowWidth - 2, 2, kArrowWidth, (height() - 4) / 2}; }
+int SpinEdit::arrowWidth() const {
+    Form* f = const_cast<SpinEdit*>(this)->form();
+    return f ? f->application().scale()(kArrowWidth) : kArrowWidth;
+}
+
+Rect SpinEdit::upArrow() const { return {width() - arrowWidth() - 2, 2, arrowWidth(), (height() - 4) / 2}; }
 Rect SpinEdit::downArrow() const {
     int half = (height() - 4) / 2;
-    return {width() - kArrowWidth - 2, 2 + half, kArrowWidth, height() - 4 - half};
+    return {width() - arrowWidth() - 2, 2 + half, arrowWidth(), height() - 4 - half};
 }
 
 void SpinEdit::step(int delta) {
@@ -70,13 +78,14 @@ void SpinEdit::paint(Painter& p) {
     p.fill(r, enabled() ? color() : clBtnFace);
     p.sunkenFrame(r);
     std::string text = std::to_string(value_);
-    Painter inside = p.clipped({2, 2, r.width - kArrowWidth - 4, r.height - 4});
+    Painter inside = p.clipped({2, 2, r.width - arrowWidth() - 4, r.height - 4});
     int y = (r.height - p.lineHeight(font())) / 2;
     // A focused edit box shows its whole number selected.
     bool focus = hasFocus();
-    if (focus) inside.fill({3, y, p.textWidth(text, font()) + 2, p.lineHeight(font())}, clHighlight);
+    const int x = p.scale()(4);
+    if (focus) inside.fill({x - 1, y, p.textWidth(text, font()) + 2, p.lineHeight(font())}, clHighlight);
     Color ink = !enabled() ? clGrayText : focus ? clHighlightText : font().color;
-    inside.text({4, y}, text, font(), ink);
+    inside.text({x, y}, text, font(), ink);
     for (int arrow : {1, -1}) {
         Rect a = arrow == 1 ? upArrow() : downArrow();
         p.fill(a, clBtnFace);

@@ -25,6 +25,7 @@ public:
     bool keyDown(platform::Key key) override;
     void describe(PropertyList& out) const override;
 
+    int arrowWidth() const;
     platform::Rect upArrow() const;
     platform::Rect downArrow() const;
 

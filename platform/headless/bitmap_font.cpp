@@ -226,13 +226,23 @@ const Glyph& GlyphFor(char32_t cp) {
 
 }  // namespace
 
-int BitmapFont::textWidth(std::string_view utf8, bool bold) {
+int BitmapFont::textWidth(std::string_view utf8, bool bold, int height) {
     int width = 0;
     for (std::size_t pos = 0; pos < utf8.size();) width += GlyphFor(NextCodePoint(utf8, pos)).advance + (bold ? 1 : 0);
-    return width;
+    return platform::MulDiv(width, height, kDesignHeight);
 }
 
-void BitmapFont::render(std::string_view utf8, bool bold, const std::function<void(int x, int y)>& plot) {
+int BitmapFont::lineHeight(int height) { return platform::MulDiv(kLineHeight, height, kDesignHeight); }
+
+void BitmapFont::render(std::string_view utf8, bool bold, const std::function<void(int x, int y)>& plot, int height) {
+    if (height != kDesignHeight) {
+        auto edge = [height](int v) { return platform::MulDiv(v, height, kDesignHeight); };
+        render(utf8, bold, [&](int x, int y) {
+            for (int dy = edge(y); dy < edge(y + 1); ++dy)
+                for (int dx = edge(x); dx < edge(x + 1); ++dx) plot(dx, dy);
+        });
+        return;
+    }
     int originX = 0;
     for (std::size_t pos = 0; pos < utf8.size();) {
         const Glyph& glyph = GlyphFor(NextCodePoint(utf8, pos));

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+
+#include "platform/geometry.h"
 #include <string_view>
 
 namespace vatro::headless {
@@ -10,13 +12,21 @@ namespace vatro::headless {
 // Glyphs cover printable ASCII, ä ö å Ä Ö Å é ü; anything else (and malformed UTF-8,
 // byte by byte) shows as a box. Caps are 8 pixels high, the baseline lies under row 10
 // of the 13-pixel line box and descenders reach row 12.
+//
+// The glyphs are drawn for the 11-pixel UI font. Another height enlarges them as a whole by
+// height/11, nearest neighbour through the framework's rounding rule (source pixel x covers
+// MulDiv(x, height, 11) up to MulDiv(x + 1, height, 11)): at 22 pixels every pixel is
+// doubled exactly; at 17 pixels some rows and columns are repeated and others not.
 struct BitmapFont {
+    static constexpr int kDesignHeight = 11;
     static constexpr int kLineHeight = 13;  // line box height for the 11-pixel UI font
 
-    // Sum of the advances; bold adds one pixel per character.
-    static int textWidth(std::string_view utf8, bool bold);
+    // Sum of the advances; bold adds one pixel per character (before enlarging).
+    static int textWidth(std::string_view utf8, bool bold, int height = kDesignHeight);
+    static int lineHeight(int height = kDesignHeight);
     // Calls plot(x, y) once for every set pixel of the text whose line box's top-left is (0,0).
-    static void render(std::string_view utf8, bool bold, const std::function<void(int x, int y)>& plot);
+    static void render(std::string_view utf8, bool bold, const std::function<void(int x, int y)>& plot,
+                       int height = kDesignHeight);
 };
 
 }  // namespace vatro::headless

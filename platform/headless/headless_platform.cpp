@@ -137,12 +137,14 @@ std::vector<std::uint32_t> HeadlessPlatform::screenPixels() const {
             canvas.line({outer.x, outer.y}, {outer.x, outer.bottom() - 1}, 0xFFFFFF);
             canvas.line({outer.x, outer.bottom() - 1}, {outer.right() - 1, outer.bottom() - 1}, 0x000000);
             canvas.line({outer.right() - 1, outer.y}, {outer.right() - 1, outer.bottom() - 1}, 0x000000);
-            platform::Rect bar{outer.x + f.left, outer.y + 3, outer.width - f.left - f.right, f.top - 4};
+            platform::Rect bar{outer.x + f.left, outer.y + f.left, outer.width - f.left - f.right, f.top - f.left - 1};
             canvas.fill(bar, 0x000080);
             canvas.setClip(bar);
             platform::FontSpec bold;
             bold.bold = true;
-            canvas.text({bar.x + 3, bar.y + (bar.height - BitmapFont::kLineHeight) / 2 + 1}, w->title(), bold, 0xFFFFFF);
+            bold.height = scaled(bold.height);
+            canvas.text({bar.x + scaled(3), bar.y + (bar.height - BitmapFont::lineHeight(bold.height)) / 2 + 1}, w->title(),
+                        bold, 0xFFFFFF);
             if (w->options().closeBox) {
                 platform::Rect box{bar.right() - bar.height, bar.y + 2, bar.height - 2, bar.height - 4};
                 canvas.fill(box, 0xC0C0C0);
@@ -165,10 +167,10 @@ std::vector<std::uint32_t> HeadlessPlatform::screenPixels() const {
 }
 
 int HeadlessPlatform::textWidth(std::string_view utf8, const platform::FontSpec& font) {
-    return BitmapFont::textWidth(utf8, font.bold);
+    return BitmapFont::textWidth(utf8, font.bold, font.height);
 }
 
-int HeadlessPlatform::lineHeight(const platform::FontSpec&) { return BitmapFont::kLineHeight; }
+int HeadlessPlatform::lineHeight(const platform::FontSpec& font) { return BitmapFont::lineHeight(font.height); }
 
 std::optional<std::string> HeadlessPlatform::readFile(const std::string& path) { return file(path); }
 

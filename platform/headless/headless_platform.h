@@ -35,6 +35,9 @@ public:
     void removeExtraMonitors() { extraMonitors_.clear(); }
     // The system tells the program that the screen changed, as RandR would.
     void announceScreenChange();
+    void setDpi(int dpi) { dpi_ = dpi; }
+    // A length of the classic window frame at this density.
+    int scaled(int designed) const { return platform::MulDiv(designed, dpi_, 96); }
     void setLocalTime(const platform::LocalTime& time);
     void setRegional(const platform::Regional& regional) { regional_ = regional; }
     void setDrive(char letter, std::optional<VirtualDrive> drive);   // nullopt: absent
@@ -86,6 +89,7 @@ public:
                                                    platform::WindowEvents& events) override;
     platform::Size screenSize() override { return screen_; }
     std::vector<platform::Rect> monitors() override;
+    int dpi() override { return dpi_; }
     void setAppEvents(platform::AppEvents* events) override { appEvents_ = events; }
     void setApplicationTitle(const std::string& title) override { appTitle_ = title; }
     bool hideOwnWindow(std::string_view title) override;
@@ -109,6 +113,7 @@ public:
 private:
     platform::Size screen_{1024, 768};
     std::vector<platform::Rect> extraMonitors_;
+    int dpi_ = 96;
     std::int64_t now_ = 0;
     std::int64_t waitTarget_ = 0;
     std::int64_t clockBaseMs_ = 0;     // local time, in ms since 1970, at monotonic 0

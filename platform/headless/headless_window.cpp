@@ -24,10 +24,12 @@ void HeadlessWindow::setClientSize(platform::Size size) {
 }
 
 platform::FrameExtents HeadlessWindow::frame() const {
-    // The classic metrics: a three-pixel fixed frame and a title bar of 16 or 19 pixels.
+    // The classic metrics: a three-pixel fixed frame and a title bar of 16 or 19 pixels,
+    // growing with the display's density.
+    auto s = [this](int v) { return owner_.scaled(v); };
     switch (options_.kind) {
-        case platform::WindowKind::ToolWindow: return {3, 19, 3, 3};
-        case platform::WindowKind::Dialog: return {3, 22, 3, 3};
+        case platform::WindowKind::ToolWindow: return {s(3), s(19), s(3), s(3)};
+        case platform::WindowKind::Dialog: return {s(3), s(22), s(3), s(3)};
         case platform::WindowKind::Borderless:
         case platform::WindowKind::Popup: return {};
     }

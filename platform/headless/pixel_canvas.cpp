@@ -38,7 +38,7 @@ void PixelCanvas::line(platform::Point from, platform::Point to, platform::Rgb c
 }
 
 void PixelCanvas::text(platform::Point at, std::string_view utf8, const platform::FontSpec& font, platform::Rgb color) {
-    BitmapFont::render(utf8, font.bold, [&](int x, int y) { plot(at.x + x, at.y + y, color); });
+    BitmapFont::render(utf8, font.bold, [&](int x, int y) { plot(at.x + x, at.y + y, color); }, font.height);
 }
 
 void PixelCanvas::image(const Rect& dest, const platform::Image& picture) {

@@ -180,6 +180,10 @@ public:
 
     std::unique_ptr<Window> createWindow(const WindowOptions& options, WindowEvents& events) override;
     Size screenSize() override;
+    // Surfaces here are sized in logical pixels and their buffers attached at scale 1, so
+    // the framework lays out at 96; the output scale times 96 belongs here once buffers are
+    // drawn at the output's scale (wl_surface.set_buffer_scale, input and sizes scaled).
+    int dpi() override { return 96; }
     void setAppEvents(AppEvents* events) override { appEvents_ = events; }
     void setApplicationTitle(const std::string& title) override { applicationTitle_ = title; }
     bool hideOwnWindow(std::string_view title) override;

@@ -11,6 +11,7 @@
 
 #include "platform/x11/x11_internal.h"
 #include "platform/x11/x11_platform.h"
+#include "platform/x11/xft_dpi.h"
 
 namespace vatro::platform::x11 {
 namespace {
@@ -133,6 +134,10 @@ X11Platform::X11Platform(Display* display) : display_(display) {
     signalFd_ = signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
 
     regional_ = linux_desktop::readRegionalSettings();
+
+    // Xft reads the same resource for its own sizes; ours are pixel sizes scaled by it.
+    if (const char* value = XGetDefault(display_, "Xft", "dpi"))
+        if (auto dpi = ParseXftDpi(value)) dpi_ = *dpi;
 }
 
 X11Platform::~X11Platform() {

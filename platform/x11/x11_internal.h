@@ -142,6 +142,7 @@ public:
     std::unique_ptr<Window> createWindow(const WindowOptions& options, WindowEvents& events) override;
     Size screenSize() override;
     std::vector<Rect> monitors() override;
+    int dpi() override { return dpi_; }
     void setAppEvents(AppEvents* events) override { appEvents_ = events; }
     void setApplicationTitle(const std::string& title) override;
     bool hideOwnWindow(std::string_view title) override;
@@ -244,6 +245,7 @@ private:
     int randrEvent_ = -1;
     bool screenKnown_ = false;
     Size screenSize_;
+    int dpi_ = 96;
     Point origin_;
     std::vector<Rect> monitors_;   // in window coordinates, the primary first
 

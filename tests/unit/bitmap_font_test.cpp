@@ -146,5 +146,33 @@ TEST(BitmapFont, TextIsLaidOutLeftToRight) {
     EXPECT_EQ(Render("HH", false), expected);
 }
 
+TEST(BitmapFont, GrowsWithTheFontHeightByNearestNeighbour) {
+    // At twice the designed height every pixel becomes a two by two block, exactly.
+    Pixels doubled;
+    for (auto [x, y] : Render("Vatro 12", true))
+        for (int dy = 0; dy < 2; ++dy)
+            for (int dx = 0; dx < 2; ++dx) doubled.emplace(2 * x + dx, 2 * y + dy);
+    Pixels big;
+    BitmapFont::render("Vatro 12", true, [&](int x, int y) { big.emplace(x, y); }, 22);
+    EXPECT_EQ(big, doubled);
+    EXPECT_EQ(BitmapFont::textWidth("Vatro 12", true, 22), 2 * BitmapFont::textWidth("Vatro 12", true));
+    EXPECT_EQ(BitmapFont::lineHeight(22), 26);
+
+    // At 17 pixels (11 at 144 DPI) the text grows by 17/11 as a whole, through the same
+    // rounding as every other length, and stays within its measured box.
+    const int width = BitmapFont::textWidth("12.00.00", true, 17);
+    EXPECT_EQ(width, (BitmapFont::textWidth("12.00.00", true) * 17 * 2 + 11) / 22);
+    EXPECT_EQ(BitmapFont::lineHeight(17), 20);   // 13 * 17 / 11 = 20.09
+    int right = 0, bottom = 0;
+    std::set<std::pair<int, int>> seen;
+    BitmapFont::render("12.00.00", true, [&](int x, int y) {
+        EXPECT_TRUE(seen.emplace(x, y).second) << "pixel plotted twice at " << x << "," << y;
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
+    }, 17);
+    EXPECT_LT(right, width);
+    EXPECT_EQ(bottom, 16);   // the baseline row 10 covers rows MulDiv(10, 17, 11) = 15 and 16
+}
+
 }  // namespace
 }  // namespace vatro::headless

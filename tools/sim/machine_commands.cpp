@@ -1,5 +1,6 @@
 // The simulated machine: screen, clock, regional settings, drives, the executable and
-// its settings file, and `start`. All of these may also be used while the program runs.
+// its settings file, and `start`. All of these but `dpi` and `exe` may also be used while
+// the program runs.
 #include "tools/sim/command.h"
 #include "tools/sim/runner.h"
 #include "tools/sim/words.h"
@@ -37,6 +38,15 @@ void Monitor(ScenarioRunner& r, const ScriptLine& line) {
     r.platform().addMonitor({static_cast<int>(*v[0]), static_cast<int>(*v[1]), static_cast<int>(*v[2]),
                              static_cast<int>(*v[3])});
     ScreenChanged(r);
+}
+
+// The program reads the display's density once, when it starts.
+void Dpi(ScenarioRunner& r, const ScriptLine& line) {
+    const auto& w = line.words;
+    if (r.started()) r.malformed(line, "dpi after start");
+    auto dpi = w.size() == 2 ? ParseInt(w[1]) : std::nullopt;
+    if (!dpi || *dpi <= 0 || *dpi > 100000) r.malformed(line, "dpi N (96 is the layouts' own density)");
+    r.platform().setDpi(static_cast<int>(*dpi));
 }
 
 void Time(ScenarioRunner& r, const ScriptLine& line) {
@@ -133,6 +143,7 @@ void Start(ScenarioRunner& r, const ScriptLine& line) {
 constexpr Command kCommands[] = {
     {"screen", Phase::Machine, Screen},
     {"monitor", Phase::Machine, Monitor},
+    {"dpi", Phase::Machine, Dpi},
     {"time", Phase::Machine, Time},
     {"locale", Phase::Machine, Locale},
     {"drive", Phase::Machine, Drive},

@@ -1,0 +1,35 @@
+// Pictures grown by a density that is not a whole multiple of 96 are resampled smoothly
+// (each device pixel averages the part of the picture it covers) instead of repeating
+// every second pixel. Each picture is resampled once per size and kept.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/image.h"
+
+namespace vatro::ui {
+
+// The picture resampled to width x height. Pictures know only transparent and opaque
+// pixels; a device pixel is opaque when at least half of what it covers is, and then takes
+// the average of the opaque part.
+std::vector<std::uint32_t> SmoothScaled(const platform::Image& picture, int width, int height);
+
+class SmoothImages {
+public:
+    const platform::Image& scaled(const platform::Image& picture, platform::Size size);
+
+private:
+    struct Entry {
+        std::uint64_t hash = 0;
+        std::vector<std::uint32_t> pixels;
+        platform::Image image;
+    };
+    using Key = std::tuple<const std::uint32_t*, int, int, int, int>;
+    std::map<Key, Entry> entries_;
+};
+
+}  // namespace vatro::ui

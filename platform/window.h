@@ -36,6 +36,9 @@ struct FrameExtents {
     int bottom = 0;
 };
 
+// Whether a window is shown modally: the window system marks a modal dialog as such.
+enum class Modality { Modeless, Modal };
+
 enum class MouseButton { Left, Right };
 
 // The keys the framework acts on; a backend maps its own key codes to these and drops the
@@ -78,6 +81,13 @@ public:
 
     virtual void setTitle(const std::string& title) = 0;
     virtual void setTopmost(bool topmost) = 0;
+    // Given before show(). Dialogs belong to the program as a whole (its group leader on
+    // X11), and a modal one is marked so, so a window manager keeps it above the program's
+    // other windows.
+    virtual void setModality(Modality modality) = 0;
+    // In front of the program's other windows with the keyboard focus, restored first when
+    // the window manager minimised or hid it. Shown windows take the focus by themselves.
+    virtual void bringToFront() = 0;
     // Shown windows stand in front of other windows of the program when first shown.
     virtual void show() = 0;
     virtual void hide() = 0;

@@ -144,6 +144,12 @@ bool Application::inputAllowed(const Form& form) const {
     return modalStack_.empty() || modalStack_.back() == &form;
 }
 
+void Application::bringModalToFront() {
+    if (modalStack_.empty()) return;
+    Form* modal = modalStack_.back();
+    if (modal->formVisible() && modal->window()) modal->window()->bringToFront();
+}
+
 void Application::addTransientForm(Form& form) { transientForms_.push_back(&form); }
 
 void Application::removeTransientForm(Form& form) {

@@ -94,6 +94,10 @@ public:
     void beginModal(Form& form);
     void endModal(Form& form);
     bool inputAllowed(const Form& form) const;
+    // A press on a form that a modal form blocks brings that form back to the front, even
+    // from where the window manager minimised or hid it, so the program is never stuck
+    // behind a dialog the user cannot see.
+    void bringModalToFront();
     void addTransientForm(Form& form);
     void removeTransientForm(Form& form);
 

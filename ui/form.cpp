@@ -157,6 +157,7 @@ void Form::showForm() {
     setVisible(true);
     onScreen_ = true;
     if (!focused_ || !focused_->canFocus()) selectNext(TabDirection::Forward);
+    window_->setModality(modal_ ? platform::Modality::Modal : platform::Modality::Modeless);
     window_->show();
     window_->invalidate(clientRect());
 }
@@ -352,7 +353,10 @@ void Form::paint(platform::Canvas& canvas, const Rect& damaged) {
 void Form::paint(Painter& painter) { painter.fill(clientRect(), color()); }
 
 void Form::mouseDown(Point client, MouseButton button, std::int64_t timeMs) {
-    if (!app_.inputAllowed(*this)) return;
+    if (!app_.inputAllowed(*this)) {
+        app_.bringModalToFront();
+        return;
+    }
     app_.hideHint();
     Control* hit = controlAt(client);
     if (hit == this && button == MouseButton::Left && hitTest(client, HitTest::Client) == HitTest::Caption) {

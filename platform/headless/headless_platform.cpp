@@ -124,7 +124,7 @@ std::vector<std::uint32_t> HeadlessPlatform::screenPixels() const {
     std::vector<std::uint32_t> screen(static_cast<std::size_t>(width * height), 0x008080);
     PixelCanvas canvas(screen, width, height);
     for (HeadlessWindow* w : windowsBottomUp()) {
-        if (!w->visible()) continue;
+        if (!w->visible() || w->minimized()) continue;
         platform::FrameExtents f = w->frame();
         platform::Point p = w->position();
         platform::Size s = w->clientSize();
@@ -192,6 +192,7 @@ void HeadlessPlatform::registerWindow(HeadlessWindow* window) { windows_.push_ba
 void HeadlessPlatform::unregisterWindow(HeadlessWindow* window) {
     windows_.erase(std::remove(windows_.begin(), windows_.end(), window), windows_.end());
     if (moving_ == window) moving_ = nullptr;
+    if (active_ == window) active_ = nullptr;
 }
 
 bool HeadlessPlatform::hideOwnWindow(std::string_view title) {

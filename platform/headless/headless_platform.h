@@ -73,6 +73,9 @@ public:
     platform::AppEvents* appEvents() const { return appEvents_; }
     // Surface drags: the window that answered a press with beginMove moves with the pointer.
     HeadlessWindow* movingWindow() const { return moving_; }
+    // The window with the keyboard focus: the last one shown or brought to the front.
+    HeadlessWindow* activeWindow() const { return active_; }
+    void setActiveWindow(HeadlessWindow* window) { active_ = window; }
     void setMovingWindow(HeadlessWindow* window) { moving_ = window; }
     // The whole virtual screen with every visible window, as 0xRRGGBB rows.
     std::vector<std::uint32_t> screenPixels() const;
@@ -139,6 +142,7 @@ private:
     std::string appTitle_;
     bool appWindowVisible_ = true;
     HeadlessWindow* moving_ = nullptr;
+    HeadlessWindow* active_ = nullptr;
 
     char letterOf(int drive) const;
     platform::DriveSpace driveSpace(int drive) const;

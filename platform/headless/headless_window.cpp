@@ -38,7 +38,28 @@ platform::FrameExtents HeadlessWindow::frame() const {
 
 void HeadlessWindow::show() {
     visible_ = true;
+    minimized_ = false;
     stackOrder_ = owner_.nextStackOrder();
+    // Popups never take the keyboard; every other window does when it is shown.
+    if (options_.kind != platform::WindowKind::Popup) owner_.setActiveWindow(this);
+}
+
+void HeadlessWindow::hide() {
+    visible_ = false;
+    minimized_ = false;
+    if (owner_.activeWindow() == this) owner_.setActiveWindow(nullptr);
+}
+
+void HeadlessWindow::minimize() {
+    minimized_ = true;
+    if (owner_.activeWindow() == this) owner_.setActiveWindow(nullptr);
+}
+
+void HeadlessWindow::bringToFront() {
+    if (!visible_) return;
+    minimized_ = false;
+    stackOrder_ = owner_.nextStackOrder();
+    owner_.setActiveWindow(this);
 }
 
 void HeadlessWindow::invalidate(const Rect& client) { damage_ = damage_.united(client.intersected({0, 0, size_.width, size_.height})); }

@@ -23,8 +23,10 @@ public:
     platform::FrameExtents frame() const override;
     void setTitle(const std::string& title) override { title_ = title; }
     void setTopmost(bool topmost) override { topmost_ = topmost; }
+    void setModality(platform::Modality modality) override { modality_ = modality; }
+    void bringToFront() override;
     void show() override;
-    void hide() override { visible_ = false; }
+    void hide() override;
     bool visible() const override { return visible_; }
     void invalidate(const platform::Rect& client) override;
     void beginMove(platform::Point client) override;
@@ -32,6 +34,10 @@ public:
     const platform::WindowOptions& options() const { return options_; }
     const std::string& title() const { return title_; }
     bool topmost() const { return topmost_; }
+    platform::Modality modality() const { return modality_; }
+    // The window manager minimised it: shown, but neither drawn nor reachable by the pointer.
+    bool minimized() const { return minimized_; }
+    void minimize();
     platform::WindowEvents& events() { return events_; }
     const std::vector<std::uint32_t>& pixels() const { return pixels_; }
     std::uint64_t stackOrder() const { return stackOrder_; }
@@ -49,6 +55,8 @@ private:
     std::string title_;
     bool visible_ = false;
     bool topmost_ = false;
+    bool minimized_ = false;
+    platform::Modality modality_ = platform::Modality::Modeless;
     std::uint64_t stackOrder_ = 0;
     std::vector<std::uint32_t> pixels_;
     platform::Rect damage_;

@@ -63,6 +63,9 @@ const char* const atomNames[AtomCount] = {
     "_NET_SUPPORTED",
     "_NET_SUPPORTING_WM_CHECK",
     "_MOTIF_WM_HINTS",
+    "WM_TAKE_FOCUS",
+    "_NET_WM_STATE_MODAL",
+    "_NET_ACTIVE_WINDOW",
 };
 
 // Xlib's handlers are global; there is one platform per process.

@@ -210,9 +210,11 @@ void X11Platform::dispatch(XEvent& event) {
             if (auto key = keyOf(XLookupKeysym(&event.xkey, 0), event.xkey.state)) w.events_.key(*key);
             break;
         case ClientMessage:
-            if (event.xclient.message_type == atoms_[AtomWmProtocols] &&
-                static_cast<Atom>(event.xclient.data.l[0]) == atoms_[AtomWmDeleteWindow] && w.options_.closeBox)
+            if (event.xclient.message_type != atoms_[AtomWmProtocols]) break;
+            if (static_cast<Atom>(event.xclient.data.l[0]) == atoms_[AtomWmDeleteWindow] && w.options_.closeBox)
                 w.events_.closeRequested();
+            else if (static_cast<Atom>(event.xclient.data.l[0]) == atoms_[AtomWmTakeFocus] && w.mapped_)
+                XSetInputFocus(display_, w.xid_, RevertToParent, static_cast<Time>(event.xclient.data.l[1]));
             break;
         case ReparentNotify:
             w.parent_ = event.xreparent.parent;
@@ -233,9 +235,9 @@ void X11Platform::dispatch(XEvent& event) {
                 ::Window child = None;
                 if (w.parent_ != root_ && XTranslateCoordinates(display_, w.xid_, root_, 0, 0, &x, &y, &child))
                     w.clientMovedTo({x, y});
-                // Without a window manager nobody gives a new window the keyboard.
-                if (w.parent_ == root_ && !wmSupports(atoms_[AtomNetWmState]))
-                    XSetInputFocus(display_, w.xid_, RevertToPointerRoot, CurrentTime);
+                // A window shown takes the keyboard focus, as it does where the program
+                // comes from; a manager may still refuse it to a program in the background.
+                w.activate();
             }
             if (w.iconic_) {
                 w.iconic_ = false;

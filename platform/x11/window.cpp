@@ -77,20 +77,27 @@ void X11Window::create() {
                     reinterpret_cast<unsigned char*>(&type), 1);
     if (popup()) return;
 
-    // The protocol is always offered, since without it a window manager kills the client
-    // on a close; a window without a close box then ignores it.
-    Atom protocols[] = {platform_.atom(AtomWmDeleteWindow)};
-    XSetWMProtocols(dpy, xid_, protocols, 1);
+    // The delete protocol is always offered, since without it a window manager kills the
+    // client on a close; a window without a close box then ignores it. Focus is taken when
+    // the manager offers it, so the program can follow it.
+    Atom protocols[] = {platform_.atom(AtomWmDeleteWindow), platform_.atom(AtomWmTakeFocus)};
+    XSetWMProtocols(dpy, xid_, protocols, 2);
 
+    // Exactly the title-bar buttons the form names: its close box comes with the system
+    // menu, and a tool window without one has a bare title bar.
     unsigned long functions = mwmFuncMove;
     if (options_.closeBox) functions |= mwmFuncClose;
     if (options_.minimizeBox) functions |= mwmFuncMinimize;
     if (options_.maximizeBox) functions |= mwmFuncMaximize;
     unsigned long decorations = 0;
     if (framed()) {
-        decorations = mwmDecorBorder | mwmDecorTitle | mwmDecorMenu;
+        decorations = mwmDecorBorder | mwmDecorTitle;
+        if (options_.closeBox) decorations |= mwmDecorMenu;
         if (options_.minimizeBox) decorations |= mwmDecorMinimize;
         if (options_.maximizeBox) decorations |= mwmDecorMaximize;
+        // Dialogs belong to the program as a whole: a manager keeps them above its windows
+        // and gives them no taskbar entry of their own.
+        XSetTransientForHint(dpy, xid_, platform_.leader());
     }
     long motif[5] = {static_cast<long>(mwmHintsFunctions | mwmHintsDecorations), static_cast<long>(functions),
                      static_cast<long>(decorations), 0, 0};
@@ -121,11 +128,12 @@ void X11Window::writeSizeHints() {
 }
 
 void X11Window::writeNetWmState() {
-    long states[3] = {static_cast<long>(platform_.atom(AtomNetWmStateSkipTaskbar)),
-                      static_cast<long>(platform_.atom(AtomNetWmStateSkipPager)),
-                      static_cast<long>(platform_.atom(AtomNetWmStateAbove))};
+    std::vector<long> states{static_cast<long>(platform_.atom(AtomNetWmStateSkipTaskbar)),
+                             static_cast<long>(platform_.atom(AtomNetWmStateSkipPager))};
+    if (topmost_) states.push_back(static_cast<long>(platform_.atom(AtomNetWmStateAbove)));
+    if (modality_ == Modality::Modal) states.push_back(static_cast<long>(platform_.atom(AtomNetWmStateModal)));
     XChangeProperty(platform_.display(), xid_, platform_.atom(AtomNetWmState), XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(states), topmost_ ? 3 : 2);
+                    reinterpret_cast<unsigned char*>(states.data()), static_cast<int>(states.size()));
 }
 
 void X11Window::sendNetWmState(bool add, Atom state) {
@@ -208,6 +216,45 @@ void X11Window::setTopmost(bool topmost) {
     } else {
         writeNetWmState();
     }
+}
+
+void X11Window::setModality(Modality modality) {
+    if (modality == modality_) return;
+    modality_ = modality;
+    if (!platform_.alive() || !xid_ || popup()) return;
+    if (mapped_)
+        sendNetWmState(modality == Modality::Modal, platform_.atom(AtomNetWmStateModal));
+    else
+        writeNetWmState();
+}
+
+void X11Window::activate() {
+    Display* dpy = platform_.display();
+    if (platform_.wmSupports(platform_.atom(AtomNetActiveWindow))) {
+        XEvent message{};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = xid_;
+        message.xclient.message_type = platform_.atom(AtomNetActiveWindow);
+        message.xclient.format = 32;
+        message.xclient.data.l[0] = 1;  // a normal application
+        message.xclient.data.l[1] = static_cast<long>(platform_.lastInputTime());
+        XSendEvent(dpy, platform_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+    } else if (mapped_) {
+        // Without a window manager nobody else gives a window the keyboard.
+        XSetInputFocus(dpy, xid_, RevertToPointerRoot, CurrentTime);
+    }
+}
+
+void X11Window::bringToFront() {
+    if (!platform_.alive() || !xid_ || !visible_ || popup()) return;
+    Display* dpy = platform_.display();
+    // Mapping a minimised window asks the manager to restore it; a window unmapped behind
+    // our back was withdrawn, and a manager dropped its state with it.
+    if (!mapped_ && !iconic_) writeNetWmState();
+    if (!mapped_ || iconic_) XMapRaised(dpy, xid_);
+    else XRaiseWindow(dpy, xid_);
+    activate();
+    XFlush(dpy);
 }
 
 void X11Window::show() {

@@ -46,6 +46,9 @@ enum AtomId {
     AtomNetSupported,
     AtomNetSupportingWmCheck,
     AtomMotifWmHints,
+    AtomWmTakeFocus,
+    AtomNetWmStateModal,
+    AtomNetActiveWindow,
     AtomCount
 };
 
@@ -93,6 +96,8 @@ public:
     FrameExtents frame() const override;
     void setTitle(const std::string& title) override;
     void setTopmost(bool topmost) override;
+    void setModality(Modality modality) override;
+    void bringToFront() override;
     void show() override;
     void hide() override;
     bool visible() const override { return visible_; }
@@ -107,6 +112,8 @@ private:
     void writeNetWmState();
     void sendNetWmState(bool add, Atom state);
     void readFrameExtents() const;
+    // Asks for the keyboard focus: of the window manager where there is one, else directly.
+    void activate();
     void clientMovedTo(Point clientRoot);
     void paintDamage();
     void copyToWindow(const Rect& area);
@@ -125,6 +132,7 @@ private:
     mutable bool waitedForExtents_ = false;
     bool visible_ = false;
     bool topmost_ = false;
+    Modality modality_ = Modality::Modeless;
     bool mapped_ = false;
     bool iconic_ = false;
     bool pointerInside_ = false;
@@ -193,6 +201,9 @@ public:
     void startMove(X11Window& window, Point client);
     bool waitForProperty(::Window window, Atom property, int timeoutMs);
     GC copyGc() const { return copyGc_; }
+    // The server time of the last input event, for requests the window manager weighs
+    // against focus stealing; CurrentTime before the first.
+    Time lastInputTime() const { return static_cast<Time>(lastServerTime_); }
     std::vector<long> cardinals(::Window window, Atom property, Atom type);
     void setTitleProperties(::Window window, const std::string& title);
     // WM_CLASS, WM_CLIENT_MACHINE, _NET_WM_PID and the client leader.

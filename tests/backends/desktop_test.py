@@ -121,11 +121,160 @@ def offscreen_start(s):
     wait_bar_at(s, (900, -10), "the bar where it was saved, partly off the screen")
 
 
+# --- dialogs under window managers ----------------------------------------------------------
+
+# Client points of the controls pressed, from the forms' layout tables.
+RESTART_BUTTON = (362, 15)          # the bar's SpeedButton3 at 350, 4, 25 x 22
+SHUTDOWN_BUTTON = (334, 15)         # SpeedButton4 at 322, 4
+ON_CLOCK_BOX = (40, 15)             # a right click here opens the bar's menu
+ON_SPACE_TEXT = (263, 15)           # a double click here opens the options
+MENU_ITEMS = ["Tietoja", "Asetukset", "Siirrä", "Sulje"]   # rows of 18 pixels in a 3-pixel frame
+JATKA = (72, 140)                   # the warning's SpeedButton1 at 32, 128, 81 x 25
+EN = (44, 52)                       # a confirmation's Einappi at 8, 40, 73 x 25
+SULJE = (240, 268)                  # the options' bSulje at 192, 256, 97 x 25
+ABOUT_OK = (325, 310)               # the About box's SpeedButton4 at 288, 298 in Panel1
+
+# Each dialog's title-bar buttons as its table names them.
+BUTTONS = {
+    "Varoitus !": {"close", "minimize", "maximize"},
+    "Vatro - Tietoja": {"close"},
+    "Asetukset": set(),
+    "Uudelleenkäynnistys": set(),
+    "Tietokoneen sammuttaminen": set(),
+    "Vatroin sulkeminen": set(),
+}
+
+MWM_FUNC = {"close": 32, "minimize": 8, "maximize": 16}
+MWM_DECOR = {"close": 16, "minimize": 32, "maximize": 64}   # the close box comes with the menu
+NET_ACTION = {"close": "_NET_WM_ACTION_CLOSE", "minimize": "_NET_WM_ACTION_MINIMIZE"}
+
+
+def window_property(s, window, name):
+    return s.x("xprop", "-id", str(window.id), name).strip()
+
+
+def numbers(text):
+    return [int(word.strip(","), 0) for word in text.split("=", 1)[1].split()] if "=" in text else []
+
+
+def window_ids(text):
+    """The windows an xprop line names ("NAME(WINDOW): window id # 0x400002")."""
+    return [int(word.strip(","), 16) for word in text.split("#", 1)[1].split()] if "#" in text else []
+
+
+def focused(s, window, wm):
+    if wm == "none":
+        return s.x("xdotool", "getwindowfocus").strip() == str(window.id)
+    return window_ids(s.x("xprop", "-root", "_NET_ACTIVE_WINDOW")) == [window.id]
+
+
+def check_dialog(s, title, wm):
+    """The dialog's title-bar buttons as its table names them, transient for the program,
+    marked modal, and holding the keyboard focus."""
+    window = s.wait_window(title)
+    wanted = BUTTONS[title]
+    motif = numbers(window_property(s, window, "_MOTIF_WM_HINTS"))
+    check(len(motif) == 5, f"{title!r} has Motif hints: {motif}")
+    functions, decorations = motif[1], motif[2]
+    asked = {name for name, bit in MWM_FUNC.items() if functions & bit}
+    check(asked == wanted, f"{title!r} asks for the functions {asked}, its table names {wanted}")
+    decorated = {name for name, bit in MWM_DECOR.items() if decorations & bit}
+    check(decorated == wanted, f"{title!r} asks for the buttons {decorated}, its table names {wanted}")
+
+    leader = window_ids(window_property(s, window, "WM_CLIENT_LEADER"))
+    transient = window_ids(window_property(s, window, "WM_TRANSIENT_FOR"))
+    check(transient and transient == leader, f"{title!r} is transient for the program's leader {leader}: {transient}")
+    check("_NET_WM_STATE_MODAL" in s.net_wm_state(window), f"{title!r} is marked modal: {s.net_wm_state(window)}")
+    poll(f"{title!r} to have the keyboard focus", lambda: focused(s, window, wm))
+
+    if wm != "none":
+        actions = set(window_property(s, window, "_NET_WM_ALLOWED_ACTIONS").replace(",", " ").split())
+        check("_NET_WM_ACTION_RESIZE" not in actions, f"{title!r} cannot be resized: {actions}")
+        if wm == "icewm":
+            # Openbox keeps its minimise and close buttons on every titled window whatever the
+            # hints say; icewm follows them.
+            granted = {name for name, action in NET_ACTION.items() if action in actions}
+            check(granted == wanted - {"maximize"}, f"{title!r} is granted {granted}, its table names {wanted}")
+    log(f"{title!r}: buttons {sorted(wanted)}, transient, modal, focused")
+    return window
+
+
+def open_menu_item(s, bar, item):
+    s.click(bar, *ON_CLOCK_BOX, button=3)
+    popup = s.wait_popup()
+    s.click(popup, 24, 3 + 18 * MENU_ITEMS.index(item) + 9)
+
+
+def hide_by_window_manager(s, window, wm):
+    # Openbox minimises any titled window; icewm refuses to minimise one without the function,
+    # and without a manager nothing minimises, so there the dialog is hidden from outside.
+    s.x("xdotool", "windowminimize" if wm == "openbox" else "windowunmap", str(window.id))
+
+
+def dialogs(s, wm):
+    # First start: the warning, before the bar.
+    s.start_bar()
+    s.click(check_dialog(s, "Varoitus !", wm), *JATKA)
+    bar = s.wait_bar()
+    s.park_pointer()
+
+    # The first run asks before a restart. A dialog the manager minimised (or that was hidden)
+    # comes back to the front, with the focus, on a click on the bar.
+    s.press_power_button(bar, *RESTART_BUTTON)
+    title = "Uudelleenkäynnistys"
+    confirm = check_dialog(s, title, wm)
+    hide_by_window_manager(s, confirm, wm)
+    s.wait_gone(title)
+    s.click(bar, *ON_SPACE_TEXT)
+    confirm = check_dialog(s, title, wm)
+    s.click(confirm, *EN)
+    s.wait_gone(title)
+    check(s.logind_calls() == [], f"nothing was requested: {s.logind_calls()}")
+
+    open_menu_item(s, bar, "Tietoja")
+    s.click(check_dialog(s, "Vatro - Tietoja", wm), *ABOUT_OK)
+    s.wait_gone("Vatro - Tietoja")
+    s.double_click(bar, *ON_SPACE_TEXT)
+    s.click(check_dialog(s, "Asetukset", wm), *SULJE)
+    s.wait_gone("Asetukset")
+    s.end_bar()
+
+    # The other two confirmations, asked for by the settings.
+    s.write_settings(MARKED + "[Options]\nHD=3\nFree=1\nC1=1\nC2=1\n")
+    s.start_bar()
+    bar = s.wait_bar(timeout=20)
+    s.park_pointer()
+    s.press_power_button(bar, *SHUTDOWN_BUTTON)
+    s.click(check_dialog(s, "Tietokoneen sammuttaminen", wm), *EN)
+    s.wait_gone("Tietokoneen sammuttaminen")
+    open_menu_item(s, bar, "Sulje")
+    s.click(check_dialog(s, "Vatroin sulkeminen", wm), *EN)
+    s.wait_gone("Vatroin sulkeminen")
+    check(s.logind_calls() == [], f"nothing was requested: {s.logind_calls()}")
+
+
+def dialogs_openbox(s):
+    dialogs(s, "openbox")
+
+
+def dialogs_icewm(s):
+    dialogs(s, "icewm")
+
+
+def dialogs_no_window_manager(s):
+    dialogs(s, "none")
+
+
+# name: (function, tools it needs beyond the X tools, what the session needs: a window
+# manager's name, "bus" for a private system bus)
 CASES = {
-    "beep_sound_theme": (beep_sound_theme, ()),
-    "beep_x_bell": (beep_x_bell, ()),
-    "screen_change": (screen_change, ("Xephyr", "xrandr")),
-    "offscreen_start": (offscreen_start, ()),
+    "beep_sound_theme": (beep_sound_theme, (), ()),
+    "beep_x_bell": (beep_x_bell, (), ()),
+    "screen_change": (screen_change, ("Xephyr", "xrandr"), ()),
+    "offscreen_start": (offscreen_start, (), ()),
+    "dialogs_openbox": (dialogs_openbox, ("openbox", "dbus-daemon"), ("openbox", "bus")),
+    "dialogs_icewm": (dialogs_icewm, ("icewm", "dbus-daemon"), ("icewm", "bus")),
+    "dialogs_no_window_manager": (dialogs_no_window_manager, ("dbus-daemon",), ("bus",)),
 }
 
 
@@ -134,11 +283,12 @@ def main():
         print(f"usage: {sys.argv[0]} {{{','.join(CASES)}}} PATH-TO-VATRO", file=sys.stderr)
         return 2
     name, vatro = sys.argv[1], sys.argv[2]
-    function, tools = CASES[name]
+    function, tools, needs = CASES[name]
+    wm = next((n for n in needs if n in ("openbox", "icewm")), False)
     try:
-        require(X_TOOLS + tools)
+        require(X_TOOLS + tools, dbusmock="bus" in needs)
         check(os.access(vatro, os.X_OK), f"{vatro} is not an executable")
-        with Session(name, vatro) as s:
+        with Session(name, vatro, window_manager=wm, system_bus="bus" in needs) as s:
             function(s)
     except TestFailure as error:
         print(f"FAIL: {error}", file=sys.stderr)

@@ -38,6 +38,16 @@ TOOLS = {
     "Xephyr": "xserver-xephyr",
     "xrandr": "x11-xserver-utils",
     "weston": "weston",
+    "openbox": "openbox",
+    "icewm": "icewm",
+}
+
+
+# The window managers a test may ask for by name (window_manager=True is openbox), with
+# their session managers or helpers left out.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--sm-disable"],
+    "icewm": ["icewm"],
 }
 
 
@@ -220,7 +230,8 @@ class Session:
     def start_window_manager(self):
         config = os.path.join(self.dir, "config")
         os.makedirs(config)
-        self.spawn("openbox", ["openbox", "--sm-disable"], env=self.env(XDG_CONFIG_HOME=config))
+        name = self.want_wm if isinstance(self.want_wm, str) else "openbox"
+        self.spawn(name, WINDOW_MANAGERS[name], env=self.env(XDG_CONFIG_HOME=config))
         poll("the window manager", lambda: "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
         # The manager announces itself before it handles requests, and a window mapped in
         # between is lost (with any program). It is ready once it has shown a probe window.

@@ -91,10 +91,23 @@ bool ExpectMenuProperty(ScenarioRunner& r, const ScriptLine& line, const std::ve
     return false;
 }
 
+// What the window system knows of a form's window: minimised by the window manager, the
+// keyboard focus, marked as a modal dialog. A form without a window reads 0.
+std::optional<std::string> WindowProperty(ScenarioRunner& r, ui::Form& form, const std::string& name) {
+    headless::HeadlessWindow* window = form.window() ? r.platform().windowFor(form) : nullptr;
+    auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
+    bool shown = window && window->visible();
+    if (name == "minimized") return flag(shown && window->minimized());
+    if (name == "active") return flag(shown && r.platform().activeWindow() == window);
+    if (name == "window_modal") return flag(shown && window->modality() == platform::Modality::Modal);
+    return std::nullopt;
+}
+
 void ExpectControlProperty(ScenarioRunner& r, const ScriptLine& line, ui::Form& form,
                            const std::vector<std::string>& parts) {
     const std::string& what = line.words[1];
     if (parts.size() == 2) {
+        if (auto found = WindowProperty(r, form, parts[1])) return r.expectEqual(line, what, line.words[2], *found);
         if (!form.hasProperty(parts[1])) r.malformed(line, "unknown property " + what);
         return r.expectEqual(line, what, line.words[2], form.property(parts[1]));
     }

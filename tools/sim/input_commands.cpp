@@ -122,6 +122,15 @@ void Close(ScenarioRunner& r, const ScriptLine& line) {
     r.platform().post([window] { window->events().closeRequested(); });
 }
 
+// The window manager minimises the window (or hides it, as some do with a modal dialog).
+void Minimize(ScenarioRunner& r, const ScriptLine& line) {
+    if (line.words.size() != 2) r.malformed(line, "minimize FORM");
+    ui::Form& form = r.formOnScreen(line, line.words[1]);
+    if (form.borderStyle() == ui::BorderStyle::bsNone) r.malformed(line, line.words[1] + " has no title bar");
+    headless::HeadlessWindow* window = r.platform().windowFor(form);
+    r.platform().post([window] { window->minimize(); });
+}
+
 void Key(ScenarioRunner& r, const ScriptLine& line) {
     const auto& w = line.words;
     const char* usage = "key FORM[.CONTROL] Up|Down|Left|Right|Enter|Escape|Space|Tab|Shift+Tab";
@@ -211,6 +220,7 @@ constexpr Command kCommands[] = {
     {"drag", Phase::Input, Drag},
     {"move", Phase::Input, Move},
     {"close", Phase::Input, Close},
+    {"minimize", Phase::Input, Minimize},
     {"key", Phase::Input, Key},
     {"select", Phase::Input, Select},
     {"activate", Phase::Input, SystemEvent<Activated>},

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "bar/program.h"
+#include "platform/headless/headless_window.h"
 #include "settings/settings_file.h"
 #include "tools/sim/command.h"
 #include "tools/sim/words.h"
@@ -115,6 +116,7 @@ ui::Form& ScenarioRunner::formOnScreen(const ScriptLine& line, const std::string
     ui::Form* form = findForm(name);
     if (!form) malformed(line, "unknown form " + name);
     if (!form->formVisible() || !form->window()) malformed(line, name + " is not on screen");
+    if (platform_.windowFor(*form)->minimized()) malformed(line, name + " is minimised");
     return *form;
 }
 

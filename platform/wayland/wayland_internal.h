@@ -104,6 +104,9 @@ public:
     FrameExtents frame() const override { return {}; }
     void setTitle(const std::string& title) override;
     void setTopmost(bool topmost) override;
+    // xdg-shell has no modal dialogs, and the bar, a layer surface, cannot parent one.
+    void setModality(Modality) override {}
+    void bringToFront() override;
     void show() override;
     void hide() override;
     bool visible() const override { return visible_; }

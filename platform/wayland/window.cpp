@@ -243,6 +243,16 @@ void WaylandWindow::hide() {
     damage_.clear();
 }
 
+void WaylandWindow::bringToFront() {
+    // xdg-shell lets a client minimise a toplevel but neither restore nor raise it; a
+    // toplevel mapped anew is shown (and, by every compositor's focus rule, focused).
+    if (!visible_ || options_.kind == WindowKind::Popup || options_.kind == WindowKind::Borderless) return;
+    destroyRole();
+    damage_.clear();
+    createRole();
+    invalidate({0, 0, options_.clientSize.width, options_.clientSize.height});
+}
+
 void WaylandWindow::popupDone() {
     if (!visible_) return;
     hide();

@@ -37,6 +37,7 @@ TOOLS = {
     "xclock": "x11-apps",
     "Xephyr": "xserver-xephyr",
     "xrandr": "x11-xserver-utils",
+    "xrdb": "x11-xserver-utils",
     "weston": "weston",
     "openbox": "openbox",
     "icewm": "icewm",

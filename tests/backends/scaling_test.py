@@ -1,0 +1,118 @@
+#!/usr/bin/python3
+"""Backend tests of the real program on a dense display: Xft.dpi set through xrdb on the
+test's own X server before the program starts. The bar, its menu and the options dialog
+grow by the one rounding rule, the texts still fit their boxes, and screenshots of the bar
+and of the dialog are kept in OUTPUT-FOLDER for a person to look at.
+
+    scaling_test.py DPI PATH-TO-VATRO OUTPUT-FOLDER
+"""
+
+import os
+import sys
+
+from xsession import BAR_TITLE, SCREEN_HEIGHT, SCREEN_WIDTH, Session, TestFailure, check, log, poll, require
+
+X_TOOLS = ("Xvfb", "xdotool", "xprop", "xwininfo", "import", "xrdb")
+SETTINGS = "[Lomake]\nTst=101\nP=1\n[Options]\nHD=3\nFree=2\nLt=1\n"
+
+
+def mul_div(value, dpi):
+    """value * dpi / 96, to the nearest integer with halves away from zero."""
+    product = abs(value) * dpi
+    rounded = (product + 48) // 96
+    return rounded if value >= 0 else -rounded
+
+
+def scaled(rect, dpi, origin=(0, 0)):
+    """A layout row's rectangle on screen: its edges scaled, inside a scaled parent."""
+    x, y, w, h = rect
+    left, top = mul_div(x, dpi), mul_div(y, dpi)
+    return (origin[0] + left, origin[1] + top, mul_div(x + w, dpi) - left, mul_div(y + h, dpi) - top)
+
+
+# The bar's text labels in their panels, as the bar's layout table places them at 96 DPI.
+LABELS = {
+    "the clock": ((4, 4, 84, 22), (26, 5, 54, 13)),        # Panel2, Kellonaika
+    "the date": ((92, 4, 80, 22), (8, 5, 65, 13)),         # Panel4, lPaivays
+    "the free space": ((177, 4, 142, 22), (34, 5, 105, 13)),  # Panel3, Vapaatila
+}
+
+
+def ink_columns(shot, bar, rect):
+    """The screen columns of the rectangle (bar coordinates) that hold dark text pixels."""
+    x, y, w, h = rect
+    return sorted({x + dx for dy in range(h) for dx in range(w)
+                   if sum(shot.pixel(bar.x + x + dx, bar.y + y + dy)) < 200})
+
+
+def save(s, path, window):
+    s.x("import", "-window", "root", "-crop", f"{window.width}x{window.height}+{window.x}+{window.y}", "+repage", path)
+    log(f"screenshot {path}")
+
+
+def dense_display(s, dpi, out):
+    resources = os.path.join(s.dir, "resources")
+    with open(resources, "w") as f:
+        f.write(f"Xft.dpi: {dpi}\n")
+    s.x("xrdb", "-nocpp", "-merge", resources)
+    check(f"Xft.dpi:\t{dpi}" in s.x("xrdb", "-query"), "the display's resources hold Xft.dpi")
+
+    s.write_settings(SETTINGS)
+    s.start_bar()
+    bar = s.wait_bar(timeout=20)
+    size = (mul_div(377, dpi), mul_div(29, dpi))
+    check((bar.width, bar.height) == size, f"the bar is {size[0]} x {size[1]} at {dpi} DPI: {bar}")
+    check((bar.x, bar.y) == (SCREEN_WIDTH - size[0], 0), f"the bar stands at the upper right corner: {bar}")
+    s.park_pointer()
+
+    # Every text is there and ends before its label's edge, where it would be cut.
+    def texts_drawn():
+        shot = s.screenshot()
+        return shot if all(ink_columns(shot, bar, scaled(label, dpi, scaled(panel, dpi)[:2]))
+                           for panel, label in LABELS.values()) else None
+
+    shot = poll("the bar's texts", texts_drawn, timeout=5)
+    for what, (panel, label) in LABELS.items():
+        box = scaled(label, dpi, scaled(panel, dpi)[:2])
+        columns = ink_columns(shot, bar, box)
+        log(f"{what}: text in columns {columns[0]}..{columns[-1]} of the label {box}")
+        check(columns[-1] < box[0] + box[2] - 1, f"{what} fits its label {box}: ink reaches column {columns[-1]}")
+    save(s, os.path.join(out, f"bar_{dpi}dpi.png"), bar)
+
+    # The menu's rows and frame grow too.
+    s.click(bar, mul_div(40, dpi), mul_div(15, dpi), button=3)
+    popup = s.wait_popup()
+    check(popup.height == 2 * mul_div(3, dpi) + 4 * mul_div(18, dpi), f"the menu's four rows are scaled: {popup}")
+    item = mul_div(3, dpi) + mul_div(18, dpi) + mul_div(18, dpi) // 2   # the second row: the options
+    s.click(popup, mul_div(24, dpi), item)
+    dialog = s.wait_window("Asetukset")
+    client = (mul_div(316, dpi), mul_div(365, dpi))
+    check((dialog.width, dialog.height) == client, f"the options dialog's client area is {client}: {dialog}")
+    check(dialog.x + dialog.width <= SCREEN_WIDTH and dialog.y + dialog.height <= SCREEN_HEIGHT,
+          f"the options dialog lies on the screen: {dialog}")
+    s.park_pointer()
+    poll("the options dialog to be painted", lambda: len(set(s.screenshot().area(dialog.x, dialog.y, dialog.width, 40))) > 2,
+         timeout=5)
+    save(s, os.path.join(out, f"options_{dpi}dpi.png"), dialog)
+
+
+def main():
+    if len(sys.argv) != 4 or not sys.argv[1].isdigit():
+        print(f"usage: {sys.argv[0]} DPI PATH-TO-VATRO OUTPUT-FOLDER", file=sys.stderr)
+        return 2
+    dpi, vatro, out = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+    try:
+        require(X_TOOLS)
+        check(os.access(vatro, os.X_OK), f"{vatro} is not an executable")
+        os.makedirs(out, exist_ok=True)
+        with Session(f"scaling-{dpi}", vatro) as s:
+            dense_display(s, dpi, out)
+    except TestFailure as error:
+        print(f"FAIL: {error}", file=sys.stderr)
+        return 1
+    log("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

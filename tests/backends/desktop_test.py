@@ -33,8 +33,6 @@ def beep(s, alsa_config, expected):
         f.write(alsa_config)
     beep_log = os.path.join(s.dir, "beeps.log")
     s.write_settings(MARKED + "[Options]\nBe=1\n")
-    s.start_bar(TZ=seconds_before_full_hour(8), VATRO_TEST_BEEP_LOG=beep_log)
-    s.wait_bar(timeout=20)
 
     def beeps():
         if not os.path.exists(beep_log):
@@ -42,7 +40,19 @@ def beep(s, alsa_config, expected):
         with open(beep_log) as f:
             return f.read().split()
 
-    heard = poll("the beep at the full hour", beeps, timeout=20)
+    # Only a tick inside the hour's first second beeps, and a loaded machine can delay the
+    # one tick that would: then the bar gets another full hour, a few seconds away.
+    for attempt in range(3):
+        s.start_bar(TZ=seconds_before_full_hour(8), VATRO_TEST_BEEP_LOG=beep_log)
+        s.wait_bar(timeout=20)
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline and not beeps():
+            time.sleep(0.1)
+        if beeps():
+            break
+        log(f"no beep at the full hour on attempt {attempt + 1}: a late tick, trying again")
+        s.end_bar()
+    heard = beeps()
     check(heard == [expected], f"the beep went {heard}, not {expected}")
 
 

@@ -22,6 +22,10 @@ packages=(
   # Its tests: a headless compositor with the layer shell, its background, screenshots, and a
   # compositor without the layer shell.
   sway swaybg grim weston
+  # Slow and hung drives: a FUSE filesystem of the tests' own, and fusermount3.
+  libfuse3-dev fuse3
+  # The fuzz target of the settings file: clang's libFuzzer and its runtime.
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -317,10 +317,11 @@ class Session:
         with open(self.settings_path, newline="") as f:
             return f.read()
 
-    def start_bar(self, **extra_env):
+    def start_bar(self, cwd="/", **extra_env):
         self.bar_stderr = os.path.join(self.dir, "vatro.log")
-        # The current directory is the root, so the current drive is C: whatever the folder.
-        self.bar = self.spawn("vatro", [self.exe], cwd="/", env=self.env(**extra_env))
+        # The current directory is the root unless told, so the current drive is C: whatever
+        # the folder.
+        self.bar = self.spawn("vatro", [self.exe], cwd=cwd, env=self.env(**extra_env))
         log(f"started vatro, pid {self.bar.pid}")
         return self.bar
 

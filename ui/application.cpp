@@ -5,6 +5,7 @@
 #include "ui/form.h"
 #include "ui/hint_window.h"
 #include "ui/message_box.h"
+#include "ui/popup.h"
 #include "ui/popup_menu.h"
 #include "ui/timer.h"
 
@@ -61,7 +62,7 @@ void Application::runExitPath() {
     if (exitPathRun_) return;
     exitPathRun_ = true;
     hideHint();
-    if (openMenu_) openMenu_->closeMenu();
+    if (openPopup_) openPopup_->closePopup();
     for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) (*it)->hideForm();
     for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
         Form& form = **it;
@@ -163,6 +164,15 @@ void Application::removeTimer(Timer& timer) {
     auto it = std::find(timers_.begin(), timers_.end(), &timer);
     if (it != timers_.end()) timers_.erase(it);
 }
+
+void Application::setOpenPopup(Popup* popup) {
+    if (popup == openPopup_) return;
+    Popup* before = openPopup_;
+    openPopup_ = popup;
+    if (before && popup) before->closePopup();
+}
+
+PopupMenu* Application::openMenu() const { return dynamic_cast<PopupMenu*>(openPopup_); }
 
 std::vector<PopupMenu*> Application::allMenus() const {
     std::vector<PopupMenu*> menus;

@@ -17,6 +17,7 @@ namespace vatro::ui {
 
 class Form;
 class HintWindow;
+class Popup;
 class PopupMenu;
 class Timer;
 
@@ -107,8 +108,10 @@ public:
     std::int64_t now() const { return platform_.monotonicMs(); }
 
     // Popup menus and hints.
-    PopupMenu* openMenu() const { return openMenu_; }
-    void setOpenMenu(PopupMenu* menu) { openMenu_ = menu; }
+    Popup* openPopup() const { return openPopup_; }
+    // Closes the one open before, if another.
+    void setOpenPopup(Popup* popup);
+    PopupMenu* openMenu() const;
     std::vector<PopupMenu*> allMenus() const;
     void hoverChanged(Form& form, Control* control);
     void hideHint();
@@ -134,7 +137,7 @@ private:
     std::vector<Timer*> timers_;
     int openReports_ = 0;
     platform::Regional regional_;
-    PopupMenu* openMenu_ = nullptr;
+    Popup* openPopup_ = nullptr;
     std::unique_ptr<HintWindow> hint_;
     bool terminated_ = false;
     bool unattended_ = false;

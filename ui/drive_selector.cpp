@@ -1,10 +1,12 @@
 #include "ui/drive_selector.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "ui/application.h"
 #include "ui/form.h"
-#include "ui/popup_menu.h"
+#include "ui/drop_down_list.h"
+#include "ui/text_wrap.h"
 
 namespace vatro::ui {
 
@@ -61,13 +63,28 @@ void DriveSelector::mouseDown(platform::Point, platform::MouseButton button, boo
     Form* f = form();
     if (!f) return;
     handleNeeded();
-    list_ = std::make_unique<PopupMenu>(f->application(), name() + ".list");
-    for (const auto& d : drives_) {
-        char letter = d.letter;
-        list_->addItem(std::string(1, Lower(letter)), d.label, MenuItemKind::Plain, [this, letter] { setDrive(letter); });
-    }
-    list_->popup(f->clientToScreen(toForm({0, height()})));
+    if (!list_) list_ = std::make_unique<DropDownList>(f->application());
+    std::vector<std::string> rows;
+    for (const auto& d : drives_) rows.push_back(d.label);
+    Rect box = boundsInForm();
+    platform::Point origin = f->clientToScreen(toForm({0, 0}));
+    list_->open({origin.x, origin.y, width(), box.height}, std::move(rows), shown_, font(), [this](int row) {
+        if (row >= 0 && row < static_cast<int>(drives_.size())) setDrive(drives_[static_cast<std::size_t>(row)].letter);
+    });
 }
+
+bool DriveSelector::keyDown(platform::Key key) {
+    using platform::Key;
+    int step = key == Key::Up || key == Key::Left ? -1 : key == Key::Down || key == Key::Right ? 1 : 0;
+    if (!step) return false;
+    handleNeeded();
+    int next = shown_ < 0 ? 0 : std::clamp(shown_ + step, 0, static_cast<int>(drives_.size()) - 1);
+    if (next >= 0 && next < static_cast<int>(drives_.size()) && next != shown_)
+        setDrive(drives_[static_cast<std::size_t>(next)].letter);
+    return true;
+}
+
+const DropDownList* DriveSelector::openList() const { return list_ && list_->isOpen() ? list_.get() : nullptr; }
 
 void DriveSelector::paint(Painter& p) {
     Rect r = clientRect();
@@ -87,10 +104,11 @@ void DriveSelector::paint(Painter& p) {
     Rect item{3, 3, button.x - 4, r.height - 6};
     if (focus) p.fill(item, clHighlight);
     if (shown_ >= 0 && shown_ < static_cast<int>(drives_.size())) {
-        Painter inside = p.clipped({2, 2, button.x - 2, r.height - 4});
+        Painter inside = p.clipped(item);
         Color text = !enabled() ? clGrayText : focus ? clHighlightText : font().color;
-        inside.text({s(4), (r.height - p.lineHeight(font())) / 2}, drives_[static_cast<std::size_t>(shown_)].label, font(),
-                    text);
+        auto measure = [&](std::string_view t) { return p.textWidth(t, font()); };
+        std::string label = EllipsizeText(drives_[static_cast<std::size_t>(shown_)].label, item.right() - s(4) - 1, measure);
+        inside.text({s(4), (r.height - p.lineHeight(font())) / 2}, label, font(), text);
     }
     if (focus) p.focusRect(item, clHighlight);
 }
@@ -103,6 +121,16 @@ void DriveSelector::describe(PropertyList& out) const {
                             : std::string();
     out.emplace_back("shown", shown);
     out.emplace_back("filled", FlagText(filled_));
+    // The open list: where it stands on the screen, its rows and the highlighted one.
+    const DropDownList* list = openList();
+    out.emplace_back("dropped_down", FlagText(list != nullptr));
+    platform::Point at = list ? list->window()->position() : platform::Point{};
+    out.emplace_back("list_left", list ? std::to_string(at.x) : std::string());
+    out.emplace_back("list_top", list ? std::to_string(at.y) : std::string());
+    out.emplace_back("list_width", list ? std::to_string(list->size().width) : std::string());
+    out.emplace_back("list_height", list ? std::to_string(list->size().height) : std::string());
+    out.emplace_back("list_rows", list ? std::to_string(list->rowCount()) : std::string());
+    out.emplace_back("list_highlight", list ? list->shownText(list->highlighted()) : std::string());
 }
 
 }  // namespace vatro::ui

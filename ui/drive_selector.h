@@ -11,7 +11,7 @@
 
 namespace vatro::ui {
 
-class PopupMenu;
+class DropDownList;
 
 class DriveSelector : public Control {
 public:
@@ -34,7 +34,11 @@ public:
     std::string_view kind() const override { return "drive-selector"; }
     void paint(Painter& painter) override;
     void mouseDown(platform::Point local, platform::MouseButton button, bool doubleClick) override;
+    // Closed, the arrows step through the drives; open, the list takes them.
+    bool keyDown(platform::Key key) override;
     void describe(PropertyList& out) const override;
+    // The open list, or none.
+    const DropDownList* openList() const;
 
 private:
     char initialDrive_;
@@ -42,7 +46,7 @@ private:
     int shown_ = -1;   // the list entry in the box
     bool filled_ = false;
     std::vector<platform::Drive> drives_;
-    std::unique_ptr<PopupMenu> list_;
+    std::unique_ptr<DropDownList> list_;
 
     int indexOf(char letter) const;
 };

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "ui/application.h"
 #include "ui/layout.h"
+#include "ui/popup.h"
 #include "ui/popup_menu.h"
 #include "ui/timer.h"
 
@@ -434,8 +435,8 @@ void Form::mouseLeave() {
 // may not give the keyboard) takes them before either.
 void Form::key(platform::Key key) {
     if (!app_.inputAllowed(*this)) return;
-    if (PopupMenu* menu = app_.openMenu()) {
-        menu->key(key);
+    if (Popup* popup = app_.openPopup()) {
+        popup->key(key);
         return;
     }
     app_.guard([&] {

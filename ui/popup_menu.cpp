@@ -32,7 +32,7 @@ PopupMenu::PopupMenu(Application& app, std::string name) : app_(app), name_(std:
 }
 
 PopupMenu::~PopupMenu() {
-    if (app_.openMenu() == this) app_.setOpenMenu(nullptr);
+    if (app_.openPopup() == this) app_.setOpenPopup(nullptr);
 }
 
 MenuItem& PopupMenu::addItem(std::string name, std::string caption, MenuItemKind kind, Handler onClick) {
@@ -77,7 +77,7 @@ int PopupMenu::itemAt(Point client) const {
 
 void PopupMenu::popup(Point screen) {
     if (open_) closeMenu();
-    if (app_.openMenu()) app_.openMenu()->closeMenu();
+    if (app_.openPopup()) app_.openPopup()->closePopup();
     platform::Size size = menuSize();
     platform::Size display = app_.platform().screenSize();
     // Like any menu, it opens to the left or upwards where the screen ends.
@@ -97,7 +97,7 @@ void PopupMenu::popup(Point screen) {
     highlighted_ = -1;
     open_ = true;
     app_.hideHint();
-    app_.setOpenMenu(this);
+    app_.setOpenPopup(this);
     window_->show();
     window_->invalidate({0, 0, size.width, size.height});
 }
@@ -106,7 +106,7 @@ void PopupMenu::closeMenu() {
     if (!open_) return;
     open_ = false;
     if (window_) window_->hide();
-    if (app_.openMenu() == this) app_.setOpenMenu(nullptr);
+    if (app_.openPopup() == this) app_.setOpenPopup(nullptr);
 }
 
 void PopupMenu::choose(MenuItem& item) {

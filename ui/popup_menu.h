@@ -9,6 +9,7 @@
 
 #include "platform/window.h"
 #include "ui/control.h"
+#include "ui/popup.h"
 
 namespace vatro::ui {
 
@@ -28,7 +29,7 @@ struct MenuItem {
     void describe(PropertyList& out) const;
 };
 
-class PopupMenu : public platform::WindowEvents {
+class PopupMenu : public Popup {
 public:
     PopupMenu(Application& app, std::string name);
     ~PopupMenu() override;
@@ -54,6 +55,7 @@ public:
     void mouseLeave() override;
     void key(platform::Key key) override;
     void closeRequested() override { closeMenu(); }
+    void closePopup() override { closeMenu(); }
     void moved(platform::Point) override {}
 
 private:

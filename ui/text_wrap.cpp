@@ -29,4 +29,21 @@ std::vector<std::string> WrapText(std::string_view text, int width, const std::f
     return lines;
 }
 
+std::string EllipsizeText(std::string_view text, int width, const std::function<int(std::string_view)>& measure) {
+    if (measure(text) <= width) return std::string(text);
+    constexpr std::string_view kEllipsis = "...";
+    std::string best(kEllipsis);
+    std::string candidate;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t next = i + 1;
+        while (next < text.size() && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+        candidate.assign(text.substr(0, next));
+        candidate += kEllipsis;
+        if (measure(candidate) > width) break;
+        best = candidate;
+        i = next;
+    }
+    return best;
+}
+
 }  // namespace vatro::ui

@@ -71,6 +71,8 @@ void HeadlessPlatform::setDrive(char letter, std::optional<VirtualDrive> drive) 
 
 void HeadlessPlatform::setCurrentDrive(char letter) { cwd_ = Lower(letter); }
 
+void HeadlessPlatform::setDriveLabel(char letter, std::string label) { driveLabels_[Lower(letter)] = std::move(label); }
+
 void HeadlessPlatform::setFile(const std::string& path, std::optional<std::string> content) {
     if (content)
         files_[path] = std::move(*content);
@@ -82,6 +84,13 @@ std::optional<std::string> HeadlessPlatform::file(const std::string& path) const
     auto it = files_.find(path);
     if (it == files_.end()) return std::nullopt;
     return it->second;
+}
+
+HeadlessWindow* HeadlessPlatform::pointerGrab() const {
+    auto order = windowsBottomUp();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if ((*it)->visible() && (*it)->options().grabPointer) return *it;
+    return nullptr;
 }
 
 std::vector<HeadlessWindow*> HeadlessPlatform::windowsBottomUp() const {
@@ -251,7 +260,10 @@ bool HeadlessPlatform::deliverDueAnswer() {
 
 std::vector<platform::Drive> HeadlessPlatform::drives() {
     std::vector<platform::Drive> list;
-    for (const auto& [letter, drive] : drives_) list.push_back({letter, std::string(1, letter) + ":"});
+    for (const auto& [letter, drive] : drives_) {
+        auto label = driveLabels_.find(letter);
+        list.push_back({letter, label != driveLabels_.end() ? label->second : std::string(1, letter) + ":"});
+    }
     return list;
 }
 

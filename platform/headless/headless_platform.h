@@ -46,6 +46,8 @@ public:
     // answers after the new delay, as a stalled mount that comes back.
     void setDriveDelay(char letter, std::optional<std::int64_t> delayMs);
     void setCurrentDrive(char letter);
+    // What drive lists show for the drive; "l:" unless set.
+    void setDriveLabel(char letter, std::string label);
     void setExecutablePath(const std::string& path) { exePath_ = path; }
     const std::string& executablePath() const { return exePath_; }
     void setFile(const std::string& path, std::optional<std::string> content);
@@ -66,6 +68,9 @@ public:
     // Windows, in stacking order from the bottom.
     std::vector<HeadlessWindow*> windowsBottomUp() const;
     HeadlessWindow* windowFor(const platform::WindowEvents& events) const;
+    // The shown popup that holds the pointer (a menu or drop-down list), or none: a press
+    // anywhere else closes it and reaches nothing else, as the real backends' grabs do.
+    HeadlessWindow* pointerGrab() const;
     void paintAll();
     bool applicationWindowVisible() const { return appWindowVisible_; }
     void showApplicationWindow() { appWindowVisible_ = true; }
@@ -122,6 +127,7 @@ private:
     std::int64_t clockBaseMs_ = 0;     // local time, in ms since 1970, at monotonic 0
     platform::Regional regional_;
     std::map<char, VirtualDrive> drives_;
+    std::map<char, std::string> driveLabels_;
     std::map<char, std::optional<std::int64_t>> driveDelays_;
     // Queries waiting for their answer, by drive number: what the drive held when asked,
     // and when the answer comes (-1: never).

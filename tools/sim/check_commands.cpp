@@ -9,6 +9,7 @@
 #include "tools/sim/runner.h"
 #include "tools/sim/words.h"
 #include "ui/application.h"
+#include "ui/color.h"
 #include "ui/form.h"
 #include "ui/hint_window.h"
 #include "ui/popup_menu.h"
@@ -214,11 +215,50 @@ void Screenshot(ScenarioRunner& r, const ScriptLine& line) {
     if (!written) r.malformed(line, "cannot write " + w[2]);
 }
 
+// expect-pixel FORM|screen X Y COLOR...: the pixel at X, Y of the form's client area (or
+// of the screen) and, for each further colour, the next one to its right.
+void ExpectPixel(ScenarioRunner& r, const ScriptLine& line) {
+    const auto& w = line.words;
+    const char* usage = "expect-pixel FORM|screen X Y COLOR...";
+    auto x = w.size() >= 5 ? ParseInt(w[2]) : std::nullopt, y = w.size() >= 5 ? ParseInt(w[3]) : std::nullopt;
+    if (!x || !y) r.malformed(line, usage);
+    r.platform().paintAll();
+    platform::Size size;
+    std::vector<std::uint32_t> pixels;
+    if (w[1] == "screen") {
+        size = r.platform().screenSize();
+        pixels = r.platform().screenPixels();
+    } else {
+        ui::Form* form = r.findForm(w[1]);
+        if (!form) r.malformed(line, "unknown form " + w[1]);
+        auto* window = form->window() ? r.platform().windowFor(*form) : nullptr;
+        if (!window || !form->formVisible()) r.malformed(line, w[1] + " is not on screen");
+        size = window->clientSize();
+        pixels = window->pixels();
+    }
+    std::string expected, found;
+    for (std::size_t i = 4; i < w.size(); ++i) {
+        auto color = ui::ColorFromName(w[i]);
+        if (!color && w[i].size() == 7 && w[i][0] == '#' &&
+            w[i].find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos)
+            color = ui::Color{static_cast<std::uint32_t>(std::stoul(w[i].substr(1), nullptr, 16))};
+        if (!color) r.malformed(line, "unknown colour " + w[i]);
+        long long px = *x + static_cast<long long>(i - 4), py = *y;
+        if (px < 0 || py < 0 || px >= size.width || py >= size.height)
+            r.malformed(line, "pixel " + std::to_string(px) + "," + std::to_string(py) + " lies outside " + w[1]);
+        if (!expected.empty()) expected += ' ', found += ' ';
+        expected += ui::ColorName(ui::Color{ui::ToRgb(*color)});
+        found += ui::ColorName(ui::Color{pixels[static_cast<std::size_t>(py * size.width + px)]});
+    }
+    r.expectEqual(line, "pixels at " + w[2] + "," + w[3] + " of " + w[1], expected, found);
+}
+
 constexpr Command kCommands[] = {
     {"expect", Phase::Check, Expect},
     {"forget-events", Phase::Check, ForgetEvents},
     {"dump", Phase::Check, Dump},
     {"screenshot", Phase::Check, Screenshot},
+    {"expect-pixel", Phase::Check, ExpectPixel},
 };
 
 }  // namespace

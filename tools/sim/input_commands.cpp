@@ -2,13 +2,16 @@
 // bar and close box, and what the system announces. Each handler posts the events a real
 // backend would deliver; the program handles them once the runner yields.
 #include <cctype>
+#include <memory>
 
+#include "platform/headless/headless_platform.h"
 #include "platform/headless/headless_window.h"
 #include "tools/sim/command.h"
 #include "tools/sim/runner.h"
 #include "tools/sim/words.h"
 #include "ui/application.h"
 #include "ui/drive_selector.h"
+#include "ui/drop_down_list.h"
 #include "ui/form.h"
 #include "ui/popup_menu.h"
 
@@ -20,9 +23,21 @@ void PostPress(ScenarioRunner& r, PointTarget at, platform::MouseButton button, 
     platform::WindowEvents* events = at.form;
     platform::Point p = at.point;
     std::int64_t time = r.pressTime();
+    headless::HeadlessPlatform* platform = &r.platform();
     for (int i = 0; i < presses; ++i) {
-        r.platform().post([events, p, button, time] { events->mouseDown(p, button, time); });
-        r.platform().post([events, p, button] { events->mouseUp(p, button); });
+        // While a popup holds the pointer, the press closes it and the release is lost.
+        auto grabbed = std::make_shared<bool>(false);
+        r.platform().post([platform, grabbed, events, p, button, time] {
+            if (headless::HeadlessWindow* grab = platform->pointerGrab(); grab && &grab->events() != events) {
+                *grabbed = true;
+                grab->events().closeRequested();
+                return;
+            }
+            events->mouseDown(p, button, time);
+        });
+        r.platform().post([grabbed, events, p, button] {
+            if (!*grabbed) events->mouseUp(p, button);
+        });
     }
 }
 
@@ -66,6 +81,29 @@ void MenuAway(ScenarioRunner& r, const ScriptLine& line) {
     ui::PopupMenu* menu = r.app().openMenu();
     if (!menu) r.malformed(line, "menu-away with no menu open");
     r.platform().post([menu] { menu->closeRequested(); });
+}
+
+// The open drop-down list and the centre of its row N (counted from 1).
+std::pair<ui::DropDownList*, platform::Point> ListRow(ScenarioRunner& r, const ScriptLine& line, const char* usage) {
+    auto row = line.words.size() == 2 ? ParseInt(line.words[1]) : std::nullopt;
+    if (!row) r.malformed(line, usage);
+    auto* list = dynamic_cast<ui::DropDownList*>(r.app().openPopup());
+    if (!list || !list->window()) r.malformed(line, std::string(usage) + " with no list open");
+    if (*row < 1 || *row > list->rowCount()) r.malformed(line, "no row " + line.words[1] + " in the open list");
+    platform::Rect rect = list->rowRect(static_cast<int>(*row) - 1);
+    return {list, {rect.x + rect.width / 2, rect.y + rect.height / 2}};
+}
+
+void ListHover(ScenarioRunner& r, const ScriptLine& line) {
+    auto [list, p] = ListRow(r, line, "list-hover ROW");
+    r.platform().post([list, p] { list->mouseMove(p); });
+}
+
+void ListClick(ScenarioRunner& r, const ScriptLine& line) {
+    auto [list, p] = ListRow(r, line, "list-click ROW");
+    std::int64_t time = r.pressTime();
+    r.platform().post([list, p, time] { list->mouseDown(p, platform::MouseButton::Left, time); });
+    r.platform().post([list, p] { list->mouseUp(p, platform::MouseButton::Left); });
 }
 
 // The second half of a drag: when the press began a window move, the window system's
@@ -217,6 +255,8 @@ constexpr Command kCommands[] = {
     {"rclick", Phase::Input, RightClick},
     {"menu", Phase::Input, Menu},
     {"menu-away", Phase::Input, MenuAway},
+    {"list-hover", Phase::Input, ListHover},
+    {"list-click", Phase::Input, ListClick},
     {"drag", Phase::Input, Drag},
     {"move", Phase::Input, Move},
     {"close", Phase::Input, Close},

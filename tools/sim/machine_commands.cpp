@@ -92,6 +92,14 @@ void Drive(ScenarioRunner& r, const ScriptLine& line) {
     r.platform().setDrive(*letter, VirtualDrive{VirtualDrive::State::Readable, *free, *total});
 }
 
+// What drive lists show for the drive.
+void DriveLabel(ScenarioRunner& r, const ScriptLine& line) {
+    const auto& w = line.words;
+    auto letter = w.size() == 3 ? DriveLetter(w[1]) : std::nullopt;
+    if (!letter) r.malformed(line, "drive-label L: TEXT");
+    r.platform().setDriveLabel(*letter, w[2]);
+}
+
 // How long the drive takes to answer a space query, or that it never does.
 void DriveDelay(ScenarioRunner& r, const ScriptLine& line) {
     const auto& w = line.words;
@@ -148,6 +156,7 @@ constexpr Command kCommands[] = {
     {"locale", Phase::Machine, Locale},
     {"drive", Phase::Machine, Drive},
     {"drive-delay", Phase::Machine, DriveDelay},
+    {"drive-label", Phase::Machine, DriveLabel},
     {"cwd", Phase::Machine, Cwd},
     {"exe", Phase::Machine, Exe},
     {"file", Phase::Machine, File},

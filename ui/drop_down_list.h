@@ -1,0 +1,65 @@
+// The list a drop-down box shows while it is open: a white popup exactly as wide as the
+// box, one row per entry, the highlighted row in the selection colours. The highlight
+// starts on the box's own entry and follows the pointer and the arrow keys; a click or
+// Enter chooses, Escape or a press outside closes without choosing.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/window.h"
+#include "ui/font.h"
+#include "ui/popup.h"
+
+namespace vatro::ui {
+
+class Application;
+
+class DropDownList : public Popup {
+public:
+    explicit DropDownList(Application& app);
+    ~DropDownList() override;
+
+    // Opens below `box` (screen coordinates), or above it where the screen ends.
+    void open(const platform::Rect& box, std::vector<std::string> rows, int current, const Font& font,
+              std::function<void(int row)> onChoose);
+    bool isOpen() const { return open_; }
+    int highlighted() const { return highlighted_; }
+    int rowCount() const { return static_cast<int>(rows_.size()); }
+    // A row's rectangle in the list's client coordinates.
+    platform::Rect rowRect(int row) const;
+    platform::Window* window() const { return window_.get(); }
+    platform::Size size() const;
+    // The text a row shows: its entry, cut with an ellipsis when it is too wide.
+    std::string shownText(int row) const;
+
+    // Popup
+    void closePopup() override;
+    void paint(platform::Canvas& canvas, const platform::Rect& damaged) override;
+    void mouseDown(platform::Point client, platform::MouseButton button, std::int64_t timeMs) override;
+    void mouseUp(platform::Point client, platform::MouseButton button) override;
+    void mouseMove(platform::Point client) override;
+    void mouseLeave() override {}
+    void key(platform::Key key) override;
+    void closeRequested() override { closePopup(); }
+    void moved(platform::Point) override {}
+
+private:
+    Application& app_;
+    std::unique_ptr<platform::Window> window_;
+    std::vector<std::string> rows_;
+    std::function<void(int)> onChoose_;
+    Font font_;
+    int width_ = 0;
+    int highlighted_ = -1;
+    bool open_ = false;
+
+    int rowAt(platform::Point client) const;
+    int rowHeight() const;
+    void highlight(int row);
+    void choose(int row);
+};
+
+}  // namespace vatro::ui

@@ -12,6 +12,7 @@ public:
     Button(std::string name, platform::Rect bounds, std::string caption, const platform::Image* picture = nullptr);
 
     bool focusable() const override { return true; }
+    bool windowed() const override { return true; }
     std::string_view kind() const override { return "button"; }
     void paint(Painter& painter) override;
     void describe(PropertyList& out) const override;

@@ -1,5 +1,7 @@
 #include "ui/check_box.h"
 
+#include <string_view>
+
 #include "ui/form.h"
 
 namespace vatro::ui {
@@ -91,14 +93,22 @@ void RadioButton::paint(Painter& p) {
     const int size = p.scale()(12);
     int y = (height() - size) / 2;
     Painter circle = p.child({0, y, size, size});
-    // A round box drawn from rows, so every backend shows the same pixels.
-    static constexpr int kRow[12][2] = {{4, 8}, {2, 10}, {1, 11}, {1, 11}, {0, 12}, {0, 12},
-                                        {0, 12}, {0, 12}, {1, 11}, {1, 11}, {2, 10}, {4, 8}};
+    // A round box drawn pixel by pixel, so every backend shows the same pixels: as a
+    // sunken frame, shadow (s) over dark shadow (d) at the top and left, highlight (h) over
+    // the light edge (l) at the bottom and right, round a face (o).
+    static constexpr std::string_view kBox[12] = {
+        "....ssss....", "..ssddddss..", ".sddooooddh.", ".sdoooooolh.",
+        "sdoooooooolh", "sdoooooooolh", "sdoooooooolh", "sdoooooooolh",
+        ".sdoooooolh.", ".slloooollh.", "..hhllllhh..", "....hhhh....",
+    };
+    Color face = enabled() && !pressedLook() ? clWindow : clBtnFace;
     for (int r = 0; r < 12; ++r) {
-        circle.fillScaled({kRow[r][0], r, kRow[r][1] - kRow[r][0], 1}, r < 6 ? clBtnShadow : clBtnHighlight);
-        if (r > 0 && r < 11)
-            circle.fillScaled({kRow[r][0] + 1, r, kRow[r][1] - kRow[r][0] - 2, 1},
-                              enabled() && !pressedLook() ? clWindow : clBtnFace);
+        for (int x = 0; x < 12; ++x) {
+            char c = kBox[r][static_cast<std::size_t>(x)];
+            if (c == '.') continue;
+            Color color = c == 's' ? clBtnShadow : c == 'd' ? cl3DDkShadow : c == 'h' ? clBtnHighlight : c == 'l' ? cl3DLight : face;
+            circle.fillScaled({x, r, 1, 1}, color);
+        }
     }
     if (checked()) {
         Color dot = enabled() ? clWindowText : clGrayText;

@@ -13,6 +13,7 @@ public:
     virtual void setChecked(bool checked);
 
     bool focusable() const override { return true; }
+    bool windowed() const override { return true; }
     std::string_view kind() const override { return "check-box"; }
     void paint(Painter& painter) override;
     void describe(PropertyList& out) const override;

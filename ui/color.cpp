@@ -29,6 +29,7 @@ platform::Rgb ToRgb(Color color) {
         case 18: return 0x000000;  // button text
         case 20: return 0xFFFFFF;  // button highlight
         case 21: return 0x000000;  // dark shadow
+        case 22: return 0xC0C0C0;  // the light inner edge of sunken frames
         case 24: return 0xFFFFE1;  // hint background
         default: return 0xC0C0C0;  // button face and anything else grey
     }

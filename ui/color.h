@@ -27,7 +27,7 @@ constexpr Color clBtnFace{Color::kSystem | 15}, clBtnShadow{Color::kSystem | 16}
     clBtnHighlight{Color::kSystem | 20}, clBtnText{Color::kSystem | 18},
     clWindow{Color::kSystem | 5}, clWindowText{Color::kSystem | 8},
     clHighlight{Color::kSystem | 13}, clHighlightText{Color::kSystem | 14},
-    cl3DDkShadow{Color::kSystem | 21}, clInfoBk{Color::kSystem | 24},
+    cl3DDkShadow{Color::kSystem | 21}, cl3DLight{Color::kSystem | 22}, clInfoBk{Color::kSystem | 24},
     clGrayText{Color::kSystem | 17};
 
 platform::Rgb ToRgb(Color color);

@@ -120,8 +120,18 @@ void Control::mouseUp(Point local, platform::MouseButton button) {
 
 void Control::mouseMove(Point, bool) {}
 
+std::vector<Control*> Control::paintOrder() const {
+    std::vector<Control*> order;
+    order.reserve(children_.size());
+    for (bool windowedPass : {false, true})
+        for (auto& child : children_)
+            if (child->windowed() == windowedPass) order.push_back(child.get());
+    return order;
+}
+
 Control* Control::controlAt(Point local) {
-    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+    std::vector<Control*> order = paintOrder();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
         Control& child = **it;
         if (!child.visible_ || !child.enabled_ || !child.bounds_.contains(local)) continue;
         return child.controlAt({local.x - child.bounds_.x, local.y - child.bounds_.y});

@@ -101,6 +101,13 @@ public:
     virtual bool keyDown(platform::Key key) { (void)key; return false; }
     // Buttons take the second press of a double click as a press of its own.
     virtual bool takesDoubleClicks() const { return true; }
+    // Windowed controls (panels, boxes, buttons, check boxes) have a window of their own
+    // in the classic framework; graphic ones are drawn on their parent's. So a parent shows
+    // its graphic children beneath its windowed ones, whatever their order.
+    virtual bool windowed() const { return false; }
+    // The children in the order they are painted: graphic ones, then windowed ones, each
+    // in the order added. Hit testing goes the other way.
+    std::vector<Control*> paintOrder() const;
     // Windowed controls can take the keyboard focus; graphic ones (labels, pictures, flat
     // buttons, the gauge) and panels never do.
     virtual bool focusable() const { return false; }

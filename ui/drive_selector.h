@@ -31,6 +31,7 @@ public:
     void handleNeeded() override;
     bool focusable() const override { return true; }
     bool takesDoubleClicks() const override { return false; }
+    bool windowed() const override { return true; }
     std::string_view kind() const override { return "drive-selector"; }
     void paint(Painter& painter) override;
     void mouseDown(platform::Point local, platform::MouseButton button, bool doubleClick) override;

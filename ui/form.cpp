@@ -32,11 +32,11 @@ platform::FrameExtents ClassicFrame(BorderStyle style, const Scale& s) {
 constexpr std::int64_t kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 2;
 
-// Paints a control and its children, later children over earlier. Whatever lies wholly
+// Paints a control and its children in paint order, later over earlier. Whatever lies wholly
 // under an opaque child is not painted at all: a clock tick repaints its label's rectangle,
 // and the form and panels behind it would otherwise fill it again and again.
 void PaintTree(Control& control, Painter& painter) {
-    const auto& children = control.children();
+    const std::vector<Control*> children = control.paintOrder();
     std::size_t first = children.size();
     while (first > 0) {
         const Control& child = *children[first - 1];

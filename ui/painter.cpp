@@ -99,6 +99,8 @@ void Painter::sunkenFrame(const Rect& r) {
     line({r.x + 1, r.y + 1}, {r.x + 1, r.bottom() - 3}, cl3DDkShadow);
     line({r.x, r.bottom() - 1}, {r.right() - 1, r.bottom() - 1}, clBtnHighlight);
     line({r.right() - 1, r.y}, {r.right() - 1, r.bottom() - 1}, clBtnHighlight);
+    line({r.x + 1, r.bottom() - 2}, {r.right() - 2, r.bottom() - 2}, cl3DLight);
+    line({r.right() - 2, r.y + 1}, {r.right() - 2, r.bottom() - 2}, cl3DLight);
 }
 
 void Painter::focusRect(const Rect& r, Color beneath) {

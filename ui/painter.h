@@ -44,7 +44,9 @@ public:
     void bevel(const platform::Rect& area, Bevel kind);
     // The two-pixel frame of a push button, pressed or not.
     void buttonFrame(const platform::Rect& area, bool pressed);
-    // The two-pixel sunken frame of an edit box or a drop-down list.
+    // The two-pixel sunken frame of an edit box, a drop-down list or a check box: shadow
+    // over dark shadow at the top and left, highlight over the light edge at the bottom
+    // and right.
     void sunkenFrame(const platform::Rect& area);
     // The dotted focus rectangle: every other pixel of the outline, in a checker fixed to
     // the window, inverts the colour beneath (the control paints `beneath` there first).

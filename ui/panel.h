@@ -13,6 +13,7 @@ public:
     Bevel bevelInner() const { return inner_; }
     void setBevels(Bevel outer, Bevel inner);
 
+    bool windowed() const override { return true; }
     std::string_view kind() const override { return "panel"; }
     void paint(Painter& painter) override;
     bool opaque() const override { return true; }

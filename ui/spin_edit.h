@@ -18,6 +18,7 @@ public:
 
     bool focusable() const override { return true; }
     bool takesDoubleClicks() const override { return false; }
+    bool windowed() const override { return true; }
     std::string_view kind() const override { return "spin-edit"; }
     void paint(Painter& painter) override;
     void mouseDown(platform::Point local, platform::MouseButton button, bool doubleClick) override;

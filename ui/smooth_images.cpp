@@ -63,8 +63,9 @@ std::vector<std::uint32_t> SmoothScaled(const platform::Image& picture, int widt
 const platform::Image& SmoothImages::scaled(const platform::Image& picture, platform::Size size) {
     // The content hash catches a buffer that now holds another picture of the same size.
     std::uint64_t hash = 1469598103934665603ull;
-    for (int i = 0; i < picture.width * picture.height; ++i) hash = (hash ^ picture.pixels[i]) * 1099511628211ull;
-    Entry& entry = entries_[Key{picture.pixels, picture.width, picture.height, size.width, size.height}];
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) hash = (hash ^ picture.at(x, y)) * 1099511628211ull;
+    Entry& entry = entries_[Key{picture.data(), picture.width, picture.height, size.width, size.height}];
     if (entry.image.pixels == nullptr || entry.hash != hash) {
         entry.hash = hash;
         entry.pixels = SmoothScaled(picture, size.width, size.height);

@@ -28,7 +28,7 @@ private:
         std::vector<std::uint32_t> pixels;
         platform::Image image;
     };
-    using Key = std::tuple<const std::uint32_t*, int, int, int, int>;
+    using Key = std::tuple<const void*, int, int, int, int>;
     std::map<Key, Entry> entries_;
 };
 

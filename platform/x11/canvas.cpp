@@ -95,9 +95,9 @@ Picture X11Platform::imagePicture(const Image& picture, Size dest) {
     // Pictures are the build's own constant data, so each is uploaded once per size; the
     // content hash still catches a caller that reuses a buffer for another picture.
     std::uint64_t hash = 1469598103934665603ull;
-    for (int i = 0; i < picture.width * picture.height; ++i)
-        hash = (hash ^ premultiplied(picture.pixels[i])) * 1099511628211ull;
-    ImageKey key{picture.pixels, picture.width, picture.height, dest.width, dest.height};
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) hash = (hash ^ premultiplied(picture.at(x, y))) * 1099511628211ull;
+    ImageKey key{picture.data(), picture.width, picture.height, dest.width, dest.height};
     auto it = images_.find(key);
     if (it != images_.end()) {
         if (it->second.hash == hash) return it->second.picture;

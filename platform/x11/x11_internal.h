@@ -211,7 +211,7 @@ public:
 
 private:
     struct ImageKey {
-        const std::uint32_t* pixels;
+        const void* pixels;
         int width, height, destWidth, destHeight;
         auto tie() const { return std::tie(pixels, width, height, destWidth, destHeight); }
         bool operator<(const ImageKey& o) const { return tie() < o.tie(); }

@@ -27,8 +27,6 @@ void setSettingsWriteObserver(SettingsWriteObserver observer) {
 SettingsFile::SettingsFile(platform::FileStore& store, std::string path)
     : store_(store), path_(std::move(path)) {}
 
-const std::string& SettingsFile::path() const { return path_; }
-
 int SettingsFile::ReadIntSetting(std::string_view section, std::string_view key,
                                  int defaultValue) {
     std::optional<std::string> text = store_.readFile(path_);

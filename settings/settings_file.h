@@ -40,8 +40,6 @@ public:
     // Stored as "1" or "0".
     void WriteFlagSetting(std::string_view section, std::string_view key, bool value);
 
-    const std::string& path() const;
-
 private:
     void writeValue(std::string_view section, std::string_view key, std::string_view value);
 

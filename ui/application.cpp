@@ -81,7 +81,7 @@ std::int64_t Application::nextDeadline() const {
     // Once the program is ending its timers stop; only a last error report still waits.
     if (terminated_) return deadline;
     for (const Timer* t : timers_)
-        if (t->enabled() && (deadline < 0 || t->due() < deadline)) deadline = t->due();
+        if (deadline < 0 || t->due() < deadline) deadline = t->due();
     if (hint_ && hint_->deadline() >= 0 && (deadline < 0 || hint_->deadline() < deadline)) deadline = hint_->deadline();
     return deadline;
 }
@@ -93,7 +93,7 @@ void Application::fireDueTimers() {
         std::int64_t current = now();
         Timer* next = nullptr;
         for (Timer* t : timers_)
-            if (t->enabled() && t->due() <= current && (!next || t->due() < next->due())) next = t;
+            if (t->due() <= current && (!next || t->due() < next->due())) next = t;
         if (!next) return;
         next->fired(current);
         if (!next->onTimer) continue;
@@ -122,7 +122,7 @@ void Application::showErrorReport(const std::string& message) {
         int& count;
         ~Closed() { --count; }
     } closed{openReports_};
-    ShowMessageBox(*this, text, title_, MessageIcon::Error);
+    ShowMessageBox(*this, text, title_);
 }
 
 void Application::beginModal(Form& form) {

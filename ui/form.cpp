@@ -175,30 +175,28 @@ void Form::hideForm() {
 
 void Form::close() {
     if (modal_) {
-        modalResult_ = ModalResult::mrCancel;
+        modalClosed_ = true;
         return;
     }
     if (&app_.mainForm() == this) app_.terminate();
     hideForm();
 }
 
-ModalResult Form::showModal(ModalEnd end) {
-    if (onScreen_ || modal_) return ModalResult::mrNone;
+void Form::showModal(ModalEnd end) {
+    if (onScreen_ || modal_) return;
     // Nobody is there to answer.
-    if (app_.endingUnattended()) return ModalResult::mrCancel;
+    if (app_.endingUnattended()) return;
     modal_ = true;
-    modalResult_ = ModalResult::mrNone;
+    modalClosed_ = false;
     app_.beginModal(*this);
     showForm();
-    while (modalResult_ == ModalResult::mrNone && onScreen_ && !app_.endingUnattended() &&
+    while (!modalClosed_ && onScreen_ && !app_.endingUnattended() &&
            (end == ModalEnd::WhenClosed || !app_.terminated()))
         app_.processEvents();
     hideForm();
     modal_ = false;
     app_.endModal(*this);
-    ModalResult result = modalResult_ == ModalResult::mrNone ? ModalResult::mrCancel : modalResult_;
-    modalResult_ = ModalResult::mrNone;
-    return result;
+    modalClosed_ = false;
 }
 
 void Form::setFocus(Control* control) {

@@ -21,7 +21,6 @@ struct FormDescription;
 enum class BorderStyle { bsNone, bsSingle, bsToolWindow };
 enum class FormStyle { fsNormal, fsStayOnTop };
 enum class FormPosition { poDesigned, poScreenCenter };   // centring happens at the first showing only
-enum class ModalResult { mrNone, mrOk, mrCancel };
 enum class HitTest { Client, Caption };
 enum class TabDirection { Forward, Backward };
 // Whether a modal showing also ends when the program starts to end. An error report
@@ -51,9 +50,7 @@ public:
     void setBorderStyle(BorderStyle style) { borderStyle_ = style; }
     BorderIcons borderIcons() const { return borderIcons_; }
     void setBorderIcons(BorderIcons icons) { borderIcons_ = icons; }
-    FormStyle formStyle() const { return formStyle_; }
     void setFormStyle(FormStyle style);
-    FormPosition formPosition() const { return position_; }
     void setFormPosition(FormPosition position) { position_ = position; }
 
     // Outer edges in screen pixels, as the window system sees them.
@@ -80,8 +77,8 @@ public:
     void hideForm();
     // Closes the form: ends a modal showing, ends the program for the main form, else hides.
     void close();
-    ModalResult showModal(ModalEnd end = ModalEnd::WithProgram);
-    void setModalResult(ModalResult result) { modalResult_ = result; }
+    // Returns when the form is closed (or, by default, when the program starts to end).
+    void showModal(ModalEnd end = ModalEnd::WithProgram);
 
     Handler onCreate;
     Handler onShow;
@@ -158,7 +155,7 @@ private:
     bool shownBefore_ = false;
     bool modal_ = false;
     bool inputEnabled_ = true;
-    ModalResult modalResult_ = ModalResult::mrNone;
+    bool modalClosed_ = false;
     Control* defaultButton_ = nullptr;
     Control* cancelButton_ = nullptr;
     Control* focused_ = nullptr;

@@ -13,9 +13,7 @@ public:
     int progress() const { return progress_; }
     // Clamped into 0..100.
     void setProgress(long long progress);
-    Color foreColor() const { return fore_; }
     void setForeColor(Color color);
-    Color backColor() const { return back_; }
     void setBackColor(Color color);
 
     std::string_view kind() const override { return "gauge"; }

@@ -13,12 +13,6 @@ Label::Label(std::string name, platform::Rect bounds, std::string caption, Label
     setCaption(std::move(caption));
 }
 
-void Label::setBackground(Background background) {
-    if (background == background_) return;
-    background_ = background;
-    invalidate();
-}
-
 void Label::setAlignment(Alignment alignment) {
     if (alignment == alignment_) return;
     alignment_ = alignment;

@@ -20,7 +20,6 @@ public:
           LabelWrap wrap = LabelWrap::SingleLine, Background background = Background::Opaque);
 
     bool transparent() const { return background_ == Background::Transparent; }
-    void setBackground(Background background);
     bool autoSize() const { return sizing_ == LabelSizing::AutoSize; }
     bool wordWrap() const { return wrap_ == LabelWrap::WordWrap; }
     void setAlignment(Alignment alignment);

@@ -15,39 +15,30 @@ using platform::Rect;
 namespace {
 
 // The round error sign: a red disc with a white cross, drawn from rows.
-class MessageIconControl : public Control {
+class ErrorSign : public Control {
 public:
-    MessageIconControl(Rect bounds, MessageIcon icon) : Control("Icon"), icon_(icon) { setBounds(bounds); }
+    explicit ErrorSign(Rect bounds) : Control("Icon") { setBounds(bounds); }
     std::string_view kind() const override { return "icon"; }
     void paint(Painter& p) override {
         // The disc is as large as the control; the marks on it are drawn at 96 DPI and scaled.
         const int size = width();
         const double radius = size / 2.0 - 0.5;
-        Color disc = icon_ == MessageIcon::Error ? clRed : clBlue;
         for (int y = 0; y < size; ++y) {
             double dy = y - radius;
             int half = 0;
             while ((half + 0.5) * (half + 0.5) + dy * dy <= radius * radius) ++half;
-            if (half > 0) p.fill({size / 2 - half, y, 2 * half, 1}, disc);
+            if (half > 0) p.fill({size / 2 - half, y, 2 * half, 1}, clRed);
         }
-        if (icon_ == MessageIcon::Error) {
-            for (int k = 0; k < 14; ++k) {
-                p.fillScaled({9 + k, 9 + k, 2, 2}, clWhite);
-                p.fillScaled({21 - k, 9 + k, 2, 2}, clWhite);
-            }
-        } else {
-            p.fillScaled({15, 8, 3, 3}, clWhite);
-            p.fillScaled({15, 13, 3, 11}, clWhite);
+        for (int k = 0; k < 14; ++k) {
+            p.fillScaled({9 + k, 9 + k, 2, 2}, clWhite);
+            p.fillScaled({21 - k, 9 + k, 2, 2}, clWhite);
         }
     }
-
-private:
-    MessageIcon icon_;
 };
 
 class MessageBoxForm : public Form {
 public:
-    MessageBoxForm(Application& app, const std::string& text, const std::string& caption, MessageIcon icon)
+    MessageBoxForm(Application& app, const std::string& text, const std::string& caption)
         : Form(app, "MessageBox") {
         setBorderStyle(BorderStyle::bsSingle);
         setBorderIcons({true, false, false});
@@ -62,7 +53,7 @@ public:
         int clientWidth = std::max(s(59) + textWidth + s(17), s(75 + 2 * 20));
         int clientHeight = s(11 + 32 + 14 + 23 + 11);
         setSize(clientWidth, clientHeight);
-        add<MessageIconControl>(Rect{s(11), s(11), s(32), s(32)}, icon);
+        add<ErrorSign>(Rect{s(11), s(11), s(32), s(32)});
         add<Label>("Message", Rect{s(59), s(11) + (s(32) - lineHeight) / 2, textWidth, lineHeight}, text);
         Button& ok = add<Button>("OK", Rect{(clientWidth - s(75)) / 2, clientHeight - s(11) - s(23), s(75), s(23)}, "OK");
         ok.onClick = [this] { close(); };
@@ -75,8 +66,8 @@ public:
 
 }  // namespace
 
-void ShowMessageBox(Application& app, const std::string& text, const std::string& caption, MessageIcon icon) {
-    auto box = std::make_unique<MessageBoxForm>(app, text, caption, icon);
+void ShowMessageBox(Application& app, const std::string& text, const std::string& caption) {
+    auto box = std::make_unique<MessageBoxForm>(app, text, caption);
     app.addTransientForm(*box);
     struct Remove {
         Application& app;

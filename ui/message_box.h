@@ -1,4 +1,4 @@
-// A modal message box: an icon, the text and an OK button, titled as the caller says.
+// A modal message box: the error sign, the text and an OK button, titled as the caller says.
 #pragma once
 
 #include <string>
@@ -7,9 +7,7 @@ namespace vatro::ui {
 
 class Application;
 
-enum class MessageIcon { Error, Information };
-
 // Shown as a form named "MessageBox" with the button "OK"; returns when it is closed.
-void ShowMessageBox(Application& app, const std::string& text, const std::string& caption, MessageIcon icon);
+void ShowMessageBox(Application& app, const std::string& text, const std::string& caption);
 
 }  // namespace vatro::ui

@@ -18,12 +18,6 @@ Panel::Panel(std::string name, platform::Rect bounds, Bevel outer, Bevel inner)
     setBounds(bounds);
 }
 
-void Panel::setBevels(Bevel outer, Bevel inner) {
-    outer_ = outer;
-    inner_ = inner;
-    invalidate();
-}
-
 void Panel::paint(Painter& p) {
     platform::Rect r = clientRect();
     p.fill(r, color());

@@ -9,10 +9,6 @@ class Panel : public Control {
 public:
     explicit Panel(std::string name, platform::Rect bounds = {}, Bevel outer = Bevel::Raised, Bevel inner = Bevel::None);
 
-    Bevel bevelOuter() const { return outer_; }
-    Bevel bevelInner() const { return inner_; }
-    void setBevels(Bevel outer, Bevel inner);
-
     bool windowed() const override { return true; }
     std::string_view kind() const override { return "panel"; }
     void paint(Painter& painter) override;

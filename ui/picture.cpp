@@ -2,12 +2,6 @@
 
 namespace vatro::ui {
 
-Picture::Picture(std::string name, platform::Rect bounds, const platform::Image* image, PictureFit fit,
-                 Background background)
-    : Control(std::move(name)), image_(image), fit_(fit), background_(background) {
-    setBounds(bounds);
-}
-
 Picture::Picture(std::string name, platform::Rect bounds, PictureSource source, PictureFit fit, Background background)
     : Control(std::move(name)), image_(nullptr), source_(source), fit_(fit), background_(background) {
     setBounds(bounds);
@@ -16,13 +10,6 @@ Picture::Picture(std::string name, platform::Rect bounds, PictureSource source, 
 const platform::Image* Picture::image() const {
     if (!image_ && source_) image_ = &source_();
     return image_;
-}
-
-void Picture::setImage(const platform::Image* image) {
-    if (image == image_ && !source_) return;
-    image_ = image;
-    source_ = nullptr;
-    invalidate();
 }
 
 void Picture::paint(Painter& p) {

@@ -16,12 +16,9 @@ using PictureSource = const platform::Image& (*)();
 
 class Picture : public Control {
 public:
-    Picture(std::string name, platform::Rect bounds, const platform::Image* image, PictureFit fit = PictureFit::TopLeft,
-            Background background = Background::Transparent);
     Picture(std::string name, platform::Rect bounds, PictureSource source, PictureFit fit = PictureFit::TopLeft,
             Background background = Background::Transparent);
 
-    void setImage(const platform::Image* image);
     const platform::Image* image() const;
 
     std::string_view kind() const override { return "picture"; }

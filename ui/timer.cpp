@@ -12,17 +12,6 @@ Timer::Timer(Application& app, std::string name, int intervalMs)
 
 Timer::~Timer() { app_.removeTimer(*this); }
 
-void Timer::setInterval(int intervalMs) {
-    interval_ = intervalMs > 0 ? intervalMs : 1000;
-    due_ = app_.now() + interval_;
-}
-
-void Timer::setEnabled(bool enabled) {
-    if (enabled == enabled_) return;
-    enabled_ = enabled;
-    if (enabled_) due_ = app_.now() + interval_;
-}
-
 void Timer::fired(std::int64_t now) {
     due_ += interval_;
     // After a long stall (a suspended machine) the timer fires once, not once per interval.

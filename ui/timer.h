@@ -20,9 +20,6 @@ public:
 
     const std::string& name() const { return name_; }
     int interval() const { return interval_; }
-    void setInterval(int intervalMs);
-    bool enabled() const { return enabled_; }
-    void setEnabled(bool enabled);
 
     Handler onTimer;
 
@@ -33,7 +30,6 @@ private:
     Application& app_;
     std::string name_;
     int interval_;
-    bool enabled_ = true;
     std::int64_t due_ = 0;
 };
 

@@ -180,8 +180,7 @@ void DumpForm(ui::Form& form) {
         }
     }
     for (auto& timer : form.timers())
-        std::cout << "  timer " << timer->name() << " interval=" << timer->interval()
-                  << " enabled=" << (timer->enabled() ? 1 : 0) << '\n';
+        std::cout << "  timer " << timer->name() << " interval=" << timer->interval() << '\n';
 }
 
 void Dump(ScenarioRunner& r, const ScriptLine&) {

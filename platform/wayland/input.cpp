@@ -97,7 +97,7 @@ void WaylandPlatform::pointerEnter(std::uint32_t serial, wl_surface* surface, Po
     pointerFocus_ = find(surface);
     pointerAt_ = at;
     if (wmMove_ && wmMove_ == pointerFocus_) finishWmMove();
-    if (pointerFocus_ && !move_.window) pointerFocus_->events().mouseMove(at);
+    if (pointerFocus_ && !move_.window && !outsideGrab(pointerFocus_)) pointerFocus_->events().mouseMove(at);
 }
 
 void WaylandPlatform::pointerLeave(wl_surface* surface) {
@@ -118,7 +118,7 @@ void WaylandPlatform::pointerMotion(std::uint32_t, Point at) {
         return;
     }
     if (wmMove_ == pointerFocus_) finishWmMove();
-    pointerFocus_->events().mouseMove(at);
+    if (!outsideGrab(pointerFocus_)) pointerFocus_->events().mouseMove(at);
 }
 
 void WaylandPlatform::relativeMotion(double dx, double dy) {
@@ -136,6 +136,21 @@ void WaylandPlatform::moveTo(Point travel) {
     window->events().moved(to);
 }
 
+WaylandWindow* WaylandPlatform::grabbingPopup() const {
+    for (WaylandWindow* window : windows_)
+        if (window->isPopup() && window->grabs() && window->mapped()) return window;
+    return nullptr;
+}
+
+bool WaylandPlatform::outsideGrab(const WaylandWindow* window) const {
+    // The compositor's popup grab still gives the program's own other surfaces their input
+    // (like an owner-events grab); the framework wants none of it while a menu is open.
+    WaylandWindow* popup = grabbingPopup();
+    for (const WaylandWindow* w = window; w; w = w->parent())
+        if (w == popup) return false;
+    return popup != nullptr;
+}
+
 void WaylandPlatform::pointerButton(std::uint32_t serial, std::uint32_t time, std::uint32_t button, bool pressed) {
     int b = button == BTN_LEFT ? 0 : button == BTN_RIGHT ? 1 : -1;
     if (b < 0) return;
@@ -143,6 +158,12 @@ void WaylandPlatform::pointerButton(std::uint32_t serial, std::uint32_t time, st
     if (pressed) {
         lastPressSerial_ = serial;
         if (!pointerFocus_) return;
+        if (outsideGrab(pointerFocus_)) {
+            // A press outside the open menu closes it and goes nowhere else; so does its release.
+            pressOwner_[b] = nullptr;
+            grabbingPopup()->events().closeRequested();
+            return;
+        }
         if (wmMove_ == pointerFocus_) finishWmMove();
         pressOwner_[b] = pointerFocus_;
         pointerFocus_->events().mouseDown(pointerAt_, which, eventTime(time));

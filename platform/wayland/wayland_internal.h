@@ -263,6 +263,8 @@ private:
     std::optional<Key> keyOf(std::uint32_t key);
     void keyboardModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked, std::uint32_t group);
     void finishWmMove();
+    WaylandWindow* grabbingPopup() const;
+    bool outsideGrab(const WaylandWindow* window) const;
     bool dispatchPending();
     void paintDamaged();
     void readSignals();

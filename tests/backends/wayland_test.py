@@ -12,13 +12,20 @@ import subprocess
 import sys
 import time
 
-from backend_test import (BARE_SURFACE, CLOCK_TEXT, EN, KYLLA, MARKED, OK_BUTTON, ON_CLOCK_BOX, PANEL_GAPS,
-                          dark, menu_item)
+from backend_test import (BARE_SURFACE, CLOCK_TEXT, EN, KYLLA, MARKED, OK_BUTTON, ON_CLOCK_BOX, ON_SPACE_TEXT,
+                          PANEL_GAPS, SULJE, dark, menu_item)
 from wlsession import BACKGROUND, SCREEN_HEIGHT, SCREEN_WIDTH, WlSession, require
 from xsession import BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SILVER, TestFailure, check, fail, log, parse_ini, poll
 
 ABOUT_TITLE, ABOUT_SIZE, ABOUT_OK = "Vatro - Tietoja", (369, 330), (325, 310)
 CONFIRM_TITLE = "Vatroin sulkeminen"
+OPTIONS_TITLE, OPTIONS_SIZE = "Asetukset", (316, 365)
+DRIVE_SELECTOR = (78, 41)       # A_valitsin at 16, 32 in Panel2, in Panel1 at 2, 0; 121 x 19
+UNDER_SELECTOR = (18, 52, 121, 30)  # the dialog's own surface until the drive list drops over it
+ACTIVE_COLOURS = (250, 200)     # on the caption of the check box "Aktiiviset värit"
+ACTIVE_COLOURS_BOX = (177, 193, 14, 14)
+HINT_BACKGROUND = (255, 255, 225)
+SPACE_HINT_AT = (211 + 3, 22 + 4 + 6)  # inside the hint, which opens 4 below the space text's bottom left
 OTHER_BLUE = (0, 0, 255)
 
 
@@ -155,6 +162,45 @@ def menu_about_exit(s):
           f"the exit wrote the place and the marker: {written}")
 
 
+def popups(s):
+    """Hints and drop-down lists are popups: the space text's hint shows over the bar after a
+    rest of the pointer; a double click opens the options, a fixed-size window; its drive
+    list drops below its selector, and a press elsewhere closes it and does nothing more."""
+    bar = (SCREEN_WIDTH - BAR_WIDTH, 0)
+    start_bar(s, "[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nLt=1\n")
+    wait_bar_at(s, bar, "the bar at the top right")
+    s.move_pointer(bar[0] + ON_SPACE_TEXT[0], bar[1] + ON_SPACE_TEXT[1])
+    hint = (bar[0] + SPACE_HINT_AT[0], bar[1] + SPACE_HINT_AT[1])
+    poll("the space text's hint", lambda: s.screenshot().pixel(*hint) == HINT_BACKGROUND)
+    keep_screenshot(s, "hint")
+
+    s.double_click(bar[0] + ON_SPACE_TEXT[0], bar[1] + ON_SPACE_TEXT[1])
+    dialog = s.wait_view(OPTIONS_TITLE)
+    check(dialog[2:] == OPTIONS_SIZE, f"the options window is {OPTIONS_SIZE}: {dialog}")
+    check(s.screenshot().pixel(*hint) != HINT_BACKGROUND, "the hint went with the click")
+    x, y, w, h = UNDER_SELECTOR
+
+    def under():
+        return s.screenshot().area(dialog[0] + x, dialog[1] + y, w, h)
+
+    closed = under()
+    bx, by, bw, bh = ACTIVE_COLOURS_BOX
+    box = s.screenshot().area(dialog[0] + bx, dialog[1] + by, bw, bh)
+    s.click(dialog[0] + DRIVE_SELECTOR[0], dialog[1] + DRIVE_SELECTOR[1])
+    listed = poll("the drive list below its selector", lambda: (lambda now: now if now != closed else None)(under()))
+    check(dark(listed) > dark(closed), "the drive list names a drive")
+    keep_screenshot(s, "drive_list")
+    # A press outside the list closes it and reaches nothing else: the check box stays as it was.
+    s.click(dialog[0] + ACTIVE_COLOURS[0], dialog[1] + ACTIVE_COLOURS[1])
+    poll("the drive list to close", lambda: under() == closed)
+    time.sleep(0.3)
+    check(s.screenshot().area(dialog[0] + bx, dialog[1] + by, bw, bh) == box,
+          "the press that closed the list did not reach the check box beneath")
+    check(s.bar.poll() is None and OPTIONS_TITLE in s.views(), "the options stay open")
+    s.click(dialog[0] + SULJE[0], dialog[1] + SULJE[1])
+    poll("the options to close", lambda: OPTIONS_TITLE not in s.views())
+
+
 def move_mode(s):
     """"Siirrä": a drag moves the bar by exactly the pointer's travel; "OK" after a drag past
     the screen's edges brings it back inside, and the saved place is the one shown."""
@@ -231,6 +277,7 @@ CASES = {
     "corners": corners,
     "on_top": on_top,
     "menu_about_exit": menu_about_exit,
+    "popups": popups,
     "move_mode": move_mode,
     "compositor_lost": compositor_lost,
     "compositor_lost_refused": compositor_lost_refused,

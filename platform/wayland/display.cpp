@@ -4,6 +4,7 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -73,6 +74,8 @@ WaylandPlatform::WaylandPlatform(wl_display* display) : display_(display) {
     wl_display_roundtrip(display_);
     if (!usable()) return;
     wl_display_roundtrip(display_);
+    // Read once, as the framework scales its layouts once.
+    scale_ = std::clamp(outputs_.front()->scale, 1, 4);
 
     sigset_t signals;
     sigemptyset(&signals);
@@ -205,8 +208,9 @@ void WaylandPlatform::outputChanged(const Output& output) {
 Size WaylandPlatform::screenSize() {
     if (outputs_.empty()) return {};
     const Output& first = *outputs_.front();
-    if (first.logical.width > 0 && first.logical.height > 0) return first.logical;
-    return {first.mode.width / first.scale, first.mode.height / first.scale};
+    if (first.logical.width > 0 && first.logical.height > 0)
+        return {first.logical.width * scale_, first.logical.height * scale_};
+    return {first.mode.width / first.scale * scale_, first.mode.height / first.scale * scale_};
 }
 
 std::unique_ptr<Window> WaylandPlatform::createWindow(const WindowOptions& options, WindowEvents& events) {

@@ -13,8 +13,10 @@ namespace {
 
 WaylandPlatform* self(void* data) { return static_cast<WaylandPlatform*>(data); }
 
-Point pointOf(wl_fixed_t x, wl_fixed_t y) {
-    return {static_cast<int>(std::floor(wl_fixed_to_double(x))), static_cast<int>(std::floor(wl_fixed_to_double(y)))};
+// Surface coordinates to the device pixels the windows work in.
+Point pointOf(wl_fixed_t x, wl_fixed_t y, int scale) {
+    return {static_cast<int>(std::floor(wl_fixed_to_double(x) * scale)),
+            static_cast<int>(std::floor(wl_fixed_to_double(y) * scale))};
 }
 
 }  // namespace
@@ -27,11 +29,11 @@ struct InputListeners {
 
 const wl_pointer_listener InputListeners::pointer = {
     [](void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
-        self(data)->pointerEnter(serial, surface, pointOf(x, y));
+        self(data)->pointerEnter(serial, surface, pointOf(x, y, self(data)->scale()));
     },
     [](void* data, wl_pointer*, std::uint32_t, wl_surface* surface) { self(data)->pointerLeave(surface); },
     [](void* data, wl_pointer*, std::uint32_t time, wl_fixed_t x, wl_fixed_t y) {
-        self(data)->pointerMotion(time, pointOf(x, y));
+        self(data)->pointerMotion(time, pointOf(x, y, self(data)->scale()));
     },
     [](void* data, wl_pointer*, std::uint32_t serial, std::uint32_t time, std::uint32_t button, std::uint32_t state) {
         self(data)->pointerButton(serial, time, button, state == WL_POINTER_BUTTON_STATE_PRESSED);
@@ -123,8 +125,8 @@ void WaylandPlatform::pointerMotion(std::uint32_t, Point at) {
 
 void WaylandPlatform::relativeMotion(double dx, double dy) {
     if (!move_.window) return;
-    move_.dx += dx;
-    move_.dy += dy;
+    move_.dx += dx * scale_;
+    move_.dy += dy * scale_;
     moveTo({static_cast<int>(std::lround(move_.dx)), static_cast<int>(std::lround(move_.dy))});
 }
 

@@ -186,7 +186,8 @@ public:
     // Surfaces here are sized in logical pixels and their buffers attached at scale 1, so
     // the framework lays out at 96; the output scale times 96 belongs here once buffers are
     // drawn at the output's scale (wl_surface.set_buffer_scale, input and sizes scaled).
-    int dpi() override { return 96; }
+    // The framework lays out in the output's device pixels: 96 DPI times its integer scale.
+    int dpi() override { return 96 * scale_; }
     void setAppEvents(AppEvents* events) override { appEvents_ = events; }
     void setApplicationTitle(const std::string& title) override { applicationTitle_ = title; }
     bool hideOwnWindow(std::string_view title) override;
@@ -214,8 +215,11 @@ public:
         return services_.replaceFile(path, content);
     }
 
-    // Shared with windows.
+    // Shared with windows. Windows work in device pixels; the compositor takes surface
+    // coordinates, which are device pixels divided by the output's scale.
     bool alive() const { return !dead_; }
+    int scale() const { return scale_; }
+    int toSurface(int devicePixels) const { return devicePixels / scale_; }
     wl_compositor* compositor() const { return compositor_; }
     wl_shm* shm() const { return shm_; }
     xdg_wm_base* wmBase() const { return wmBase_; }
@@ -308,6 +312,7 @@ private:
     bool focusLeft_ = false;
     bool activatePending_ = false;
     bool screenChangePending_ = false;
+    int scale_ = 1;
     Size announcedScreen_;
     std::uint32_t lastTime_ = 0;
     std::int64_t timeWraps_ = 0;

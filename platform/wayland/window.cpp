@@ -46,7 +46,7 @@ const xdg_popup_listener WaylandWindow::popupListener = {
         auto* w = static_cast<WaylandWindow*>(data);
         if (w->parent_) {
             Point origin = w->parent_->position();
-            w->position_ = {origin.x + x, origin.y + y};
+            w->position_ = {origin.x + x * w->platform_.scale(), origin.y + y * w->platform_.scale()};
         }
     },
     [](void* data, xdg_popup*) { static_cast<WaylandWindow*>(data)->popupDone(); },
@@ -77,7 +77,10 @@ void WaylandWindow::createRole() {
     lastCommitted_ = -1;
     surface_ = wl_compositor_create_surface(platform_.compositor());
     wl_surface_set_user_data(surface_, this);
-    Size size{std::max(1, options_.clientSize.width), std::max(1, options_.clientSize.height)};
+    if (platform_.scale() > 1) wl_surface_set_buffer_scale(surface_, platform_.scale());
+    // The surface's size in the compositor's coordinates; the buffers keep device pixels.
+    Size size{std::max(1, platform_.toSurface(options_.clientSize.width)),
+              std::max(1, platform_.toSurface(options_.clientSize.height))};
     if (isLayer()) {
         layer_ = zwlr_layer_shell_v1_get_layer_surface(
             platform_.layerShell(), surface_, platform_.firstOutput(),
@@ -100,7 +103,8 @@ void WaylandWindow::createRole() {
             xdg_positioner* positioner = xdg_wm_base_create_positioner(platform_.wmBase());
             xdg_positioner_set_size(positioner, size.width, size.height);
             Point origin = parent_ ? parent_->position() : Point{};
-            xdg_positioner_set_anchor_rect(positioner, position_.x - origin.x, position_.y - origin.y, 1, 1);
+            xdg_positioner_set_anchor_rect(positioner, platform_.toSurface(position_.x - origin.x),
+                                           platform_.toSurface(position_.y - origin.y), 1, 1);
             xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
             xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
             xdg_positioner_set_constraint_adjustment(
@@ -173,7 +177,8 @@ void WaylandWindow::placeLayer() {
         top = position_.y;
     }
     zwlr_layer_surface_v1_set_anchor(layer_, anchor);
-    zwlr_layer_surface_v1_set_margin(layer_, top, right, bottom, left);
+    zwlr_layer_surface_v1_set_margin(layer_, platform_.toSurface(top), platform_.toSurface(right),
+                                     platform_.toSurface(bottom), platform_.toSurface(left));
 }
 
 void WaylandWindow::configured(std::uint32_t) {
@@ -199,13 +204,14 @@ void WaylandWindow::setClientSize(Size size) {
     lastCommitted_ = -1;
     damage_.assign(1, Rect{0, 0, size.width, size.height});
     if (!surface_ || !platform_.alive()) return;
+    Size surface{std::max(1, platform_.toSurface(size.width)), std::max(1, platform_.toSurface(size.height))};
     if (layer_) {
-        zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(std::max(1, size.width)),
-                                       static_cast<std::uint32_t>(std::max(1, size.height)));
+        zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(surface.width),
+                                       static_cast<std::uint32_t>(surface.height));
         placeLayer();
     } else if (toplevel_) {
-        xdg_toplevel_set_min_size(toplevel_, size.width, size.height);
-        xdg_toplevel_set_max_size(toplevel_, size.width, size.height);
+        xdg_toplevel_set_min_size(toplevel_, surface.width, surface.height);
+        xdg_toplevel_set_max_size(toplevel_, surface.width, surface.height);
     } else if (popup_) {
         // A popup of another size is a new popup.
         bool shown = visible_;

@@ -29,12 +29,14 @@ SPACE_HINT_AT = (211 + 3, 22 + 4 + 6)  # inside the hint, which opens 4 below th
 OTHER_BLUE = (0, 0, 255)
 
 
-def bar_shown_at(shot, place):
-    """The bar is exactly BAR_WIDTH x BAR_HEIGHT at `place`: silver between its boxes, and
-    the background right outside each edge that lies on the screen."""
+def bar_shown_at(shot, place, scale=1):
+    """The bar is exactly BAR_WIDTH x BAR_HEIGHT (times the output's scale) at `place`, in
+    device pixels: silver between its boxes, the background right outside each edge that
+    lies on the screen."""
     x, y = place
+    BAR_WIDTH, BAR_HEIGHT = globals()["BAR_WIDTH"] * scale, globals()["BAR_HEIGHT"] * scale
     screen_width, screen_height = shot.width, shot.height
-    if any(shot.pixel(x + gx, y + gy) != SILVER for gx, gy in PANEL_GAPS):
+    if any(shot.pixel(x + gx * scale, y + gy * scale) != SILVER for gx, gy in PANEL_GAPS):
         return False
     outside = []
     if x > 0:
@@ -53,7 +55,7 @@ def bar_shown_at(shot, place):
 
 def wait_bar_at(s, place, what):
     try:
-        return poll(what, lambda: (lambda shot: shot if bar_shown_at(shot, place) else None)(s.screenshot()))
+        return poll(what, lambda: (lambda shot: shot if bar_shown_at(shot, place, s.scale) else None)(s.screenshot()))
     except TestFailure as error:
         s.save_screenshot(os.path.join(s.dir, "last.png"))
         fail(f"{error}: expected the bar at {place}; see {s.dir}/last.png")
@@ -74,11 +76,12 @@ def clock_area(shot, place):
     return shot.area(place[0] + x, place[1] + y, w, h)
 
 
-def open_menu(s, bar):
+def open_menu(s, bar, scale=1):
     """A right click on the clock box opens the menu with its corner at the pointer."""
-    at = (bar[0] + ON_CLOCK_BOX[0], bar[1] + ON_CLOCK_BOX[1])
+    at = (bar[0] + ON_CLOCK_BOX[0] * scale, bar[1] + ON_CLOCK_BOX[1] * scale)
     s.click(*at, button="right")
-    below = (at[0] + 10, bar[1] + BAR_HEIGHT + 5)  # the background under the bar, until the menu covers it
+    # The background under the bar, until the menu covers it; clear of the pointer's image.
+    below = (at[0] + 40 * scale, bar[1] + BAR_HEIGHT * scale + 5)
     poll("the menu at the pointer", lambda: s.screenshot().pixel(*below) == SILVER)
     return at
 
@@ -228,6 +231,31 @@ def move_mode(s):
     check((written.get("Left"), written.get("Top")) == tuple(map(str, home)), f"the exit saved the place shown: {written}")
 
 
+def scaled_output(s):
+    """On an output of scale 2 the bar is drawn in the output's own pixels, twice the size
+    with text of twice the height, at the corner; places are saved in those pixels too."""
+    width = BAR_WIDTH * 2
+    start_bar(s, "[Lomake]\nTst=101\nP=1\n[Options]\nC1=1\n")
+    shot = wait_bar_at(s, (SCREEN_WIDTH - width, 0), "the bar at the top right, twice the size")
+    keep_screenshot(s, "scale_2")
+    x, y, w, h = CLOCK_TEXT
+    clock = shot.area(SCREEN_WIDTH - width + 2 * x, 2 * y, 2 * w, 2 * h)
+    # A font drawn at twice the height, not one doubled pixel by pixel: its edges are grey.
+    check(dark(clock) >= 80, "the clock shows a time")
+    check(len(set(clock)) > 8, f"the clock's text is drawn at the output's density ({len(set(clock))} shades)")
+    at = open_menu(s, (SCREEN_WIDTH - width, 0), scale=2)
+    x, y = menu_item("Sulje")
+    s.click(at[0] + 2 * x, at[1] + 2 * y)
+    confirm = s.wait_view(CONFIRM_TITLE)
+    check(confirm[2:] == (2 * 216, 2 * 73), f"the confirmation is twice 216 x 73: {confirm}")
+    s.click(confirm[0] + 2 * EN[0], confirm[1] + 2 * EN[1])
+    poll("the confirmation to close", lambda: CONFIRM_TITLE not in s.views())
+    s.end_bar()
+    written = parse_ini(s.settings())["Lomake"]
+    check((written.get("Left"), written.get("Top")) == (str(SCREEN_WIDTH - width), "0"),
+          f"the exit saved the place in the output's pixels: {written}")
+
+
 def compositor_lost(s):
     """The compositor going away (logout) ends the program the normal way."""
     start_bar(s, "[Lomake]\nTst=101\nP=5\nLeft=10\ntop=20\n")
@@ -279,6 +307,7 @@ CASES = {
     "menu_about_exit": menu_about_exit,
     "popups": popups,
     "move_mode": move_mode,
+    "scaled_output": scaled_output,
     "compositor_lost": compositor_lost,
     "compositor_lost_refused": compositor_lost_refused,
     "screen_change": screen_change,
@@ -292,7 +321,7 @@ def main():
     name, vatro, probe = sys.argv[1:]
     try:
         require()
-        with WlSession(name, vatro, probe) as s:
+        with WlSession(name, vatro, probe, scale=2 if name == "scaled_output" else 1) as s:
             CASES[name](s)
     except TestFailure as error:
         print(f"FAIL: {error}", file=sys.stderr)

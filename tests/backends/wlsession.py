@@ -26,8 +26,8 @@ TIMEOUT = 10.0
 
 TOOLS = {"sway": "sway", "swaymsg": "sway", "swaybg": "swaybg", "grim": "grim"}
 
-CONFIG = f"""\
-output HEADLESS-1 mode {SCREEN_WIDTH}x{SCREEN_HEIGHT} position 0 0 scale 1 bg #336699 solid_color
+CONFIG = """\
+output HEADLESS-1 mode {width}x{height} position 0 0 scale {scale} bg #336699 solid_color
 xwayland disable
 focus_follows_mouse no
 for_window [app_id="vatro-test-other"] floating enable, move absolute position 1400 0
@@ -78,7 +78,8 @@ def parse_ppm(raw):
 class WlSession:
     """One test's folder, compositor, probe and program. Use as a context manager."""
 
-    def __init__(self, name, vatro, probe):
+    def __init__(self, name, vatro, probe, scale=1):
+        self.scale = scale
         self.name = name
         self.vatro_source = os.path.abspath(vatro)
         self.probe_source = os.path.abspath(probe)
@@ -104,7 +105,7 @@ class WlSession:
         shutil.copy2(self.vatro_source, self.exe)
         shutil.copy2(self.probe_source, self.probe_exe)
         with open(os.path.join(self.dir, "sway.conf"), "w") as f:
-            f.write(CONFIG)
+            f.write(CONFIG.format(width=SCREEN_WIDTH, height=SCREEN_HEIGHT, scale=self.scale))
         for root, dirs, files in os.walk(self.dir):
             for name in [root] + [os.path.join(root, n) for n in dirs + files]:
                 os.chown(name, self.user.pw_uid, self.user.pw_gid)
@@ -204,7 +205,7 @@ class WlSession:
 
     def outputs(self):
         outputs = self.swaymsg("-t", "get_outputs") or []
-        return [o for o in outputs if o.get("active") and o["rect"]["width"] == SCREEN_WIDTH]
+        return [o for o in outputs if o.get("active") and o["rect"]["width"] * self.scale == SCREEN_WIDTH]
 
     # --- the program --------------------------------------------------------------------
 
@@ -325,7 +326,8 @@ class WlSession:
         return [tuple(line.split("\t", 1)) for line in self.send("toplevels")]
 
     def views(self):
-        """The compositor's windows: {title: (x, y, width, height) of the content}."""
+        """The compositor's windows: {title: (x, y, width, height) of the content}, in the
+        output's device pixels, as screenshots and the probe count them."""
         found = {}
 
         def walk(node):
@@ -333,8 +335,8 @@ class WlSession:
                 # The container is the content with its border; the title bar stands above it.
                 r, w = node["rect"], node["window_rect"]
                 border = (r["width"] - w["width"]) // 2
-                found[node.get("name") or ""] = (r["x"] + border, r["y"] + r["height"] - w["height"] - border,
-                                                 w["width"], w["height"])
+                found[node.get("name") or ""] = tuple(self.scale * v for v in (
+                    r["x"] + border, r["y"] + r["height"] - w["height"] - border, w["width"], w["height"]))
             for child in node.get("nodes", []) + node.get("floating_nodes", []):
                 walk(child)
 

@@ -176,6 +176,12 @@ void X11Platform::windowDestroyed(X11Window* window) {
     if (wmMove_ == window->xid_) wmMove_ = 0;
 }
 
+bool X11Platform::topmostWindowShown() const {
+    for (const auto& [xid, window] : windows_)
+        if (window->visible_ && window->topmost_ && !window->popup()) return true;
+    return false;
+}
+
 void X11Platform::windowHidden(X11Window* window) {
     if (grab_ == window->xid_) {
         grab_ = 0;

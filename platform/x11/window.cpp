@@ -95,9 +95,11 @@ void X11Window::create() {
         if (options_.closeBox) decorations |= mwmDecorMenu;
         if (options_.minimizeBox) decorations |= mwmDecorMinimize;
         if (options_.maximizeBox) decorations |= mwmDecorMaximize;
-        // Dialogs belong to the program as a whole: a manager keeps them above its windows
-        // and gives them no taskbar entry of their own.
-        XSetTransientForHint(dpy, xid_, platform_.leader());
+        // Dialogs belong to the program as a whole, so a manager keeps them above every one of
+        // its windows, a stay-on-top bar included. The form for that is a transient for the
+        // root within the window group (the leader itself, never mapped, is no window a
+        // manager knows), and not for the bar, which some managers minimise with its dialog.
+        XSetTransientForHint(dpy, xid_, platform_.root());
     }
     long motif[5] = {static_cast<long>(mwmHintsFunctions | mwmHintsDecorations), static_cast<long>(functions),
                      static_cast<long>(decorations), 0, 0};
@@ -130,7 +132,7 @@ void X11Window::writeSizeHints() {
 void X11Window::writeNetWmState() {
     std::vector<long> states{static_cast<long>(platform_.atom(AtomNetWmStateSkipTaskbar)),
                              static_cast<long>(platform_.atom(AtomNetWmStateSkipPager))};
-    if (topmost_) states.push_back(static_cast<long>(platform_.atom(AtomNetWmStateAbove)));
+    if (topmost_ || aboveTopmost_) states.push_back(static_cast<long>(platform_.atom(AtomNetWmStateAbove)));
     if (modality_ == Modality::Modal) states.push_back(static_cast<long>(platform_.atom(AtomNetWmStateModal)));
     XChangeProperty(platform_.display(), xid_, platform_.atom(AtomNetWmState), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(states.data()), static_cast<int>(states.size()));
@@ -269,6 +271,9 @@ void X11Window::show() {
     }
     visible_ = true;
     if (!canvas_) invalidate({0, 0, options_.clientSize.width, options_.clientSize.height});
+    // A dialog over a stay-on-top window of the program must not open behind it: a manager
+    // that keeps group transients in their own layer is told to keep the dialog above too.
+    aboveTopmost_ = framed() && platform_.topmostWindowShown();
     // A window manager drops the state of a withdrawn window, so it is given again.
     if (!popup()) {
         writeNetWmState();

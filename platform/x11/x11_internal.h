@@ -133,6 +133,7 @@ private:
     bool visible_ = false;
     bool topmost_ = false;
     Modality modality_ = Modality::Modeless;
+    bool aboveTopmost_ = false;   // shown while a stay-on-top window of ours was
     bool mapped_ = false;
     bool iconic_ = false;
     bool pointerInside_ = false;
@@ -197,6 +198,8 @@ public:
     void windowCreated(X11Window* window) { windows_[window->xid_] = window; }
     void windowDestroyed(X11Window* window);
     void windowHidden(X11Window* window);
+    // Some window of the program other than a popup is on screen and stays on top.
+    bool topmostWindowShown() const;
     void grabFor(X11Window* popup);
     void startMove(X11Window& window, Point client);
     bool waitForProperty(::Window window, Atom property, int timeoutMs);

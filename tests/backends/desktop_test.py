@@ -6,6 +6,7 @@ sound, screens that change size, and dialogs under window managers of different 
 """
 
 import os
+import re
 import select
 import sys
 import time
@@ -191,9 +192,14 @@ def check_dialog(s, title, wm):
     decorated = {name for name, bit in MWM_DECOR.items() if decorations & bit}
     check(decorated == wanted, f"{title!r} asks for the buttons {decorated}, its table names {wanted}")
 
+    # Transient for its window group, which EWMH spells as transient for the root window.
     leader = window_ids(window_property(s, window, "WM_CLIENT_LEADER"))
+    group = [int(g, 16) for g in re.findall(r"group leader: (0x[0-9a-fA-F]+)", window_property(s, window, "WM_HINTS"))]
     transient = window_ids(window_property(s, window, "WM_TRANSIENT_FOR"))
-    check(transient and transient == leader, f"{title!r} is transient for the program's leader {leader}: {transient}")
+    root = int(s.x("xwininfo", "-root").split("Window id:", 1)[1].split()[0], 16)
+    check(transient == [root] and group == leader and leader,
+          f"{title!r} is transient for the group of the program's leader {leader}: transient for {transient}, "
+          f"group {group}")
     check("_NET_WM_STATE_MODAL" in s.net_wm_state(window), f"{title!r} is marked modal: {s.net_wm_state(window)}")
     poll(f"{title!r} to have the keyboard focus", lambda: focused(s, window, wm))
 
@@ -249,13 +255,21 @@ def dialogs(s, wm):
     s.wait_gone("Asetukset")
     s.end_bar()
 
-    # The other two confirmations, asked for by the settings.
-    s.write_settings(MARKED + "[Options]\nHD=3\nFree=1\nC1=1\nC2=1\n")
+    # The other two confirmations, asked for by the settings, over a bar that stays on top:
+    # they still open above it.
+    s.write_settings(MARKED + "[Options]\nHD=3\nFree=1\nC1=1\nC2=1\nOnT=1\n")
     s.start_bar()
     bar = s.wait_bar(timeout=20)
     s.park_pointer()
     s.press_power_button(bar, *SHUTDOWN_BUTTON)
-    s.click(check_dialog(s, "Tietokoneen sammuttaminen", wm), *EN)
+    confirm = check_dialog(s, "Tietokoneen sammuttaminen", wm)
+    if wm != "none":
+        def stacking():
+            ids = window_ids(s.x("xprop", "-root", "_NET_CLIENT_LIST_STACKING"))
+            return ids if bar.id in ids and confirm.id in ids else None
+        order = poll("the manager to stack the dialog", stacking)
+        check(order.index(confirm.id) > order.index(bar.id), f"the dialog is above the stay-on-top bar: {order}")
+    s.click(confirm, *EN)
     s.wait_gone("Tietokoneen sammuttaminen")
     open_menu_item(s, bar, "Sulje")
     s.click(check_dialog(s, "Vatroin sulkeminen", wm), *EN)

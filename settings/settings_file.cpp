@@ -29,7 +29,7 @@ SettingsFile::SettingsFile(platform::FileStore& store, std::string path)
 
 int SettingsFile::ReadIntSetting(std::string_view section, std::string_view key,
                                  int defaultValue) {
-    std::optional<std::string> text = store_.readFile(path_);
+    const std::optional<std::string>& text = this->text();
     if (!text) {
         return defaultValue;
     }
@@ -59,7 +59,7 @@ void SettingsFile::writeValue(std::string_view section, std::string_view key,
     if (SettingsWriteObserver observer = writeObserver()) {
         observer(section, key, value);
     }
-    std::optional<std::string> text = store_.readFile(path_);
+    const std::optional<std::string>& text = this->text();
     if (!text && store_.fileExists(path_)) {
         throw SettingsError("Unable to write to " + path_);
     }
@@ -67,6 +67,15 @@ void SettingsFile::writeValue(std::string_view section, std::string_view key,
     if (!store_.replaceFile(path_, updated)) {
         throw SettingsError("Unable to write to " + path_);
     }
+    text_ = std::move(updated);
+}
+
+const std::optional<std::string>& SettingsFile::text() {
+    if (!read_) {
+        text_ = store_.readFile(path_);
+        read_ = true;
+    }
+    return text_;
 }
 
 }  // namespace vatro

@@ -22,8 +22,9 @@ public:
 };
 
 // One access to the file: construct, do the reads and writes in order, let it go.
-// Nothing is cached: every read sees the file as it is now and every write reaches the
-// file before it returns, so the bar and the options dialog always see each other's writes.
+// The file is read once, at the first read or write of the access, and each write reaches
+// the file before it returns; nothing outlives the access, so the next one (the bar's or
+// the options dialog's) sees every write of this one.
 class SettingsFile {
 public:
     SettingsFile(platform::FileStore& store, std::string path);
@@ -42,9 +43,13 @@ public:
 
 private:
     void writeValue(std::string_view section, std::string_view key, std::string_view value);
+    // The file's text as this access knows it: read at the first use, then what it wrote.
+    const std::optional<std::string>& text();
 
     platform::FileStore& store_;
     std::string path_;
+    bool read_ = false;
+    std::optional<std::string> text_;
 };
 
 // Called before every write attempt, refused ones too, with the section and key as the

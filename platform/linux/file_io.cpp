@@ -1,9 +1,12 @@
 // Whole-file reading and atomic replacement with POSIX calls.
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <random>
 
 #include "platform/linux/file_io.h"
@@ -21,11 +24,93 @@ bool writeAll(int fd, std::string_view content) {
     return true;
 }
 
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+std::string nameOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool allDigits(std::string_view text) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// The temporary files of a replace are NAME.tmpPID.N; one whose process is gone was left by
+// a kill between naming it and renaming it over the file.
+void removeStaleTemporaries(const std::string& path) {
+    const std::string directory = directoryOf(path);
+    const std::string prefix = nameOf(path) + ".tmp";
+    DIR* dir = opendir(directory.c_str());
+    if (!dir) return;
+    while (dirent* entry = readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (!name.starts_with(prefix)) continue;
+        std::string_view rest = name.substr(prefix.size());
+        size_t dot = rest.find('.');
+        if (dot == std::string_view::npos || !allDigits(rest.substr(0, dot)) || !allDigits(rest.substr(dot + 1)))
+            continue;
+        if (dot > 9) continue;
+        pid_t pid = static_cast<pid_t>(std::stol(std::string(rest.substr(0, dot))));
+        if (pid <= 0 || pid == getpid() || kill(pid, 0) == 0 || errno != ESRCH) continue;
+        std::string full = directory + std::string(name);
+        struct stat info {};
+        // Only plain files of that name; a link or a folder is nothing we made.
+        if (lstat(full.c_str(), &info) == 0 && S_ISREG(info.st_mode)) unlink(full.c_str());
+    }
+    closedir(dir);
+}
+
+// A new unnamed file in the directory, so that a kill while it is written leaves nothing;
+// -1 where the filesystem cannot make one.
+int unnamedFile(const std::string& directory, mode_t mode) {
+#ifdef O_TMPFILE
+    return open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+#else
+    (void)directory;
+    (void)mode;
+    return -1;
+#endif
+}
+
+// Gives the unnamed file a name of the temporary pattern; the name lives only until the
+// rename a moment later.
+bool nameUnnamed(int fd, const std::string& temp) {
+    std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
 }  // namespace
 
+std::string followLinks(const std::string& path) {
+    std::string current = path;
+    // As many hops as the system itself follows; a loop ends as a path that cannot be opened.
+    for (int hop = 0; hop < 40; ++hop) {
+        char target[PATH_MAX];
+        ssize_t length = readlink(current.c_str(), target, sizeof target - 1);
+        if (length < 0) return current;
+        std::string next(target, static_cast<size_t>(length));
+        current = next.starts_with('/') ? next : directoryOf(current) + next;
+    }
+    return current;
+}
+
 std::optional<std::string> readWholeFile(const std::string& path, size_t maxBytes) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a regular file is a settings file: opening a FIFO would wait for a writer, and a
+    // device may act on being opened.
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return std::nullopt;
+    }
     // Read to the end rather than trusting the size: files under /proc report none.
     std::string content;
     char buffer[65536];
@@ -43,28 +128,48 @@ std::optional<std::string> readWholeFile(const std::string& path, size_t maxByte
     return content;
 }
 
-bool replaceWholeFile(const std::string& path, std::string_view content) {
-    size_t slash = path.rfind('/');
-    std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+bool replaceWholeFile(const std::string& givenPath, std::string_view content) {
+    // Through a symbolic link the file it names is replaced, so the link stays a link.
+    const std::string path = followLinks(givenPath);
+    const std::string directory = directoryOf(path);
     mode_t mode = 0644;
     struct stat old {};
-    if (stat(path.c_str(), &old) == 0) mode = old.st_mode & 07777;
+    // Still a link: a loop of links, which no write may break.
+    if (lstat(path.c_str(), &old) == 0 && S_ISLNK(old.st_mode)) return false;
+    if (stat(path.c_str(), &old) == 0) {
+        // Whatever is not a regular file is nothing the program may replace.
+        if (!S_ISREG(old.st_mode)) return false;
+        mode = old.st_mode & 07777;
+    }
+    removeStaleTemporaries(path);
 
     // The new content goes beside the old file, so the rename stays on one filesystem.
     std::random_device entropy;
+    auto tempName = [&] {
+        return path + ".tmp" + std::to_string(getpid()) + "." + std::to_string(entropy() % 1000000);
+    };
     std::string temp;
-    int fd = -1;
+    int fd = unnamedFile(directory, mode);
+    const bool unnamed = fd >= 0;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
-        temp = path + ".tmp" + std::to_string(getpid()) + "." + std::to_string(entropy() % 1000000);
+        temp = tempName();
         fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd < 0 && errno != EEXIST) return false;
     }
     if (fd < 0) return false;
     bool ok = writeAll(fd, content) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    if (ok && unnamed) {
+        ok = false;
+        for (int attempt = 0; attempt < 16 && !ok; ++attempt) {
+            temp = tempName();
+            ok = nameUnnamed(fd, temp);
+            if (!ok && errno != EEXIST) break;
+        }
+    }
     ok = close(fd) == 0 && ok;
     if (ok) ok = rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
-        unlink(temp.c_str());
+        if (!temp.empty()) unlink(temp.c_str());
         return false;
     }
     // The rename itself is only durable once the directory is.

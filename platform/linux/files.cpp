@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/linux/file_io.h"
 #include "platform/linux/services.h"
 
@@ -15,8 +17,11 @@ std::optional<std::string> Services::readFile(const std::string& path) {
 }
 
 bool Services::fileExists(const std::string& path) {
+    // A link that leads nowhere is a file yet to be made at its target; a loop of links
+    // is something that exists and cannot be read.
     struct stat info {};
-    return lstat(path.c_str(), &info) == 0;
+    if (lstat(path.c_str(), &info) != 0) return false;
+    return !S_ISLNK(info.st_mode) || stat(path.c_str(), &info) == 0 || errno != ENOENT;
 }
 
 bool Services::replaceFile(const std::string& path, std::string_view content) {

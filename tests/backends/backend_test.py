@@ -8,6 +8,9 @@ window's position as the X server reports it.
 """
 
 import os
+import shutil
+import signal
+import stat
 import subprocess
 import sys
 import time
@@ -359,6 +362,49 @@ def session_end_display_refused(s):
     check(s.settings() == settings, f"the file is as it was: {s.settings()!r}")
 
 
+def settings_file_kinds(s):
+    """A FIFO or a folder named Vatro.vt is no settings file: the program neither hangs nor
+    overwrites it, starts as on a first run, and its refused exit write is reported. A
+    symbolic link is followed: the file it names is written and the link stays."""
+    for kind in ("fifo", "folder"):
+        if kind == "fifo":
+            os.mkfifo(s.settings_path)
+        else:
+            os.mkdir(s.settings_path)
+            with open(os.path.join(s.settings_path, "inside"), "w") as f:
+                f.write("kept")
+        s.start_bar()
+        s.wait_window("Varoitus !", timeout=10)
+        s.bar.send_signal(signal.SIGTERM)
+        code = s.wait_exit("the program to end after SIGTERM")
+        output = s.bar_log()
+        check(code == 1, f"{kind}: status {code}; its output:\n{output}")
+        check(f"Unable to write to {s.settings_path}." in output, f"{kind}: the refused write is reported: {output!r}")
+        if kind == "fifo":
+            check(stat.S_ISFIFO(os.lstat(s.settings_path).st_mode), "the FIFO is still a FIFO")
+            os.remove(s.settings_path)
+        else:
+            check(os.listdir(s.settings_path) == ["inside"], f"the folder is as it was: {os.listdir(s.settings_path)}")
+            shutil.rmtree(s.settings_path)
+        check(sorted(os.listdir(s.home)) == ["vatro"], f"nothing was left beside it: {os.listdir(s.home)}")
+
+    real = os.path.join(s.dir, "elsewhere")
+    os.mkdir(real)
+    with open(os.path.join(real, "Vatro.vt"), "w") as f:
+        f.write("; mine\n[Lomake]\nTst=101\nP=5\nLeft=100\ntop=200\n")
+    os.symlink("../elsewhere/Vatro.vt", s.settings_path)
+    s.start_bar()
+    bar = wait_bar_at(s, (100, 200), "the bar where the linked file puts it")
+    log(f"bar {bar}")
+    s.end_bar()
+    check(os.path.islink(s.settings_path), "the link is still a link")
+    with open(os.path.join(real, "Vatro.vt")) as f:
+        text = f.read()
+    check(text.startswith("; mine\n") and parse_ini(text)["Lomake"]["Tst"] == "101",
+          f"the linked file was written: {text!r}")
+    check(sorted(os.listdir(real)) == ["Vatro.vt"], f"nothing was left beside the target: {os.listdir(real)}")
+
+
 def no_display(s):
     """Without a display the program says so and ends with status 1."""
     for display in (None, free_display_name()):
@@ -419,6 +465,7 @@ CASES = {
     "session_end_signal": (session_end_signal, ()),
     "session_end_display": (session_end_display, ()),
     "session_end_display_refused": (session_end_display_refused, ()),
+    "settings_file_kinds": (settings_file_kinds, ()),
     "no_display": (no_display, ("no-display",)),
     "wayland_without_layer_shell": (wayland_without_layer_shell, ("weston",)),
 }

@@ -85,19 +85,36 @@ TEST_F(SettingsFileTest, ReadsIntegersAndFlagsOrTheDefault) {
 TEST_F(SettingsFileTest, AbsentOrUnreadableFileGivesDefaults) {
     EXPECT_EQ(file.ReadIntSetting("Lomake", "Tst", -123), -123);
     EXPECT_TRUE(file.ReadFlagSetting("Options", "Be", true));
+    store.files[kPath] = "[Lomake]\nTst=101\n";
     store.unreadable.insert(kPath);
-    EXPECT_EQ(file.ReadIntSetting("Lomake", "Tst", -123), -123);
+    SettingsFile unreadable(store, kPath);
+    EXPECT_EQ(unreadable.ReadIntSetting("Lomake", "Tst", -123), -123);
 }
 
-TEST_F(SettingsFileTest, EveryReadSeesTheFileAsItIsNow) {
-    store.files[kPath] = "[Options]\nHD=3\n";
+// One access reads the file once, at its first read or write; the next access sees the file
+// as it is then, another access's writes included.
+TEST_F(SettingsFileTest, EachAccessReadsTheFileOnceAndSeesItAsItIsThen) {
+    store.files[kPath] = "[Options]\nHD=3\nFree=2\n";
     EXPECT_EQ(file.ReadIntSetting("Options", "HD", 0), 3);
     store.files[kPath] = "[Options]\nHD=5\n";
-    EXPECT_EQ(file.ReadIntSetting("Options", "HD", 0), 5);
+    EXPECT_EQ(file.ReadIntSetting("Options", "Free", 0), 2);
+    EXPECT_EQ(store.reads, 1);
 
-    SettingsFile other(store, kPath);
-    other.WriteIntSetting("Options", "HD", 7);
-    EXPECT_EQ(file.ReadIntSetting("Options", "HD", 0), 7);
+    SettingsFile next(store, kPath);
+    EXPECT_EQ(next.ReadIntSetting("Options", "HD", 0), 5);
+    EXPECT_EQ(store.reads, 2);
+
+    // The writes of one access build on each other, and each reaches the file at once.
+    SettingsFile writer(store, kPath);
+    writer.WriteIntSetting("Options", "HD", 7);
+    EXPECT_EQ(store.files[kPath], "[Options]\nHD=7\n");
+    writer.WriteIntSetting("Options", "Free", 4);
+    EXPECT_EQ(writer.ReadIntSetting("Options", "HD", 0), 7);
+    EXPECT_EQ(store.reads, 3);
+    EXPECT_EQ(store.replaceAttempts, 2);
+    SettingsFile after(store, kPath);
+    EXPECT_EQ(after.ReadIntSetting("Options", "HD", 0), 7);
+    EXPECT_EQ(after.ReadIntSetting("Options", "Free", 0), 4);
 }
 
 TEST_F(SettingsFileTest, FirstWriteCreatesTheFile) {

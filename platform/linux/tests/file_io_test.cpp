@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -11,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class X11FileIo : public ::testing::Test {
+class X11FileIoBase : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("vatro_file_io_" + std::to_string(::getpid()) + "_" +
@@ -34,6 +37,8 @@ protected:
     fs::path dir;
 };
 
+class X11FileIo : public X11FileIoBase {};
+
 TEST_F(X11FileIo, ReplacesWholeFileAndLeavesNothingBeside) {
     std::string path = dir / "Vatro.vt";
     ASSERT_TRUE(replaceWholeFile(path, "[Lomake]\r\nLeft=647\r\n"));
@@ -54,7 +59,7 @@ TEST_F(X11FileIo, KeepsTheModeOfTheOldFile) {
 }
 
 TEST_F(X11FileIo, RefusedReplaceKeepsOldContentAndRemovesTemporary) {
-    // A directory in the way makes the final rename fail after the temporary was written.
+    // A directory in the way is refused, and nothing is left beside it.
     fs::create_directory(dir / "Vatro.vt");
     std::ofstream(dir / "Vatro.vt" / "inside") << "kept";
     EXPECT_FALSE(replaceWholeFile(dir / "Vatro.vt", "new content"));
@@ -75,6 +80,82 @@ TEST_F(X11FileIo, ReadRefusesAbsentDirectoriesAndOversizedFiles) {
     auto mounts = readWholeFile("/proc/self/mounts", 1 << 20);
     ASSERT_TRUE(mounts.has_value());
     EXPECT_NE(mounts->find(" / "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vatro::platform::linux_desktop
+
+namespace vatro::platform::linux_desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsFileKinds : public X11FileIoBase {};
+
+// Neither a FIFO nor a folder is read (a FIFO would block the open for ever) or replaced.
+TEST_F(SettingsFileKinds, OnlyRegularFilesAreReadOrReplaced) {
+    std::string fifo = dir / "fifo.vt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::string folder = dir / "folder.vt";
+    fs::create_directory(folder);
+    for (const std::string& path : {fifo, folder, std::string("/dev/null")}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(readWholeFile(path, 1000), std::nullopt);
+        if (path != "/dev/null") EXPECT_FALSE(replaceWholeFile(path, "new"));
+    }
+    struct stat info {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(names(), (std::vector<std::string>{"fifo.vt", "folder.vt"}));
+}
+
+// Through a link, relative or absolute, the target is replaced beside itself and the link
+// stays; a link to nothing yet creates its target; a loop of links is refused.
+TEST_F(SettingsFileKinds, SymbolicLinksAreFollowedAndKept) {
+    fs::create_directory(dir / "real");
+    std::ofstream(dir / "real" / "Vatro.vt") << "old";
+    fs::create_symlink("real/Vatro.vt", dir / "relative.vt");
+    fs::create_symlink(dir / "relative.vt", dir / "absolute.vt");
+    ASSERT_TRUE(replaceWholeFile(dir / "absolute.vt", "new"));
+    EXPECT_TRUE(fs::is_symlink(dir / "absolute.vt"));
+    EXPECT_TRUE(fs::is_symlink(dir / "relative.vt"));
+    EXPECT_EQ(readWholeFile(dir / "real" / "Vatro.vt", 1000), "new");
+    EXPECT_EQ(readWholeFile(dir / "absolute.vt", 1000), "new");
+    EXPECT_EQ(names(), (std::vector<std::string>{"absolute.vt", "real", "relative.vt"}));
+
+    fs::create_symlink("real/later.vt", dir / "dangling.vt");
+    ASSERT_TRUE(replaceWholeFile(dir / "dangling.vt", "made"));
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.vt"));
+    EXPECT_EQ(readWholeFile(dir / "real" / "later.vt", 1000), "made");
+
+    fs::create_symlink("loop2.vt", dir / "loop1.vt");
+    fs::create_symlink("loop1.vt", dir / "loop2.vt");
+    EXPECT_FALSE(replaceWholeFile(dir / "loop1.vt", "x"));
+    EXPECT_TRUE(fs::is_symlink(dir / "loop1.vt"));
+    EXPECT_TRUE(fs::is_symlink(dir / "loop2.vt"));
+}
+
+// A temporary of a writer that was killed is removed by the next write; one of a process
+// that still runs, and files of other names, are kept.
+TEST_F(SettingsFileKinds, StaleTemporariesOfEndedWritersGo) {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    std::string base = dir / "Vatro.vt";
+    const std::string dead = "Vatro.vt.tmp" + std::to_string(child) + ".12345";
+    const std::string alive = "Vatro.vt.tmp" + std::to_string(::getppid()) + ".7";
+    for (const std::string& name : {dead, alive, std::string("Vatro.vt.tmpx.1"), std::string("Other.tmp1.1")})
+        std::ofstream(dir / name) << "left";
+    fs::create_directory(dir / ("Vatro.vt.tmp" + std::to_string(child) + ".9"));
+    ASSERT_TRUE(replaceWholeFile(base, "new"));
+    auto left = names();
+    EXPECT_EQ(std::count(left.begin(), left.end(), dead), 0);
+    std::vector<std::string> kept{"Other.tmp1.1", "Vatro.vt", alive, "Vatro.vt.tmp" + std::to_string(child) + ".9",
+                                  "Vatro.vt.tmpx.1"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(left, kept);
 }
 
 }  // namespace

@@ -318,6 +318,41 @@ def power_confirmed(s):
     check(s.logind_calls() == ["Reboot True", "PowerOff True"], f"one request each: {s.logind_calls()}")
 
 
+def keyboard(s):
+    """Keys through the X key codes: Tab and Shift+Tab move the focus, Space toggles a check
+    box, Return presses the focused button; in a confirmation Return does nothing and Escape
+    answers "En"."""
+    bar = start_marked_bar(s, "[Lomake]\nTst=101\n[Options]\nLeft=10\nTop=10\nHD=3\nFree=1\nLt=1\nC1=1\n")
+    s.double_click(bar, *ON_SPACE_TEXT)
+    dialog = s.wait_window("Asetukset")
+    # Without a window manager the keys go where the pointer is.
+    s.move_pointer(dialog.x + 300, dialog.y + 300)
+    # From the drive list on to "Megatavuina", Down to "Gigatavuina", on past "Vatroin
+    # sulkeminen" to "Tietokoneen sulkeminen"; then back past the drive list to "Tallenna".
+    s.x("xdotool", "key", "--delay", "50", "Tab", "Tab", "Down", "Tab", "Tab", "space")
+    s.x("xdotool", "key", "--delay", "50", *["shift+Tab"] * 5, "Return")
+    s.wait_gone("Asetukset")
+    options = parse_ini(s.settings())["Options"]
+    check((options["C1"], options["C2"], options["Free"]) == ("1", "1", "2"),
+          f"Down checked \"Gigatavuina\", Space \"Tietokoneen sulkeminen\", Return saved: {options}")
+
+    choose(s, bar, "Sulje")
+    confirm = s.wait_window("Vatroin sulkeminen")
+    s.move_pointer(confirm.x + 108, confirm.y + 20)
+    s.x("xdotool", "key", "Return", "space", "Tab")
+    time.sleep(0.5)
+    check(s.find("Vatroin sulkeminen") is not None and s.bar.poll() is None, "Return does not answer \"Kyllä\"")
+    s.x("xdotool", "key", "Escape")
+    s.wait_gone("Vatroin sulkeminen")
+    time.sleep(0.3)
+    check(s.bar.poll() is None, "Escape answered \"En\": the program goes on")
+    s.park_pointer()
+    choose(s, bar, "Sulje")
+    confirm = s.wait_window("Vatroin sulkeminen")
+    s.click(confirm, *KYLLA)
+    s.check_clean_exit(s.wait_exit())
+
+
 def session_end_signal(s):
     """SIGTERM ends the program through its normal exit: the position and marker are saved
     and every other line of the file is kept."""
@@ -457,6 +492,7 @@ CASES = {
     "menu_exit": (menu_exit, ()),
     "options_dialog": (options_dialog, ()),
     "move_mode": (move_mode, ()),
+    "keyboard": (keyboard, ()),
     "move_mode_wm": (move_mode_wm, ("wm",)),
     "window_properties_on_top": (window_properties_on_top, ("wm",)),
     "window_properties_normal": (window_properties_normal, ("wm",)),

@@ -170,8 +170,20 @@ void PopupMenu::mouseMove(Point client) { highlight(itemAt(client)); }
 
 void PopupMenu::mouseLeave() { highlight(-1); }
 
+// Up and Down move the highlight through the items that can be chosen, wrapping round as
+// menus do; Enter chooses the highlighted one.
 void PopupMenu::key(platform::Key key) {
-    if (key == platform::Key::Escape) closeMenu();
+    using platform::Key;
+    if (key == Key::Escape) closeMenu();
+    if (key == Key::Enter && highlighted_ >= 0) choose(items_[static_cast<std::size_t>(highlighted_)]);
+    if (key != Key::Up && key != Key::Down) return;
+    int n = static_cast<int>(items_.size()), step = key == Key::Down ? 1 : -1;
+    int start = highlighted_ >= 0 ? highlighted_ : (step > 0 ? -1 : n);
+    for (int k = 1; k <= n; ++k) {
+        int i = ((start + step * k) % n + n) % n;
+        const MenuItem& item = items_[static_cast<std::size_t>(i)];
+        if (item.visible && item.enabled) return highlight(i);
+    }
 }
 
 }  // namespace vatro::ui

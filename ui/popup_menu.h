@@ -42,6 +42,7 @@ public:
     void popup(platform::Point screen);
     void closeMenu();
     bool isOpen() const { return open_; }
+    const MenuItem* highlighted() const { return highlighted_ >= 0 ? &items_[static_cast<std::size_t>(highlighted_)] : nullptr; }
     // The item's rectangle in the popup window's client coordinates.
     platform::Rect itemRect(const MenuItem& item) const;
     platform::Window* window() const { return window_.get(); }

@@ -82,6 +82,7 @@ bool ExpectMenuProperty(ScenarioRunner& r, const ScriptLine& line, const std::ve
         ui::PropertyList props;
         item->describe(props);
         if (parts[2] == "open") props.emplace_back("open", menu->isOpen() ? "1" : "0");
+        if (parts[2] == "highlighted") props.emplace_back("highlighted", menu->highlighted() == item ? "1" : "0");
         for (auto& [key, value] : props)
             if (key == parts[2]) {
                 r.expectEqual(line, line.words[1], line.words[2], value);

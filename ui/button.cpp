@@ -18,10 +18,19 @@ bool Button::isDefault() const {
     return f && f->defaultButton() == this;
 }
 
+// The dark outline marks the button Enter presses now: a focused push button, or else the
+// form's default button.
+bool Button::looksDefault() const {
+    if (hasFocus()) return true;
+    if (!isDefault()) return false;
+    Control* focused = const_cast<Button*>(this)->form()->focused();
+    return !(focused && focused->hasFocus() && dynamic_cast<Button*>(focused));
+}
+
 void Button::paint(Painter& p) {
     Rect r = clientRect();
     p.fill(r, color());
-    if (isDefault()) {
+    if (looksDefault()) {
         p.bevel(r, Bevel::None);
         p.line({r.x, r.y}, {r.right() - 1, r.y}, cl3DDkShadow);
         p.line({r.x, r.bottom() - 1}, {r.right() - 1, r.bottom() - 1}, cl3DDkShadow);

@@ -24,6 +24,7 @@ protected:
 private:
     Glyph glyph_;
     bool isDefault() const;
+    bool looksDefault() const;
 };
 
 }  // namespace vatro::ui

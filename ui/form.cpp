@@ -204,6 +204,8 @@ void Form::setFocus(Control* control) {
     if (focused_) focused_->invalidate();
     focused_ = control;
     if (focused_) focused_->invalidate();
+    // A focused push button takes the default button's outline while it has the focus.
+    if (defaultButton_) defaultButton_->invalidate();
 }
 
 namespace {

@@ -53,15 +53,20 @@ bool ShmBuffer::create(wl_shm* shm, Size wanted) {
     return true;
 }
 
-ShmCanvas::ShmCanvas(Fonts& fonts, std::uint32_t* pixels, Size size)
-    : fonts_(fonts), pixels_(pixels), size_(size), clip_{0, 0, size.width, size.height} {}
+ShmCanvas::ShmCanvas(Fonts& fonts, std::uint32_t* pixels, Size buffer, Point origin, Size area)
+    : fonts_(fonts),
+      pixels_(pixels),
+      stride_(buffer.width),
+      origin_(origin),
+      size_(area.width > 0 ? area : buffer),
+      clip_{0, 0, size_.width, size_.height} {}
 
 void ShmCanvas::setClip(const Rect& clip) { clip_ = clip.intersected({0, 0, size_.width, size_.height}); }
 
 void ShmCanvas::fill(const Rect& area, Rgb color) {
     Rect r = area.intersected(clip_);
     for (int y = r.y; y < r.bottom(); ++y)
-        std::fill_n(pixels_ + static_cast<std::ptrdiff_t>(y) * size_.width + r.x, r.width, 0xff000000u | color);
+        std::fill_n(&at(r.x, y), r.width, 0xff000000u | color);
 }
 
 void ShmCanvas::line(Point from, Point to, Rgb color) {
@@ -78,7 +83,7 @@ void ShmCanvas::line(Point from, Point to, Rgb color) {
 
 void ShmCanvas::text(Point at, std::string_view utf8, const FontSpec& font, Rgb color) {
     if (utf8.empty() || clip_.empty()) return;
-    fonts_.draw(pixels_, size_.width, clip_, at, utf8, font, color);
+    fonts_.draw(&this->at(0, 0), stride_, clip_, at, utf8, font, color);
 }
 
 void ShmCanvas::image(const Rect& dest, const Image& picture) {
@@ -88,7 +93,7 @@ void ShmCanvas::image(const Rect& dest, const Image& picture) {
         int sy = (y - dest.y) * picture.height / dest.height;
         for (int x = r.x; x < r.right(); ++x) {
             std::uint32_t p = picture.at((x - dest.x) * picture.width / dest.width, sy);
-            if ((p >> 24) != 0) pixels_[static_cast<std::ptrdiff_t>(y) * size_.width + x] = 0xff000000u | p;
+            if ((p >> 24) != 0) at(x, y) = 0xff000000u | p;
         }
     }
 }

@@ -99,7 +99,8 @@ void WaylandPlatform::pointerEnter(std::uint32_t serial, wl_surface* surface, Po
     pointerFocus_ = find(surface);
     pointerAt_ = at;
     if (wmMove_ && wmMove_ == pointerFocus_) finishWmMove();
-    if (pointerFocus_ && !move_.window && !outsideGrab(pointerFocus_)) pointerFocus_->events().mouseMove(at);
+    if (pointerFocus_ && !move_.window && !outsideGrab(pointerFocus_))
+        pointerFocus_->events().mouseMove(pointerFocus_->toClient(at));
 }
 
 void WaylandPlatform::pointerLeave(wl_surface* surface) {
@@ -120,7 +121,7 @@ void WaylandPlatform::pointerMotion(std::uint32_t, Point at) {
         return;
     }
     if (wmMove_ == pointerFocus_) finishWmMove();
-    if (!outsideGrab(pointerFocus_)) pointerFocus_->events().mouseMove(at);
+    if (!outsideGrab(pointerFocus_)) pointerFocus_->events().mouseMove(pointerFocus_->toClient(at));
 }
 
 void WaylandPlatform::relativeMotion(double dx, double dy) {
@@ -167,21 +168,24 @@ void WaylandPlatform::pointerButton(std::uint32_t serial, std::uint32_t time, st
             return;
         }
         if (wmMove_ == pointerFocus_) finishWmMove();
+        pressOwner_[b] = nullptr;
+        if (pointerFocus_->frameButton(pointerAt_, true)) return;
         pressOwner_[b] = pointerFocus_;
-        pointerFocus_->events().mouseDown(pointerAt_, which, eventTime(time));
+        pointerFocus_->events().mouseDown(pointerFocus_->toClient(pointerAt_), which, eventTime(time));
         return;
     }
     if (b == 0 && move_.window) {
         WaylandWindow* window = move_.window;
         move_ = {};
         pressOwner_[0] = nullptr;
-        window->events().mouseUp(pointerFocus_ == window ? pointerAt_ : Point{}, MouseButton::Left);
+        window->events().mouseUp(pointerFocus_ == window ? window->toClient(pointerAt_) : Point{}, MouseButton::Left);
         return;
     }
     // A release belongs to the window that saw the press, even when a popup opened between.
     WaylandWindow* target = pressOwner_[b];
     pressOwner_[b] = nullptr;
-    if (target) target->events().mouseUp(target == pointerFocus_ ? pointerAt_ : Point{-1, -1}, which);
+    if (pointerFocus_ && pointerFocus_->frameButton(pointerAt_, false) && !target) return;
+    if (target) target->events().mouseUp(target == pointerFocus_ ? target->toClient(pointerAt_) : Point{-1, -1}, which);
 }
 
 void WaylandPlatform::startMove(WaylandWindow& window, Point client) {
@@ -203,7 +207,7 @@ void WaylandPlatform::startMove(WaylandWindow& window, Point client) {
 void WaylandPlatform::finishWmMove() {
     WaylandWindow* window = wmMove_;
     wmMove_ = nullptr;
-    if (window) window->events().mouseUp(pointerAt_, MouseButton::Left);
+    if (window) window->events().mouseUp(window->toClient(pointerAt_), MouseButton::Left);
 }
 
 void WaylandPlatform::keyboardKeymap(int fd, std::uint32_t size) {

@@ -70,9 +70,10 @@ struct ShmBuffer {
 };
 
 // The canvas over a buffer's pixels: plain fills, lines and pictures, text through Fonts.
+// It covers `area` of the buffer from `origin` (a framed window's client area), or all of it.
 class ShmCanvas final : public Canvas {
 public:
-    ShmCanvas(Fonts& fonts, std::uint32_t* pixels, Size size);
+    ShmCanvas(Fonts& fonts, std::uint32_t* pixels, Size buffer, Point origin = {}, Size area = {});
     void setClip(const Rect& clip) override;
     Rect clip() const override { return clip_; }
     void fill(const Rect& area, Rgb color) override;
@@ -81,8 +82,14 @@ public:
     void image(const Rect& dest, const Image& picture) override;
 
 private:
+    std::uint32_t& at(int x, int y) {
+        return pixels_[static_cast<std::ptrdiff_t>(y + origin_.y) * stride_ + x + origin_.x];
+    }
+
     Fonts& fonts_;
     std::uint32_t* pixels_;
+    int stride_;
+    Point origin_;
     Size size_;
     Rect clip_;
 };
@@ -101,7 +108,7 @@ public:
     Point position() const override { return position_; }
     void setClientSize(Size size) override;
     Size clientSize() const override { return options_.clientSize; }
-    FrameExtents frame() const override { return {}; }
+    FrameExtents frame() const override { return ownFrame_; }
     void setTitle(const std::string& title) override;
     void setTopmost(bool topmost) override;
     // xdg-shell has no modal dialogs, and the bar, a layer surface, cannot parent one.
@@ -127,6 +134,11 @@ public:
     void paintDamage();
     // The compositor has taken a popup down (a press outside it, or its parent went).
     void popupDone();
+    // Pointer points on the surface, frame included, as the client area counts them.
+    Point toClient(Point surface) const { return {surface.x - ownFrame_.left, surface.y - ownFrame_.top}; }
+    // A press or release on the frame of our own: handled here (a move, the close box), and
+    // true, so that the framework never hears of it.
+    bool frameButton(Point surface, bool pressed);
 
 private:
     void createRole();
@@ -134,6 +146,7 @@ private:
     void placeLayer();
     void configured(std::uint32_t serial);
     ShmBuffer* freeBuffer();
+    Size surfaceSize() const;
 
     static const zwlr_layer_surface_v1_listener layerListener;
     static const xdg_surface_listener xdgSurfaceListener;
@@ -156,6 +169,9 @@ private:
     zxdg_toplevel_decoration_v1* decoration_ = nullptr;
     WaylandWindow* parent_ = nullptr;
     wl_callback* frame_ = nullptr;
+    FrameExtents ownFrame_;
+    bool frameDamaged_ = false;
+    bool closePressed_ = false;
     std::vector<Rect> damage_;
     ShmBuffer buffers_[2];
     int lastCommitted_ = -1;

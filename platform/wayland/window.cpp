@@ -2,7 +2,9 @@
 // fixed-size xdg toplevels with the compositor's decorations, menus, lists and hints as xdg
 // popups; painting into two shm buffers, committing only damage and only on frame callbacks.
 #include <cstring>
+#include <utility>
 
+#include "platform/wayland/own_frame.h"
 #include "platform/wayland/wayland_internal.h"
 
 namespace vatro::platform::wayland {
@@ -63,6 +65,8 @@ const wl_callback_listener WaylandWindow::frameListener = {
 
 WaylandWindow::WaylandWindow(WaylandPlatform& platform, const WindowOptions& options, WindowEvents& events)
     : platform_(platform), events_(events), options_(options) {
+    // Where the compositor draws no frames, a dialog draws a plain one of its own.
+    if (!platform_.decorations()) ownFrame_ = OwnFrame(options_.kind, platform_.scale());
     platform_.windowCreated(this);
 }
 
@@ -79,8 +83,8 @@ void WaylandWindow::createRole() {
     wl_surface_set_user_data(surface_, this);
     if (platform_.scale() > 1) wl_surface_set_buffer_scale(surface_, platform_.scale());
     // The surface's size in the compositor's coordinates; the buffers keep device pixels.
-    Size size{std::max(1, platform_.toSurface(options_.clientSize.width)),
-              std::max(1, platform_.toSurface(options_.clientSize.height))};
+    Size size{std::max(1, platform_.toSurface(surfaceSize().width)),
+              std::max(1, platform_.toSurface(surfaceSize().height))};
     if (isLayer()) {
         layer_ = zwlr_layer_shell_v1_get_layer_surface(
             platform_.layerShell(), surface_, platform_.firstOutput(),
@@ -184,7 +188,26 @@ void WaylandWindow::placeLayer() {
 void WaylandWindow::configured(std::uint32_t) {
     if (configured_) return;
     configured_ = true;
+    frameDamaged_ = true;
     damage_.assign(1, Rect{0, 0, options_.clientSize.width, options_.clientSize.height});
+}
+
+Size WaylandWindow::surfaceSize() const {
+    return {ownFrame_.left + options_.clientSize.width + ownFrame_.right,
+            ownFrame_.top + options_.clientSize.height + ownFrame_.bottom};
+}
+
+bool WaylandWindow::frameButton(Point surface, bool pressed) {
+    if (ownFrame_.top == 0) return false;
+    FramePart part = FramePartAt(ownFrame_, options_.clientSize, surface, options_.closeBox, platform_.scale());
+    if (part == FramePart::Client) return closePressed_ && !pressed && std::exchange(closePressed_, false);
+    if (pressed) {
+        closePressed_ = part == FramePart::CloseBox;
+        if (part == FramePart::Caption && toplevel_) xdg_toplevel_move(toplevel_, platform_.seat(), platform_.lastPressSerial());
+    } else if (std::exchange(closePressed_, false) && part == FramePart::CloseBox) {
+        events_.closeRequested();
+    }
+    return true;
 }
 
 void WaylandWindow::setPosition(Point outerTopLeft) {
@@ -204,7 +227,9 @@ void WaylandWindow::setClientSize(Size size) {
     lastCommitted_ = -1;
     damage_.assign(1, Rect{0, 0, size.width, size.height});
     if (!surface_ || !platform_.alive()) return;
-    Size surface{std::max(1, platform_.toSurface(size.width)), std::max(1, platform_.toSurface(size.height))};
+    frameDamaged_ = true;
+    Size surface{std::max(1, platform_.toSurface(surfaceSize().width)),
+                 std::max(1, platform_.toSurface(surfaceSize().height))};
     if (layer_) {
         zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(surface.width),
                                        static_cast<std::uint32_t>(surface.height));
@@ -223,6 +248,7 @@ void WaylandWindow::setClientSize(Size size) {
 void WaylandWindow::setTitle(const std::string& title) {
     options_.title = title;
     if (toplevel_ && platform_.alive()) xdg_toplevel_set_title(toplevel_, title.c_str());
+    if (ownFrame_.top > 0) frameDamaged_ = true;
 }
 
 void WaylandWindow::setTopmost(bool topmost) {
@@ -292,7 +318,7 @@ void WaylandWindow::beginMove(Point client) {
 }
 
 ShmBuffer* WaylandWindow::freeBuffer() {
-    Size size{std::max(1, options_.clientSize.width), std::max(1, options_.clientSize.height)};
+    Size size{std::max(1, surfaceSize().width), std::max(1, surfaceSize().height)};
     for (int i = 0; i < 2; ++i) {
         // The buffer just committed keeps what the screen shows; the other one is drawn on.
         int pick = lastCommitted_ < 0 ? i : (lastCommitted_ + 1 + i) % 2;
@@ -308,10 +334,18 @@ ShmBuffer* WaylandWindow::freeBuffer() {
 }
 
 void WaylandWindow::paintDamage() {
-    if (damage_.empty() || !mapped() || frame_ || !surface_) return;
+    bool framePaint = frameDamaged_ && ownFrame_.top > 0;
+    if ((damage_.empty() && !framePaint) || !mapped() || frame_ || !surface_) return;
     ShmBuffer* buffer = freeBuffer();
     if (!buffer) return;
-    ShmCanvas canvas(platform_.fonts(), buffer->pixels, buffer->size);
+    if (framePaint) {
+        frameDamaged_ = false;
+        ShmCanvas whole(platform_.fonts(), buffer->pixels, buffer->size);
+        PaintOwnFrame(whole, ownFrame_, options_.clientSize, options_.title, options_.closeBox, platform_.scale());
+        wl_surface_damage_buffer(surface_, 0, 0, buffer->size.width, buffer->size.height);
+    }
+    ShmCanvas canvas(platform_.fonts(), buffer->pixels, buffer->size, {ownFrame_.left, ownFrame_.top},
+                     options_.clientSize);
     std::vector<Rect> areas;
     areas.swap(damage_);
     for (const Rect& area : areas) {
@@ -319,7 +353,8 @@ void WaylandWindow::paintDamage() {
         events_.paint(canvas, area);
     }
     wl_surface_attach(surface_, buffer->buffer, 0, 0);
-    for (const Rect& area : areas) wl_surface_damage_buffer(surface_, area.x, area.y, area.width, area.height);
+    for (const Rect& area : areas)
+        wl_surface_damage_buffer(surface_, area.x + ownFrame_.left, area.y + ownFrame_.top, area.width, area.height);
     frame_ = wl_surface_frame(surface_);
     wl_callback_add_listener(frame_, &frameListener, this);
     buffer->busy = true;

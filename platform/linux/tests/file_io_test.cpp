@@ -101,7 +101,9 @@ TEST_F(SettingsFileKinds, OnlyRegularFilesAreReadOrReplaced) {
     for (const std::string& path : {fifo, folder, std::string("/dev/null")}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(readWholeFile(path, 1000), std::nullopt);
-        if (path != "/dev/null") EXPECT_FALSE(replaceWholeFile(path, "new"));
+        if (path != "/dev/null") {
+            EXPECT_FALSE(replaceWholeFile(path, "new"));
+        }
     }
     struct stat info {};
     ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);

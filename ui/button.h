@@ -15,7 +15,7 @@ public:
     bool windowed() const override { return true; }
     std::string_view kind() const override { return "button"; }
     void paint(Painter& painter) override;
-    void describe(PropertyList& out) const override;
+    void describe(PropertyList& out) const;
 
 protected:
     // A focused push button answers Enter itself, whatever the default button is.

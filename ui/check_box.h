@@ -16,7 +16,7 @@ public:
     bool windowed() const override { return true; }
     std::string_view kind() const override { return "check-box"; }
     void paint(Painter& painter) override;
-    void describe(PropertyList& out) const override;
+    void describe(PropertyList& out) const;
 
 protected:
     void clicked() override { setChecked(!checked_); }

@@ -184,20 +184,4 @@ void Control::describe(PropertyList& out) const {
     out.emplace_back("focused", FlagText(hasFocus()));
 }
 
-std::string Control::property(std::string_view name) const {
-    PropertyList all;
-    describe(all);
-    for (auto& [key, value] : all)
-        if (key == name) return value;
-    return {};
-}
-
-bool Control::hasProperty(std::string_view name) const {
-    PropertyList all;
-    describe(all);
-    for (auto& [key, value] : all)
-        if (key == name) return true;
-    return false;
-}
-
 }  // namespace vatro::ui

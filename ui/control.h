@@ -130,9 +130,11 @@ public:
     void invalidate();
 
     virtual std::string_view kind() const = 0;
-    virtual void describe(PropertyList& out) const;
-    std::string property(std::string_view name) const;   // empty when unknown
-    bool hasProperty(std::string_view name) const;
+    // The control's state as name and value pairs, for the scenario runner. Deliberately
+    // not virtual: only vatro-sim's Describe() (tools/sim/describe.cpp) picks each class's
+    // own, so none of this is linked into the shipped program. A control class with a
+    // describe() of its own gets a line there.
+    void describe(PropertyList& out) const;
 
 protected:
     virtual void captionChanged() {}

@@ -37,7 +37,7 @@ public:
     void mouseDown(platform::Point local, platform::MouseButton button, bool doubleClick) override;
     // Closed, the arrows step through the drives; open, the list takes them.
     bool keyDown(platform::Key key) override;
-    void describe(PropertyList& out) const override;
+    void describe(PropertyList& out) const;
     // The open list, or none.
     const DropDownList* openList() const;
 

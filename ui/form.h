@@ -127,7 +127,7 @@ public:
     void setInputEnabled(bool enabled) { inputEnabled_ = enabled; }
     void releaseWindow() { window_.reset(); }
 
-    void describe(PropertyList& out) const override;
+    void describe(PropertyList& out) const;
 
     // platform::WindowEvents. The control's own handlers of the same names stay visible.
     using Control::mouseDown;

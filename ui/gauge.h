@@ -18,7 +18,7 @@ public:
 
     std::string_view kind() const override { return "gauge"; }
     void paint(Painter& painter) override;
-    void describe(PropertyList& out) const override;
+    void describe(PropertyList& out) const;
 
 private:
     int progress_ = 0;

@@ -30,7 +30,7 @@ public:
     std::string_view kind() const override { return "label"; }
     void paint(Painter& painter) override;
     bool opaque() const override { return !transparent(); }
-    void describe(PropertyList& out) const override;
+    void describe(PropertyList& out) const;
     void handleNeeded() override { adjustSize(); }
 
 protected:

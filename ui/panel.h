@@ -13,7 +13,7 @@ public:
     std::string_view kind() const override { return "panel"; }
     void paint(Painter& painter) override;
     bool opaque() const override { return true; }
-    void describe(PropertyList& out) const override;
+    void describe(PropertyList& out) const;
 
 private:
     Bevel outer_;

@@ -24,7 +24,7 @@ public:
     std::string_view kind() const override { return "picture"; }
     void paint(Painter& painter) override;
     bool opaque() const override { return background_ == Background::Opaque; }
-    void describe(PropertyList& out) const override;
+    void describe(PropertyList& out) const;
 
 private:
     mutable const platform::Image* image_;

@@ -13,7 +13,7 @@ public:
 
     std::string_view kind() const override { return "speed-button"; }
     void paint(Painter& painter) override;
-    void describe(PropertyList& out) const override;
+    void describe(PropertyList& out) const;
 
 private:
     Glyph glyph_;

@@ -24,7 +24,7 @@ public:
     void mouseDown(platform::Point local, platform::MouseButton button, bool doubleClick) override;
     void mouseUp(platform::Point local, platform::MouseButton button) override;
     bool keyDown(platform::Key key) override;
-    void describe(PropertyList& out) const override;
+    void describe(PropertyList& out) const;
 
     int arrowWidth() const;
     platform::Rect upArrow() const;

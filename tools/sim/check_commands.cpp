@@ -6,6 +6,7 @@
 #include "platform/headless/png_writer.h"
 #include "settings/ini_text.h"
 #include "tools/sim/command.h"
+#include "tools/sim/describe.h"
 #include "tools/sim/runner.h"
 #include "tools/sim/words.h"
 #include "ui/application.h"
@@ -110,14 +111,16 @@ void ExpectControlProperty(ScenarioRunner& r, const ScriptLine& line, ui::Form& 
     const std::string& what = line.words[1];
     if (parts.size() == 2) {
         if (auto found = WindowProperty(r, form, parts[1])) return r.expectEqual(line, what, line.words[2], *found);
-        if (!form.hasProperty(parts[1])) r.malformed(line, "unknown property " + what);
-        return r.expectEqual(line, what, line.words[2], form.property(parts[1]));
+        auto value = Property(form, parts[1]);
+        if (!value) r.malformed(line, "unknown property " + what);
+        return r.expectEqual(line, what, line.words[2], *value);
     }
     if (parts.size() != 3) r.malformed(line, "expect FORM.CONTROL.PROP VALUE");
     ui::Control* control = form.find(parts[1]);
     if (!control || control == &form) r.malformed(line, "unknown control " + parts[0] + "." + parts[1]);
-    if (!control->hasProperty(parts[2])) r.malformed(line, "unknown property " + what);
-    r.expectEqual(line, what, line.words[2], control->property(parts[2]));
+    auto value = Property(*control, parts[2]);
+    if (!value) r.malformed(line, "unknown property " + what);
+    r.expectEqual(line, what, line.words[2], *value);
 }
 
 void ExpectProperty(ScenarioRunner& r, const ScriptLine& line) {
@@ -157,8 +160,7 @@ void PrintProperties(const ui::PropertyList& props) {
 }
 
 void DumpControl(const ui::Control& control, int depth) {
-    ui::PropertyList props;
-    control.describe(props);
+    ui::PropertyList props = Describe(control);
     std::cout << std::string(static_cast<std::size_t>(depth * 2), ' ') << control.name();
     PrintProperties(props);
     for (auto& child : control.children()) DumpControl(*child, depth + 1);

@@ -67,6 +67,13 @@ public:
     virtual void closeRequested() = 0;
     // The window system moved the window (a drag by its title bar or surface).
     virtual void moved(Point outerTopLeft) = 0;
+    // The window now stands on a display of another density (a monitor of another DPI);
+    // the system suggests this outer rectangle for it there. The framework lays the window
+    // out anew for `dpi` and puts it there.
+    virtual void dpiChanged(int dpi, const Rect& suggestedOuter) {
+        (void)dpi;
+        (void)suggestedOuter;
+    }
 };
 
 class Window {

@@ -23,8 +23,8 @@ Application::~Application() {
     while (!forms_.empty()) forms_.pop_back();
 }
 
-Painter Application::painter(platform::Canvas& canvas, const platform::Rect& clip) {
-    return Painter(canvas, platform_, {0, 0}, clip, scale_, &smoothImages_);
+Painter Application::painter(platform::Canvas& canvas, const platform::Rect& clip, const Scale& scale) {
+    return Painter(canvas, platform_, {0, 0}, clip, scale, &smoothImages_);
 }
 
 void Application::setTitle(std::string title) {

@@ -32,8 +32,8 @@ public:
     // The density every window is laid out for, the display's as the platform reported it
     // at start.
     const Scale& scale() const { return scale_; }
-    // A painter on one of the program's windows, at that density.
-    Painter painter(platform::Canvas& canvas, const platform::Rect& clip);
+    // A painter on one of the program's windows, at the given density.
+    Painter painter(platform::Canvas& canvas, const platform::Rect& clip, const Scale& scale);
     const std::string& title() const { return title_; }
     void setTitle(std::string title);
 

@@ -16,7 +16,7 @@ Control::~Control() = default;
 void Control::adopt(std::unique_ptr<Control> child) {
     child->parent_ = this;
     // A control's font is designed for 96 DPI, like its place; it grows with the form's density.
-    if (Form* f = form()) child->font_.spec = f->application().scale().font(child->font_.spec);
+    if (Form* f = form()) child->font_.spec = f->scale().font(child->font_.spec);
     children_.push_back(std::move(child));
     children_.back()->invalidate();
 }

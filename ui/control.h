@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,6 +57,10 @@ public:
     virtual void setBounds(const platform::Rect& bounds);
     void setPosition(int left, int top) { setBounds({left, top, bounds_.width, bounds_.height}); }
     void setSize(int width, int height) { setBounds({bounds_.x, bounds_.y, width, height}); }
+    // Where the form's table placed the control, in 96-DPI pixels; the form's density
+    // turns it into bounds().
+    const std::optional<platform::Rect>& designedBounds() const { return designed_; }
+    void setDesignedBounds(const platform::Rect& designed) { designed_ = designed; }
 
     bool visible() const { return visible_; }
     void setVisible(bool visible);
@@ -145,6 +150,7 @@ private:
     Control* parent_ = nullptr;
     std::vector<std::unique_ptr<Control>> children_;
     platform::Rect bounds_;
+    std::optional<platform::Rect> designed_;
     bool visible_ = true;
     bool enabled_ = true;
     bool showHint_ = false;

@@ -64,6 +64,7 @@ void DriveSelector::mouseDown(platform::Point, platform::MouseButton button, boo
     if (!f) return;
     handleNeeded();
     if (!list_) list_ = std::make_unique<DropDownList>(f->application());
+    list_->setScale(f->scale());
     std::vector<std::string> rows;
     for (const auto& d : drives_) rows.push_back(d.label);
     Rect box = boundsInForm();

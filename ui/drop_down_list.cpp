@@ -24,7 +24,7 @@ DropDownList::~DropDownList() {
     if (app_.openPopup() == this) app_.setOpenPopup(nullptr);
 }
 
-int DropDownList::rowHeight() const { return std::max(kMinRowHeight, app_.platform().lineHeight(font_.spec)); }
+int DropDownList::rowHeight() const { return std::max(scale_(kMinRowHeight), app_.platform().lineHeight(font_.spec)); }
 
 platform::Size DropDownList::size() const {
     return {width_, 2 * kBorder + std::max(1, rowCount()) * rowHeight()};
@@ -43,7 +43,7 @@ int DropDownList::rowAt(Point client) const {
 std::string DropDownList::shownText(int row) const {
     if (row < 0 || row >= rowCount()) return {};
     auto measure = [this](std::string_view text) { return app_.platform().textWidth(text, font_.spec); };
-    return EllipsizeText(rows_[static_cast<std::size_t>(row)], rowRect(row).width - 2 * kTextIndent, measure);
+    return EllipsizeText(rows_[static_cast<std::size_t>(row)], rowRect(row).width - 2 * scale_(kTextIndent), measure);
 }
 
 void DropDownList::open(const Rect& box, std::vector<std::string> rows, int current, const Font& font,
@@ -99,7 +99,7 @@ void DropDownList::choose(int row) {
 void DropDownList::paint(platform::Canvas& canvas, const Rect& damaged) {
     platform::Size s = size();
     Rect all{0, 0, s.width, s.height};
-    Painter p(canvas, app_.platform(), {0, 0}, damaged.intersected(all));
+    Painter p = app_.painter(canvas, damaged.intersected(all), scale_);
     if (p.nothingToPaint()) return;
     p.fill(all, clWindow);
     p.line({0, 0}, {s.width - 1, 0}, clBlack);
@@ -112,7 +112,7 @@ void DropDownList::paint(platform::Canvas& canvas, const Rect& damaged) {
         bool lit = row == highlighted_;
         if (lit) p.fill(r, clHighlight);
         Painter inside = p.clipped(r);
-        inside.text({r.x + kTextIndent, r.y + (r.height - lineHeight) / 2}, shownText(row), font_,
+        inside.text({r.x + scale_(kTextIndent), r.y + (r.height - lineHeight) / 2}, shownText(row), font_,
                     lit ? clHighlightText : clWindowText);
         if (lit) p.focusRect(r, clHighlight);
     }

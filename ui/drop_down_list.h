@@ -12,6 +12,7 @@
 #include "platform/window.h"
 #include "ui/font.h"
 #include "ui/popup.h"
+#include "ui/scale.h"
 
 namespace vatro::ui {
 
@@ -26,6 +27,8 @@ public:
     void open(const platform::Rect& box, std::vector<std::string> rows, int current, const Font& font,
               std::function<void(int row)> onChoose);
     bool isOpen() const { return open_; }
+    // The density of the form the list opens from (before open).
+    void setScale(const Scale& scale) { scale_ = scale; }
     int highlighted() const { return highlighted_; }
     int rowCount() const { return static_cast<int>(rows_.size()); }
     // A row's rectangle in the list's client coordinates.
@@ -52,6 +55,7 @@ private:
     std::vector<std::string> rows_;
     std::function<void(int)> onChoose_;
     Font font_;
+    Scale scale_;
     int width_ = 0;
     int highlighted_ = -1;
     bool open_ = false;

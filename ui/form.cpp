@@ -56,6 +56,24 @@ void PaintTree(Control& control, Painter& painter) {
     }
 }
 
+// Each control from its designed rectangle (controls the table did not place keep theirs,
+// scaled by the change) and each font from its designed height; auto-sized labels then
+// measure themselves again in the new font.
+void Rescale(Control& control, const Scale& from, const Scale& to) {
+    for (auto& child : control.children()) {
+        Control& c = *child;
+        const platform::Rect& b = c.bounds();
+        platform::Rect designed = c.designedBounds().value_or(
+            platform::Rect{from.unscaled(b.x), from.unscaled(b.y), from.unscaled(b.width), from.unscaled(b.height)});
+        platform::FontSpec spec = c.font().spec;
+        spec.height = to(from.unscaled(spec.height));
+        c.setFont({spec, c.font().color});
+        c.setBounds(to.rect(designed));
+        if (c.kind() == "label") c.handleNeeded();
+        Rescale(c, from, to);
+    }
+}
+
 void HandleNeededTree(Control& control) {
     control.handleNeeded();
     for (auto& child : control.children()) HandleNeededTree(*child);
@@ -63,10 +81,10 @@ void HandleNeededTree(Control& control) {
 
 }  // namespace
 
-Form::Form(Application& app, std::string name) : Control(std::move(name)), app_(app) {
+Form::Form(Application& app, std::string name) : Control(std::move(name)), scale_(app.scale()), app_(app) {
     setVisible(false);
     setColor(clBtnFace);
-    setFont({app.scale().font(font().spec), font().color});
+    setFont({scale_.font(font().spec), font().color});
 }
 
 Form::Form(Application& app, std::string name, const FormDescription& description) : Form(app, std::move(name)) {
@@ -98,12 +116,28 @@ void Form::setFormPosition(int left, int top) {
 }
 
 platform::FrameExtents Form::frame() const {
-    return window_ ? window_->frame() : ClassicFrame(borderStyle_, app_.scale());
+    return window_ ? window_->frame() : ClassicFrame(borderStyle_, scale_);
 }
 
-int Form::clientWidth() const { return app_.scale().unscaled(width()); }
-int Form::clientHeight() const { return app_.scale().unscaled(height()); }
-void Form::setClientSize(int width, int height) { setSize(app_.scale()(width), app_.scale()(height)); }
+int Form::clientWidth() const { return scale_.unscaled(width()); }
+int Form::clientHeight() const { return scale_.unscaled(height()); }
+void Form::setClientSize(int width, int height) { setSize(scale_(width), scale_(height)); }
+
+void Form::changeScale(int dpi) {
+    const Scale to(dpi);
+    if (to == scale_) return;
+    const Scale from = scale_;
+    const int designedWidth = clientWidth(), designedHeight = clientHeight();
+    scale_ = to;
+    Rescale(*this, from, to);
+    setClientSize(designedWidth, designedHeight);
+    if (window_) window_->invalidate(clientRect());
+}
+
+void Form::dpiChanged(int dpi, const Rect& suggestedOuter) {
+    changeScale(dpi);
+    setFormPosition(suggestedOuter.x, suggestedOuter.y);
+}
 
 int Form::formWidth() const {
     auto f = frame();
@@ -346,7 +380,7 @@ void Form::describe(PropertyList& out) const {
 }
 
 void Form::paint(platform::Canvas& canvas, const Rect& damaged) {
-    Painter painter = app_.painter(canvas, damaged.intersected(clientRect()));
+    Painter painter = app_.painter(canvas, damaged.intersected(clientRect()), scale_);
     if (painter.nothingToPaint()) return;
     PaintTree(*this, painter);
 }
@@ -392,7 +426,10 @@ void Form::mouseUp(Point client, MouseButton button) {
     if (button == MouseButton::Right) {
         for (Control* c = target; c; c = c->parent()) {
             if (PopupMenu* menu = c->popupMenu()) {
-                app_.guard([&] { menu->popup(clientToScreen(client)); });
+                app_.guard([&] {
+                    menu->setScale(scale_);
+                    menu->popup(clientToScreen(client));
+                });
                 return;
             }
         }

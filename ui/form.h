@@ -9,6 +9,7 @@
 
 #include "platform/window.h"
 #include "ui/control.h"
+#include "ui/scale.h"
 
 namespace vatro::ui {
 
@@ -67,6 +68,12 @@ public:
     int clientHeight() const;
     void setClientSize(int width, int height);
     void setBounds(const platform::Rect& bounds) override;
+
+    // The density this form is laid out for: the display's at start, another after the
+    // window moved to a monitor of another density.
+    const Scale& scale() const { return scale_; }
+    // Lays the form out anew for `dpi`, from its designed rectangles and fonts.
+    void changeScale(int dpi);
 
     // On screen now.
     bool formVisible() const { return onScreen_; }
@@ -142,8 +149,10 @@ public:
     void key(platform::Key key) override;
     void closeRequested() override;
     void moved(platform::Point outerTopLeft) override;
+    void dpiChanged(int dpi, const platform::Rect& suggestedOuter) override;
 
 private:
+    Scale scale_;
     Application& app_;
     BorderStyle borderStyle_ = BorderStyle::bsSingle;
     BorderIcons borderIcons_;

@@ -11,14 +11,17 @@ namespace {
 constexpr std::int64_t kHintDelayMs = 500;
 }
 
-HintWindow::HintWindow(Application& app) : app_(app) { font_.spec = app_.scale().font(font_.spec); }
+HintWindow::HintWindow(Application& app) : app_(app), scale_(app.scale()) { font_.spec = scale_.font(font_.spec); }
 HintWindow::~HintWindow() = default;
 
 void HintWindow::hover(Form& form, Control& control, std::int64_t now) {
     hideHint();
+    // The hint takes the density of the form it belongs to.
+    scale_ = form.scale();
+    font_.spec.height = scale_(Font().spec.height);
     text_ = control.hint();
     platform::Point bottomLeft = control.toForm({0, control.height()});
-    at_ = form.clientToScreen({bottomLeft.x, bottomLeft.y + app_.scale()(4)});
+    at_ = form.clientToScreen({bottomLeft.x, bottomLeft.y + scale_(4)});
     pending_ = true;
     showAt_ = now + kHintDelayMs;
 }
@@ -32,7 +35,7 @@ void HintWindow::hideHint() {
 void HintWindow::tick(std::int64_t now) {
     if (!pending_ || now < showAt_) return;
     pending_ = false;
-    const Scale& s = app_.scale();
+    const Scale& s = scale_;
     platform::Size size{app_.platform().textWidth(text_, font_.spec) + s(8), app_.platform().lineHeight(font_.spec) + s(4)};
     if (!window_) {
         platform::WindowOptions options;
@@ -54,7 +57,7 @@ void HintWindow::tick(std::int64_t now) {
 
 void HintWindow::paint(platform::Canvas& canvas, const platform::Rect& damaged) {
     platform::Size size = window_ ? window_->clientSize() : platform::Size{};
-    Painter p = app_.painter(canvas, damaged.intersected({0, 0, size.width, size.height}));
+    Painter p = app_.painter(canvas, damaged.intersected({0, 0, size.width, size.height}), scale_);
     p.fill({0, 0, size.width, size.height}, clInfoBk);
     p.line({0, 0}, {size.width - 1, 0}, clBlack);
     p.line({0, 0}, {0, size.height - 1}, clBlack);

@@ -7,6 +7,7 @@
 
 #include "platform/window.h"
 #include "ui/font.h"
+#include "ui/scale.h"
 
 namespace vatro::ui {
 
@@ -45,6 +46,7 @@ private:
     std::string text_;
     platform::Point at_;
     Font font_;
+    Scale scale_;
 };
 
 }  // namespace vatro::ui

@@ -81,7 +81,8 @@ void BuildLayout(Form& form, std::span<const LayoutRow> rows) {
         Control& parent = row.parent.empty() ? static_cast<Control&>(form) : form.control<Control>(row.parent);
         Control& c = Create(form, parent, row);
         // Rows give 96-DPI pixels (after a control's own defaults for an empty size).
-        c.setBounds(form.application().scale().rect(c.bounds()));
+        c.setDesignedBounds(c.bounds());
+        c.setBounds(form.scale().rect(c.bounds()));
         const RowOptions& options = row.options;
         if (options.style & kBold) c.setFont(c.font().bold());
         if (options.style & kHidden) c.setVisible(false);

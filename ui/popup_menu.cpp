@@ -27,8 +27,12 @@ void MenuItem::describe(PropertyList& out) const {
     out.emplace_back("visible", FlagText(visible));
 }
 
-PopupMenu::PopupMenu(Application& app, std::string name) : app_(app), name_(std::move(name)) {
-    font_.spec = app_.scale().font(font_.spec);
+PopupMenu::PopupMenu(Application& app, std::string name) : app_(app), name_(std::move(name)) { setScale(app_.scale()); }
+
+void PopupMenu::setScale(const Scale& scale) {
+    if (open_) return;
+    font_.spec.height = scale(Font().spec.height);
+    scale_ = scale;
 }
 
 PopupMenu::~PopupMenu() {
@@ -53,7 +57,7 @@ platform::Size PopupMenu::menuSize() const {
         widest = std::max(widest, app_.platform().textWidth(i.caption, font_.spec));
         ++count;
     }
-    const Scale& s = app_.scale();
+    const Scale& s = scale_;
     return {s(kFrame) * 2 + s(kCheckColumn) + widest + s(kRightMargin), s(kFrame) * 2 + count * s(kItemHeight)};
 }
 
@@ -62,7 +66,7 @@ Rect PopupMenu::itemRect(const MenuItem& item) const {
     platform::Size size = menuSize();
     for (const auto& i : items_) {
         if (!i.visible) continue;
-        const Scale& s = app_.scale();
+        const Scale& s = scale_;
         if (&i == &item) return {s(kFrame), s(kFrame) + row * s(kItemHeight), size.width - 2 * s(kFrame), s(kItemHeight)};
         ++row;
     }
@@ -123,7 +127,7 @@ void PopupMenu::highlight(int index) {
 
 void PopupMenu::paint(platform::Canvas& canvas, const Rect& damaged) {
     platform::Size size = menuSize();
-    Painter p = app_.painter(canvas, damaged.intersected({0, 0, size.width, size.height}));
+    Painter p = app_.painter(canvas, damaged.intersected({0, 0, size.width, size.height}), scale_);
     if (p.nothingToPaint()) return;
     p.fill({0, 0, size.width, size.height}, clBtnFace);
     p.line({0, 0}, {size.width - 2, 0}, clBtnFace);

@@ -39,6 +39,8 @@ public:
     std::vector<MenuItem>& items() { return items_; }
     MenuItem* item(std::string_view name);
 
+    // The density of the form the menu opens from: the menu's rows and font follow it.
+    void setScale(const Scale& scale);
     void popup(platform::Point screen);
     void closeMenu();
     bool isOpen() const { return open_; }
@@ -67,6 +69,7 @@ private:
     bool open_ = false;
     int highlighted_ = -1;
     Font font_;
+    Scale scale_;
 
     platform::Size menuSize() const;
     int itemAt(platform::Point client) const;

@@ -36,7 +36,7 @@ void SpinEdit::setValue(long long value) {
 
 int SpinEdit::arrowWidth() const {
     Form* f = const_cast<SpinEdit*>(this)->form();
-    return f ? f->application().scale()(kArrowWidth) : kArrowWidth;
+    return f ? f->scale()(kArrowWidth) : kArrowWidth;
 }
 
 Rect SpinEdit::upArrow() const { return {width() - arrowWidth() - 2, 2, arrowWidth(), (height() - 4) / 2}; }

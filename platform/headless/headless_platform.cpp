@@ -151,8 +151,8 @@ std::vector<std::uint32_t> HeadlessPlatform::screenPixels() const {
             canvas.setClip(bar);
             platform::FontSpec bold;
             bold.bold = true;
-            bold.height = scaled(bold.height);
-            canvas.text({bar.x + scaled(3), bar.y + (bar.height - BitmapFont::lineHeight(bold.height)) / 2 + 1}, w->title(),
+            bold.height = platform::MulDiv(bold.height, w->dpi(), 96);
+            canvas.text({bar.x + platform::MulDiv(3, w->dpi(), 96), bar.y + (bar.height - BitmapFont::lineHeight(bold.height)) / 2 + 1}, w->title(),
                         bold, 0xFFFFFF);
             if (w->options().closeBox) {
                 platform::Rect box{bar.right() - bar.height, bar.y + 2, bar.height - 2, bar.height - 4};

@@ -36,8 +36,6 @@ public:
     // The system tells the program that the screen changed, as RandR would.
     void announceScreenChange();
     void setDpi(int dpi) { dpi_ = dpi; }
-    // A length of the classic window frame at this density.
-    int scaled(int designed) const { return platform::MulDiv(designed, dpi_, 96); }
     void setLocalTime(const platform::LocalTime& time);
     void setRegional(const platform::Regional& regional) { regional_ = regional; }
     void setDrive(char letter, std::optional<VirtualDrive> drive);   // nullopt: absent

@@ -26,7 +26,7 @@ void HeadlessWindow::setClientSize(platform::Size size) {
 platform::FrameExtents HeadlessWindow::frame() const {
     // The classic metrics: a three-pixel fixed frame and a title bar of 16 or 19 pixels,
     // growing with the display's density.
-    auto s = [this](int v) { return owner_.scaled(v); };
+    auto s = [this](int v) { return platform::MulDiv(v, dpi(), 96); };
     switch (options_.kind) {
         case platform::WindowKind::ToolWindow: return {s(3), s(19), s(3), s(3)};
         case platform::WindowKind::Dialog: return {s(3), s(22), s(3), s(3)};
@@ -35,6 +35,8 @@ platform::FrameExtents HeadlessWindow::frame() const {
     }
     return {};
 }
+
+int HeadlessWindow::dpi() const { return dpi_ ? dpi_ : owner_.dpi(); }
 
 void HeadlessWindow::show() {
     visible_ = true;

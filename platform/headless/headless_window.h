@@ -41,6 +41,9 @@ public:
     platform::WindowEvents& events() { return events_; }
     const std::vector<std::uint32_t>& pixels() const { return pixels_; }
     std::uint64_t stackOrder() const { return stackOrder_; }
+    // The density of the monitor the window stands on, when it differs from the display's.
+    void setDpi(int dpi) { dpi_ = dpi; }
+    int dpi() const;
     // Paints what was invalidated since the last time.
     void paintDamage();
     // How many times the window has asked its form to paint, for tests of repainting.
@@ -58,6 +61,7 @@ private:
     bool minimized_ = false;
     platform::Modality modality_ = platform::Modality::Modeless;
     std::uint64_t stackOrder_ = 0;
+    int dpi_ = 0;   // 0: the display's
     std::vector<std::uint32_t> pixels_;
     platform::Rect damage_;
     int paintCount_ = 0;

@@ -153,6 +153,25 @@ void Move(ScenarioRunner& r, const ScriptLine& line) {
     });
 }
 
+// As a window system with a density per monitor does when a window crosses to a monitor of
+// another density: it suggests the window's rectangle grown by the ratio, at LEFT, TOP.
+void DpiChange(ScenarioRunner& r, const ScriptLine& line) {
+    const auto& w = line.words;
+    auto dpi = w.size() == 5 ? ParseInt(w[2]) : std::nullopt;
+    auto left = w.size() == 5 ? ParseInt(w[3]) : std::nullopt, top = w.size() == 5 ? ParseInt(w[4]) : std::nullopt;
+    if (!dpi || *dpi <= 0 || *dpi > 100000 || !left || !top) r.malformed(line, "dpi-change FORM DPI LEFT TOP");
+    ui::Form& form = r.formOnScreen(line, w[1]);
+    headless::HeadlessWindow* window = r.platform().windowFor(form);
+    const int to = static_cast<int>(*dpi), from = window->dpi();
+    platform::Rect suggested{static_cast<int>(*left), static_cast<int>(*top),
+                             platform::MulDiv(form.formWidth(), to, from), platform::MulDiv(form.formHeight(), to, from)};
+    r.platform().post([window, to, suggested] {
+        window->setDpi(to);
+        window->setPosition({suggested.x, suggested.y});
+        window->events().dpiChanged(to, suggested);
+    });
+}
+
 void Close(ScenarioRunner& r, const ScriptLine& line) {
     if (line.words.size() != 2) r.malformed(line, "close FORM");
     headless::HeadlessWindow* window = r.platform().windowFor(r.formOnScreen(line, line.words[1]));
@@ -260,6 +279,7 @@ constexpr Command kCommands[] = {
     {"drag", Phase::Input, Drag},
     {"move", Phase::Input, Move},
     {"close", Phase::Input, Close},
+    {"dpi-change", Phase::Input, DpiChange},
     {"minimize", Phase::Input, Minimize},
     {"key", Phase::Input, Key},
     {"select", Phase::Input, Select},

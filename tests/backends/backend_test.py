@@ -3,8 +3,8 @@
 
     backend_test.py CASE PATH-TO-VATRO
 
-Click positions are the controls' places in their windows' layout tables, added to the
-window's position as the X server reports it.
+Click positions are the controls' places in their windows' layout tables, as vatro-sim of
+the same build dumps them, added to the window's position as the X server reports it.
 """
 
 import os
@@ -20,35 +20,57 @@ from xsession import (BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SCREEN_HEIGHT, SCREEN_WI
 
 X_TOOLS = ("Xvfb", "xdotool", "xprop", "xwininfo", "import")
 
-# The bar's controls, in the bar's client coordinates.
-CLOCK_TEXT = (30, 9, 54, 13)        # Kellonaika, in Panel2 at 4, 4
-ALARM_CLOCK = (8, 5, 21, 23)        # Image2
-SPACE_TEXT = (211, 9, 105, 13)      # Vapaatila, in Panel3 at 177, 4
-GAUGE = (225, 5, 91, 20)            # Pylvas
-PANEL_GAPS = [(90, 15), (174, 15), (320, 15)]  # Panel1's own surface between the boxes
-ON_CLOCK_BOX = (40, 15)             # a right click here opens the bar's menu
-ON_SPACE_TEXT = (263, 15)
-SHUTDOWN_BUTTON = (334, 15)         # SpeedButton4 at 322, 4, 25 x 22
-RESTART_BUTTON = (362, 15)          # SpeedButton3 at 350, 4
-OK_BUTTON = (30, 15)                # nappi at 2, 4, 57 x 22
-BARE_SURFACE = (200, 15)
-
-# The popup menu: a 3-pixel frame and rows of 18 pixels.
-MENU_ITEMS = ["Tietoja", "Asetukset", "Siirrä", "Sulje"]
+REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(REPO, "tools", "sim"))
+from layout import Layout  # noqa: E402
 
 
-def menu_item(name):
-    return (24, 3 + 18 * MENU_ITEMS.index(name) + 9)
+def _vatro_sim():
+    """vatro-sim of the same build: CTest names it, else it stands beside the vatro tested."""
+    if os.environ.get("VATRO_SIM"):
+        return os.environ["VATRO_SIM"]
+    return os.path.join(os.path.dirname(os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else ".")), "vatro-sim")
+
+
+# Where the controls stand, in their windows' client coordinates, as the layout tables
+# place them: vatro-sim runs the same program and dumps them.
+LAYOUT = Layout.from_sim(_vatro_sim())
+CLOCK_TEXT = LAYOUT.rect("Lomake", "Kellonaika")
+ALARM_CLOCK = LAYOUT.rect("Lomake", "Image2")
+SPACE_TEXT = LAYOUT.rect("Lomake", "Vapaatila")
+GAUGE = LAYOUT.rect("Lomake", "Pylvas")
+
+
+def _gap(left, right):
+    """A point of Panel1's own surface between two of the bar's boxes."""
+    a, b = LAYOUT.rect("Lomake", left), LAYOUT.rect("Lomake", right)
+    return (a[0] + a[2] + b[0]) // 2, a[1] + a[3] // 2
+
+
+PANEL_GAPS = [_gap("Panel2", "Panel4"), _gap("Panel4", "Panel3"), _gap("Panel3", "SpeedButton4")]
+ON_CLOCK_BOX = LAYOUT.centre("Lomake", "Panel2")   # a right click here opens the bar's menu
+ON_SPACE_TEXT = LAYOUT.centre("Lomake", "Vapaatila")
+SHUTDOWN_BUTTON = LAYOUT.centre("Lomake", "SpeedButton4")
+RESTART_BUTTON = LAYOUT.centre("Lomake", "SpeedButton3")
+OK_BUTTON = LAYOUT.centre("Lomake", "nappi")
+BARE_SURFACE = (200, 15)            # Panel1 itself once move mode hides the boxes
+
+MENU_ITEMS = list(LAYOUT.captions["pMenu"].values())
+MENU_HEIGHT = LAYOUT.item_rows("pMenu")
+
+
+def menu_item(caption):
+    return LAYOUT.item_centre("pMenu", LAYOUT.item_named("pMenu", caption))
 
 
 # Other windows.
-JATKA = (72, 140)                   # the warning's SpeedButton1 at 32, 128, 81 x 25
-GIGATAVUINA = (217, 96)             # tGiga at 48, 40 in Panel7 (159, 48 in Panel1 at 2, 0)
-PYLVAANA = (217, 128)               # tBar at 48, 72
-TALLENNA = (240, 348)               # bSave at 192, 336, 97 x 25
-SULJE = (240, 268)                  # bSulje at 192, 256
-KYLLA = (172, 52)                   # Joonappi at 136, 40, 73 x 25
-EN = (44, 52)                       # Einappi at 8, 40
+JATKA = LAYOUT.centre("varoitus", "SpeedButton1")
+GIGATAVUINA = LAYOUT.centre("Options", "tGiga")
+PYLVAANA = LAYOUT.centre("Options", "tBar")
+TALLENNA = LAYOUT.centre("Options", "bSave")
+SULJE = LAYOUT.centre("Options", "bSulje")
+KYLLA = LAYOUT.centre("Reb_Lomake", "Joonappi")
+EN = LAYOUT.centre("Reb_Lomake", "Einappi")
 
 MARKED = "[Lomake]\nTst=101\n"
 
@@ -92,7 +114,7 @@ def wait_bar_at(s, place, what):
 def open_menu(s, bar):
     s.click(bar, *ON_CLOCK_BOX, button=3)
     popup = s.wait_popup()
-    check((popup.height) == 6 + 18 * len(MENU_ITEMS), f"the menu has room for {len(MENU_ITEMS)} items: {popup}")
+    check(popup.height == MENU_HEIGHT, f"the menu has room for {len(MENU_ITEMS)} items: {popup}")
     return popup
 
 
@@ -120,7 +142,8 @@ def first_start(s):
     s.start_bar()
     warning = s.wait_window("Varoitus !", timeout=20)
     check(s.find(BAR_TITLE) is None, "the bar is on screen before the warning has been answered")
-    check((warning.width, warning.height) == (246, 162), f"the warning's client area is 246 x 162: {warning}")
+    size = LAYOUT.client_size("varoitus")
+    check((warning.width, warning.height) == size, f"the warning's client area is {size}: {warning}")
     s.check_no_taskbar_entries()
     s.click(warning, *JATKA)
     bar = s.wait_bar()
@@ -170,8 +193,9 @@ def options_dialog(s):
 
     s.double_click(bar, *ON_SPACE_TEXT)
     dialog = s.wait_window("Asetukset")
-    check((dialog.width, dialog.height) == (316, 365), f"the options dialog's client area is 316 x 365: {dialog}")
-    check((dialog.x, dialog.y) == centred(316, 365), f"the options dialog is centred at its first showing: {dialog}")
+    size = LAYOUT.client_size("Options")
+    check((dialog.width, dialog.height) == size, f"the options dialog's client area is {size}: {dialog}")
+    check((dialog.x, dialog.y) == centred(*size), f"the options dialog is centred at its first showing: {dialog}")
     s.check_no_taskbar_entries()
     s.click(dialog, *GIGATAVUINA)
     s.click(dialog, *TALLENNA)
@@ -303,7 +327,8 @@ def power_confirmed(s):
                                   (SHUTDOWN_BUTTON, "Tietokoneen sammuttaminen", "PowerOff")]:
         s.press_power_button(bar, *button)
         dialog = s.wait_window(title)
-        check((dialog.width, dialog.height) == (216, 73), f"the confirmation's client area is 216 x 73: {dialog}")
+        size = LAYOUT.client_size("Reb_Lomake")
+        check((dialog.width, dialog.height) == size, f"the confirmation's client area is {size}: {dialog}")
         s.check_no_taskbar_entries()
         time.sleep(0.5)
         check(s.logind_calls() == expected, f"nothing is requested before the answer: {s.logind_calls()}")

@@ -20,6 +20,7 @@ class Layout:
     def __init__(self, dump_text):
         self.forms = {}     # form -> {"client": (w, h), "controls": {name: (x, y, w, h)}}
         self.items = {}     # menu -> {item: (x, y, w, h)}
+        self.captions = {}  # menu -> {item: caption}
         self._read(dump_text)
 
     @classmethod
@@ -47,10 +48,11 @@ class Layout:
             if depth == 1 and words[0] in ("menu", "timer"):
                 menu = words[1] if words[0] == "menu" else None
                 if menu:
-                    self.items[menu] = {}
+                    self.items[menu], self.captions[menu] = {}, {}
                 continue
             if depth == 2 and menu and props.get("kind", "").endswith("item"):
                 self.items[menu][words[0]] = _rect(props)
+                self.captions[menu][words[0]] = props.get("caption", "")
                 continue
             menu = None
             if depth == 0:
@@ -79,6 +81,10 @@ class Layout:
     def item_centre(self, menu, item):
         x, y, w, h = self.items[menu][item]
         return x + w // 2, y + h // 2
+
+    def item_named(self, menu, caption):
+        """The item that shows this caption."""
+        return next(item for item, text in self.captions[menu].items() if text == caption)
 
     def item_rows(self, menu):
         """The height of the open menu: its rows and the frame around them."""

@@ -241,6 +241,7 @@ void X11Platform::dispatch(XEvent& event) {
             }
             if (w.iconic_) {
                 w.iconic_ = false;
+                w.offerToTaskbar(false);
                 restorePending_ = true;
             }
             break;
@@ -276,10 +277,12 @@ void X11Platform::dispatch(XEvent& event) {
                 bool hidden = !icccm.empty() && icccm[0] == IconicState;
                 for (long state : cardinals(w.xid_, atoms_[AtomNetWmState], XA_ATOM))
                     if (static_cast<Atom>(state) == atoms_[AtomNetWmStateHidden]) hidden = true;
-                if (hidden) {
+                if (hidden && !w.iconic_) {
                     w.iconic_ = true;
-                } else if (w.iconic_) {
+                    w.offerToTaskbar(true);
+                } else if (!hidden && w.iconic_) {
                     w.iconic_ = false;
+                    w.offerToTaskbar(false);
                     restorePending_ = true;
                 }
             }

@@ -247,6 +247,10 @@ void X11Window::activate() {
     }
 }
 
+void X11Window::offerToTaskbar(bool offer) {
+    if (platform_.alive() && xid_ && !popup()) sendNetWmState(!offer, platform_.atom(AtomNetWmStateSkipTaskbar));
+}
+
 void X11Window::bringToFront() {
     if (!platform_.alive() || !xid_ || !visible_ || popup()) return;
     Display* dpy = platform_.display();

@@ -114,6 +114,9 @@ private:
     void readFrameExtents() const;
     // Asks for the keyboard focus: of the window manager where there is one, else directly.
     void activate();
+    // A minimised window without a taskbar entry could never be found again (a dialog
+    // minimised before the bar is on screen, or the bar itself), so it has one while minimised.
+    void offerToTaskbar(bool offer);
     void clientMovedTo(Point clientRoot);
     void paintDamage();
     void copyToWindow(const Rect& area);

@@ -215,6 +215,12 @@ def check_dialog(s, title, wm):
     return window
 
 
+def wait_back(s, window):
+    """A window restored: openbox animates it, so it is back once it stands where it stood."""
+    poll(f"{window.name!r} back in its place",
+         lambda: (w := s.find(window.name)) is not None and (w.x, w.y) == (window.x, window.y))
+
+
 def open_menu_item(s, bar, item):
     s.click(bar, *ON_CLOCK_BOX, button=3)
     popup = s.wait_popup()
@@ -228,9 +234,21 @@ def hide_by_window_manager(s, window, wm):
 
 
 def dialogs(s, wm):
-    # First start: the warning, before the bar.
+    # First start: the warning, before the bar. Minimised, it has a taskbar entry, since
+    # nothing else of the program is on screen to bring it back.
     s.start_bar()
-    s.click(check_dialog(s, "Varoitus !", wm), *JATKA)
+    warning = check_dialog(s, "Varoitus !", wm)
+    if wm != "none":
+        s.x("xdotool", "windowminimize", str(warning.id))
+        s.wait_gone("Varoitus !")
+        poll("the minimised warning to have a taskbar entry",
+             lambda: "_NET_WM_STATE_SKIP_TASKBAR" not in s.net_wm_state(warning))
+        s.x("xdotool", "windowactivate", str(warning.id))
+        wait_back(s, warning)
+        warning = check_dialog(s, "Varoitus !", wm)
+        poll("the restored warning to leave the taskbar",
+             lambda: "_NET_WM_STATE_SKIP_TASKBAR" in s.net_wm_state(warning))
+    s.click(warning, *JATKA)
     bar = s.wait_bar()
     s.park_pointer()
 
@@ -242,6 +260,7 @@ def dialogs(s, wm):
     hide_by_window_manager(s, confirm, wm)
     s.wait_gone(title)
     s.click(bar, *ON_SPACE_TEXT)
+    wait_back(s, confirm)
     confirm = check_dialog(s, title, wm)
     s.click(confirm, *EN)
     s.wait_gone(title)

@@ -204,6 +204,26 @@ def popups(s):
     poll("the options to close", lambda: OPTIONS_TITLE not in s.views())
 
 
+def keys(s):
+    """Keys come through the compositor's keymap: in the About box Enter and Tab do nothing and
+    Escape closes it; in the exit's confirmation Enter and Space on its flat buttons do
+    nothing and Escape answers no."""
+    bar = (SCREEN_WIDTH - BAR_WIDTH, 0)
+    start_bar(s, "[Lomake]\nTst=101\n[Options]\nC1=1\n")
+    wait_bar_at(s, bar, "the bar at the top right")
+    for title, open_it, inert in [(ABOUT_TITLE, "Tietoja", ["Enter", "Tab", "Shift+Tab"]),
+                                  (CONFIRM_TITLE, "Sulje", ["Enter", "Space"])]:
+        choose(s, bar, open_it)
+        s.wait_view(title)
+        for key in inert:
+            s.send(f"key {key}")
+        time.sleep(0.3)
+        check(title in s.views(), f"{inert} leave {title!r} open")
+        s.send("key Escape")
+        poll(f"Escape to close {title!r}", lambda: title not in s.views())
+        check(s.bar.poll() is None, "the program goes on")
+
+
 def move_mode(s):
     """"Siirrä": a drag moves the bar by exactly the pointer's travel; "OK" after a drag past
     the screen's edges brings it back inside, and the saved place is the one shown."""
@@ -306,6 +326,7 @@ CASES = {
     "on_top": on_top,
     "menu_about_exit": menu_about_exit,
     "popups": popups,
+    "keys": keys,
     "move_mode": move_mode,
     "scaled_output": scaled_output,
     "compositor_lost": compositor_lost,

@@ -5,12 +5,16 @@
 //   press B / release B B is left or right
 //   toplevels           every toplevel as a task list sees it: "app_id<TAB>title" lines, then ok
 //   window W H          a toplevel of another program: W x H, blue, app_id vatro-test-other
+//   key K               a key pressed and released on a virtual keyboard (US layout), to the
+//                       surface that has the keyboard: Escape Tab Shift+Tab Enter Space Up
+//                       Down Left Right
 // Usage: vatro-wl-probe OUTPUT-WIDTH OUTPUT-HEIGHT
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
 #include <time.h>
 #include <unistd.h>
 #include <wayland-client.h>
+#include <xkbcommon/xkbcommon.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +24,7 @@
 #include <sstream>
 #include <string>
 
+#include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -37,6 +42,7 @@ struct Probe {
     xdg_wm_base* wmBase = nullptr;
     zwlr_virtual_pointer_manager_v1* pointers = nullptr;
     zwlr_foreign_toplevel_manager_v1* toplevels = nullptr;
+    zwp_virtual_keyboard_manager_v1* keyboards = nullptr;
     std::map<zwlr_foreign_toplevel_handle_v1*, Toplevel> listed;
     bool windowConfigured = false;
 };
@@ -105,6 +111,9 @@ void global(void* data, wl_registry* registry, std::uint32_t name, const char* i
     } else if (which == zwlr_virtual_pointer_manager_v1_interface.name)
         p->pointers = static_cast<zwlr_virtual_pointer_manager_v1*>(
             wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
+    else if (which == zwp_virtual_keyboard_manager_v1_interface.name)
+        p->keyboards = static_cast<zwp_virtual_keyboard_manager_v1*>(
+            wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
     else if (which == zwlr_foreign_toplevel_manager_v1_interface.name) {
         p->toplevels = static_cast<zwlr_foreign_toplevel_manager_v1*>(
             wl_registry_bind(registry, name, &zwlr_foreign_toplevel_manager_v1_interface, 1));
@@ -128,6 +137,26 @@ wl_buffer* blueBuffer(wl_shm* shm, int width, int height) {
     wl_shm_pool_destroy(pool);
     close(fd);
     return buffer;
+}
+
+// A virtual keyboard with the US layout of the system's keyboard data.
+zwp_virtual_keyboard_v1* makeKeyboard(Probe& p, xkb_keymap** keymapOut) {
+    if (!p.keyboards) return nullptr;
+    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    xkb_rule_names names{"evdev", "pc105", "us", "", ""};
+    xkb_keymap* keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    xkb_context_unref(context);
+    if (!keymap) return nullptr;
+    char* text = xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1);
+    std::size_t size = std::strlen(text) + 1;
+    int fd = memfd_create("vatro-probe-keymap", MFD_CLOEXEC);
+    if (fd < 0 || write(fd, text, size) != static_cast<ssize_t>(size)) return nullptr;
+    std::free(text);
+    zwp_virtual_keyboard_v1* keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(p.keyboards, p.seat);
+    zwp_virtual_keyboard_v1_keymap(keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, static_cast<std::uint32_t>(size));
+    close(fd);
+    *keymapOut = keymap;
+    return keyboard;
 }
 
 }  // namespace
@@ -154,6 +183,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     zwlr_virtual_pointer_v1* pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(p.pointers, p.seat);
+    xkb_keymap* keymap = nullptr;
+    zwp_virtual_keyboard_v1* keyboard = nullptr;
+    const std::map<std::string, std::uint32_t> keys = {
+        {"Escape", KEY_ESC}, {"Tab", KEY_TAB}, {"Enter", KEY_ENTER}, {"Space", KEY_SPACE}, {"Up", KEY_UP},
+        {"Down", KEY_DOWN},  {"Left", KEY_LEFT}, {"Right", KEY_RIGHT}};
 
     std::string line;
     while (std::getline(std::cin, line)) {
@@ -178,6 +212,31 @@ int main(int argc, char** argv) {
                                            command == "press" ? WL_POINTER_BUTTON_STATE_PRESSED
                                                               : WL_POINTER_BUTTON_STATE_RELEASED);
             zwlr_virtual_pointer_v1_frame(pointer);
+        } else if (command == "key") {
+            std::string name;
+            in >> name;
+            bool shift = name.rfind("Shift+", 0) == 0;
+            auto found = keys.find(shift ? name.substr(6) : name);
+            if (found == keys.end()) {
+                std::cout << "error unknown key " << name << std::endl;
+                continue;
+            }
+            if (!keyboard) keyboard = makeKeyboard(p, &keymap);
+            if (!keyboard) {
+                std::cout << "error the compositor offers no virtual keyboard" << std::endl;
+                continue;
+            }
+            std::uint32_t shiftMask = 1u << xkb_keymap_mod_get_index(keymap, XKB_MOD_NAME_SHIFT);
+            if (shift) {
+                zwp_virtual_keyboard_v1_key(keyboard, now(), KEY_LEFTSHIFT, WL_KEYBOARD_KEY_STATE_PRESSED);
+                zwp_virtual_keyboard_v1_modifiers(keyboard, shiftMask, 0, 0, 0);
+            }
+            zwp_virtual_keyboard_v1_key(keyboard, now(), found->second, WL_KEYBOARD_KEY_STATE_PRESSED);
+            zwp_virtual_keyboard_v1_key(keyboard, now(), found->second, WL_KEYBOARD_KEY_STATE_RELEASED);
+            if (shift) {
+                zwp_virtual_keyboard_v1_key(keyboard, now(), KEY_LEFTSHIFT, WL_KEYBOARD_KEY_STATE_RELEASED);
+                zwp_virtual_keyboard_v1_modifiers(keyboard, 0, 0, 0, 0);
+            }
         } else if (command == "toplevels") {
             if (!p.toplevels) {
                 std::cout << "error the compositor lists no toplevels" << std::endl;
@@ -210,6 +269,7 @@ int main(int argc, char** argv) {
         }
         std::cout << "ok" << std::endl;
     }
+    if (keymap) xkb_keymap_unref(keymap);
     wl_display_disconnect(display);
     return 0;
 }

@@ -130,7 +130,7 @@ void HeadlessPlatform::announceScreenChange() {
 
 std::vector<std::uint32_t> HeadlessPlatform::screenPixels() const {
     const int width = screen_.width, height = screen_.height;
-    std::vector<std::uint32_t> screen(static_cast<std::size_t>(width * height), 0x008080);
+    std::vector<std::uint32_t> screen(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0x008080);
     PixelCanvas canvas(screen, width, height);
     for (HeadlessWindow* w : windowsBottomUp()) {
         if (!w->visible() || w->minimized()) continue;

@@ -222,8 +222,9 @@ void Screenshot(ScenarioRunner& r, const ScriptLine& line) {
 void ExpectPixel(ScenarioRunner& r, const ScriptLine& line) {
     const auto& w = line.words;
     const char* usage = "expect-pixel FORM|screen X Y COLOR...";
-    auto x = w.size() >= 5 ? ParseInt(w[2]) : std::nullopt, y = w.size() >= 5 ? ParseInt(w[3]) : std::nullopt;
-    if (!x || !y) r.malformed(line, usage);
+    if (w.size() < 5) r.malformed(line, usage);
+    std::optional<long long> x = r.number(line, w[2], -kMaxCoordinate, kMaxCoordinate, usage);
+    std::optional<long long> y = r.number(line, w[3], -kMaxCoordinate, kMaxCoordinate, usage);
     r.platform().paintAll();
     platform::Size size;
     std::vector<std::uint32_t> pixels;

@@ -43,8 +43,8 @@ void PostPress(ScenarioRunner& r, PointTarget at, platform::MouseButton button, 
 
 void Wait(ScenarioRunner& r, const ScriptLine& line) {
     auto ms = line.words.size() == 2 ? ParseDuration(line.words[1]) : std::nullopt;
-    if (!ms || *ms < 0) r.malformed(line, "wait DURATION (250ms, 1s, 2m, 1h)");
-    r.platform().advanceBy(*ms);
+    if (!ms) r.malformed(line, "wait DURATION (250ms, 1s, 2m, 1h; at most 48h)");
+    r.advanceClock(line, *ms);
 }
 
 void Click(ScenarioRunner& r, const ScriptLine& line) {
@@ -85,8 +85,8 @@ void MenuAway(ScenarioRunner& r, const ScriptLine& line) {
 
 // The open drop-down list and the centre of its row N (counted from 1).
 std::pair<ui::DropDownList*, platform::Point> ListRow(ScenarioRunner& r, const ScriptLine& line, const char* usage) {
-    auto row = line.words.size() == 2 ? ParseInt(line.words[1]) : std::nullopt;
-    if (!row) r.malformed(line, usage);
+    if (line.words.size() != 2) r.malformed(line, usage);
+    std::optional<long long> row = r.number(line, line.words[1], 1, kMaxCoordinate, usage);
     auto* list = dynamic_cast<ui::DropDownList*>(r.app().openPopup());
     if (!list || !list->window()) r.malformed(line, std::string(usage) + " with no list open");
     if (*row < 1 || *row > list->rowCount()) r.malformed(line, "no row " + line.words[1] + " in the open list");
@@ -124,12 +124,13 @@ void FinishDrag(headless::HeadlessPlatform& platform, platform::WindowEvents* ev
 
 void Drag(ScenarioRunner& r, const ScriptLine& line) {
     const auto& w = line.words;
-    std::optional<long long> n[4];
-    for (std::size_t i = 0; i < 4 && w.size() == 6; ++i) n[i] = ParseInt(w[i + 2]);
-    if (!n[0] || !n[1] || !n[2] || !n[3]) r.malformed(line, "drag FORM X Y DX DY");
+    const char* usage = "drag FORM X Y DX DY";
+    if (w.size() != 6) r.malformed(line, usage);
+    int n[4];
+    for (std::size_t i = 0; i < 4; ++i) n[i] = r.number(line, w[i + 2], -kMaxCoordinate, kMaxCoordinate, usage);
     platform::WindowEvents* events = &r.formOnScreen(line, w[1]);
-    platform::Point from{static_cast<int>(*n[0]), static_cast<int>(*n[1])};
-    platform::Point by{static_cast<int>(*n[2]), static_cast<int>(*n[3])};
+    platform::Point from{n[0], n[1]};
+    platform::Point by{n[2], n[3]};
     std::int64_t time = r.pressTime();
     headless::HeadlessPlatform* platform = &r.platform();
     platform->post([platform, events, from, time] {
@@ -141,12 +142,14 @@ void Drag(ScenarioRunner& r, const ScriptLine& line) {
 
 void Move(ScenarioRunner& r, const ScriptLine& line) {
     const auto& w = line.words;
-    auto left = w.size() == 4 ? ParseInt(w[2]) : std::nullopt, top = w.size() == 4 ? ParseInt(w[3]) : std::nullopt;
-    if (!left || !top) r.malformed(line, "move FORM LEFT TOP");
+    const char* usage = "move FORM LEFT TOP";
+    if (w.size() != 4) r.malformed(line, usage);
+    int left = r.number(line, w[2], -kMaxCoordinate, kMaxCoordinate, usage);
+    int top = r.number(line, w[3], -kMaxCoordinate, kMaxCoordinate, usage);
     ui::Form& form = r.formOnScreen(line, w[1]);
     if (form.borderStyle() == ui::BorderStyle::bsNone) r.malformed(line, w[1] + " has no title bar");
     headless::HeadlessWindow* window = r.platform().windowFor(form);
-    platform::Point p{static_cast<int>(*left), static_cast<int>(*top)};
+    platform::Point p{left, top};
     r.platform().post([window, p] {
         window->setPosition(p);
         window->events().moved(p);

@@ -18,10 +18,11 @@ void ScreenChanged(ScenarioRunner& r) {
 
 void Screen(ScenarioRunner& r, const ScriptLine& line) {
     const auto& w = line.words;
-    auto width = w.size() == 3 ? ParseInt(w[1]) : std::nullopt;
-    auto height = w.size() == 3 ? ParseInt(w[2]) : std::nullopt;
-    if (!width || !height || *width <= 0 || *height <= 0) r.malformed(line, "screen W H");
-    r.platform().setScreen({static_cast<int>(*width), static_cast<int>(*height)});
+    const char* usage = "screen W H";
+    if (w.size() != 3) r.malformed(line, usage);
+    int width = r.number(line, w[1], 1, kMaxScreenSide, usage);
+    int height = r.number(line, w[2], 1, kMaxScreenSide, usage);
+    r.platform().setScreen({width, height});
     ScreenChanged(r);
 }
 
@@ -31,12 +32,13 @@ void Monitor(ScenarioRunner& r, const ScriptLine& line) {
         r.platform().removeExtraMonitors();
         return ScreenChanged(r);
     }
-    std::vector<std::optional<std::int64_t>> v;
-    for (std::size_t i = 1; i < w.size(); ++i) v.push_back(ParseInt(w[i]));
-    if (v.size() != 4 || !v[0] || !v[1] || !v[2] || !v[3] || *v[2] <= 0 || *v[3] <= 0)
-        r.malformed(line, "monitor LEFT TOP W H | monitor none");
-    r.platform().addMonitor({static_cast<int>(*v[0]), static_cast<int>(*v[1]), static_cast<int>(*v[2]),
-                             static_cast<int>(*v[3])});
+    const char* usage = "monitor LEFT TOP W H | monitor none";
+    if (w.size() != 5) r.malformed(line, usage);
+    int left = r.number(line, w[1], -kMaxCoordinate, kMaxCoordinate, usage);
+    int top = r.number(line, w[2], -kMaxCoordinate, kMaxCoordinate, usage);
+    int width = r.number(line, w[3], 1, kMaxScreenSide, usage);
+    int height = r.number(line, w[4], 1, kMaxScreenSide, usage);
+    r.platform().addMonitor({left, top, width, height});
     ScreenChanged(r);
 }
 
@@ -44,9 +46,9 @@ void Monitor(ScenarioRunner& r, const ScriptLine& line) {
 void Dpi(ScenarioRunner& r, const ScriptLine& line) {
     const auto& w = line.words;
     if (r.started()) r.malformed(line, "dpi after start");
-    auto dpi = w.size() == 2 ? ParseInt(w[1]) : std::nullopt;
-    if (!dpi || *dpi <= 0 || *dpi > 100000) r.malformed(line, "dpi N (96 is the layouts' own density)");
-    r.platform().setDpi(static_cast<int>(*dpi));
+    const char* usage = "dpi N (96 is the layouts' own density)";
+    if (w.size() != 2) r.malformed(line, usage);
+    r.platform().setDpi(r.number(line, w[1], 1, 100000, usage));
 }
 
 void Time(ScenarioRunner& r, const ScriptLine& line) {
@@ -88,7 +90,7 @@ void Drive(ScenarioRunner& r, const ScriptLine& line) {
         else if (w[i].rfind("total=", 0) == 0) total = ParseBytes(w[i].substr(6));
         else r.malformed(line, "drive L: free=N total=N");
     }
-    if (!free || !total) r.malformed(line, "drive L: free=N total=N");
+    if (!free || !total) r.malformed(line, "drive L: free=N total=N (each 0 to 1048576T)");
     r.platform().setDrive(*letter, VirtualDrive{VirtualDrive::State::Readable, *free, *total});
 }
 
@@ -103,7 +105,7 @@ void DriveLabel(ScenarioRunner& r, const ScriptLine& line) {
 // How long the drive takes to answer a space query, or that it never does.
 void DriveDelay(ScenarioRunner& r, const ScriptLine& line) {
     const auto& w = line.words;
-    const char* usage = "drive-delay L: DURATION | never";
+    const char* usage = "drive-delay L: DURATION | never (a duration of at most 48h)";
     auto letter = w.size() == 3 ? DriveLetter(w[1]) : std::nullopt;
     if (!letter) r.malformed(line, usage);
     std::optional<std::int64_t> delay = w[2] == "never" ? std::nullopt : ParseDuration(w[2]);

@@ -91,6 +91,22 @@ void ScenarioRunner::startProgram() {
     platform_.record({"exit"});
 }
 
+int ScenarioRunner::number(const ScriptLine& line, const std::string& word, long long min, long long max,
+                           const std::string& usage) {
+    auto value = ParseInt(word);
+    if (!value) malformed(line, usage);
+    if (*value < min || *value > max)
+        malformed(line, word + " is out of range, " + std::to_string(min) + " to " + std::to_string(max) + ": " + usage);
+    return static_cast<int>(*value);
+}
+
+void ScenarioRunner::advanceClock(const ScriptLine& line, std::int64_t ms) {
+    if (ms > kMaxSimulatedMs - simulatedMs_)
+        malformed(line, "the scenario's waits would pass 48h together, the most a scenario may simulate");
+    simulatedMs_ += ms;
+    platform_.advanceBy(ms);
+}
+
 [[noreturn]] void ScenarioRunner::malformed(const ScriptLine& line, const std::string& why) {
     ++outcome_.failed;
     std::cout << fileName_ << ':' << line.number << ": " << why << " (scenario stopped here)\n";
@@ -128,9 +144,10 @@ PointTarget ScenarioRunner::pointTarget(const ScriptLine& line) {
         return {t.form, t.control->toForm({t.control->width() / 2, t.control->height() / 2})};
     }
     if (w.size() != 4) malformed(line, usage);
-    auto x = ParseInt(w[2]), y = ParseInt(w[3]);
-    if (!x || !y) malformed(line, w[0] + " FORM X Y");
-    return {&formOnScreen(line, w[1]), {static_cast<int>(*x), static_cast<int>(*y)}};
+    const std::string xy = w[0] + " FORM X Y";
+    int x = number(line, w[2], -kMaxCoordinate, kMaxCoordinate, xy);
+    int y = number(line, w[3], -kMaxCoordinate, kMaxCoordinate, xy);
+    return {&formOnScreen(line, w[1]), {x, y}};
 }
 
 ControlTarget ScenarioRunner::controlTarget(const ScriptLine& line, const std::string& word, const std::string& usage) {

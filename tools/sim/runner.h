@@ -57,6 +57,12 @@ public:
     // Runs the program; returns when it has ended or the script stops it.
     void startProgram();
 
+    // The word as a whole number from min to max: a word that is no number fails the line
+    // with usage, a number out of range with the range.
+    int number(const ScriptLine& line, const std::string& word, long long min, long long max, const std::string& usage);
+    // Lets the clock run; the waits of a scenario together are bounded.
+    void advanceClock(const ScriptLine& line, std::int64_t ms);
+
     // The line cannot be carried out: it fails and the scenario stops.
     [[noreturn]] void malformed(const ScriptLine& line, const std::string& why);
     void expectEqual(const ScriptLine& line, const std::string& what, const std::string& expected,
@@ -84,6 +90,7 @@ private:
     bool yieldAfterLine_ = false;
     int clickSerial_ = 0;
     int exitStatus_ = 0;
+    std::int64_t simulatedMs_ = 0;
 
     // Executes lines until one hands the program an input or lets time pass.
     void executeUntilYield();

@@ -1,7 +1,6 @@
 #include "tools/sim/words.h"
 
 #include <cctype>
-#include <cstdio>
 
 namespace vatro::sim {
 
@@ -55,7 +54,7 @@ std::optional<std::int64_t> ParseBytes(const std::string& text) {
     }
     if (scale != 1) digits.pop_back();
     auto n = ParseInt(digits);
-    if (!n || *n < 0) return std::nullopt;
+    if (!n || *n < 0 || *n > kMaxDriveBytes / scale) return std::nullopt;
     return *n * scale;
 }
 
@@ -64,12 +63,9 @@ std::optional<std::int64_t> ParseDuration(const std::string& text) {
     while (split < text.size() && std::isdigit(static_cast<unsigned char>(text[split]))) ++split;
     auto n = ParseInt(text.substr(0, split));
     std::string unit = text.substr(split);
-    if (!n) return std::nullopt;
-    if (unit == "ms") return *n;
-    if (unit == "s") return *n * 1000;
-    if (unit == "m") return *n * 60000;
-    if (unit == "h") return *n * 3600000;
-    return std::nullopt;
+    std::int64_t scale = unit == "ms" ? 1 : unit == "s" ? 1000 : unit == "m" ? 60000 : unit == "h" ? 3600000 : 0;
+    if (!n || scale == 0 || *n < 0 || *n > kMaxSimulatedMs / scale) return std::nullopt;
+    return *n * scale;
 }
 
 std::optional<char> DriveLetter(const std::string& text) {
@@ -80,18 +76,42 @@ std::optional<char> DriveLetter(const std::string& text) {
     return std::nullopt;
 }
 
+namespace {
+
+// Whole numbers separated by `separator`, each of digits only (no sign, no blanks) and
+// short enough to hold in an int.
+std::optional<std::vector<int>> Fields(const std::string& text, char separator) {
+    std::vector<int> fields;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = text.find(separator, start);
+        std::string part = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part.empty() || part.size() > 9 || part.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+        fields.push_back(std::stoi(part));
+        if (end == std::string::npos) return fields;
+        start = end + 1;
+    }
+}
+
+}  // namespace
+
 std::optional<platform::LocalTime> ParseLocalTime(const std::string& date, const std::string& time) {
     platform::LocalTime t;
-    int ms = 0;
-    if (std::sscanf(date.c_str(), "%d-%d-%d", &t.year, &t.month, &t.day) != 3 ||
-        std::sscanf(time.c_str(), "%d:%d:%d.%d", &t.hour, &t.minute, &t.second, &ms) < 3)
-        return std::nullopt;
-    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysInMonth(t.year, t.month)) return std::nullopt;
-    if (t.hour < 0 || t.hour > 23 || t.minute < 0 || t.minute > 59 || t.second < 0 || t.second > 59) return std::nullopt;
-    if (ms < 0 || ms > 999) return std::nullopt;
+    auto day = Fields(date, '-');
     auto dot = time.find('.');
-    if (dot != std::string::npos && time.size() - dot - 1 != 3) return std::nullopt;
-    t.millisecond = ms;
+    auto clock = Fields(time.substr(0, dot), ':');
+    if (!day || day->size() != 3 || !clock || clock->size() != 3) return std::nullopt;
+    t.year = (*day)[0], t.month = (*day)[1], t.day = (*day)[2];
+    t.hour = (*clock)[0], t.minute = (*clock)[1], t.second = (*clock)[2];
+    if (dot != std::string::npos) {
+        auto ms = Fields(time.substr(dot + 1), ':');
+        if (!ms || ms->size() != 1 || time.size() - dot - 1 != 3) return std::nullopt;
+        t.millisecond = (*ms)[0];
+    }
+    if (t.year < kMinYear || t.year > kMaxYear) return std::nullopt;
+    if (t.month < 1 || t.month > 12 || t.day < 1 || t.day > DaysInMonth(t.year, t.month)) return std::nullopt;
+    if (t.hour > 23 || t.minute > 59 || t.second > 59) return std::nullopt;
     return t;
 }
 

@@ -5,6 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/wayland/wayland_internal.h"
@@ -164,26 +165,47 @@ int Fonts::lineHeight(const FontSpec& spec) {
 void Fonts::draw(std::uint32_t* pixels, int stride, const Rect& clip, Point at, std::string_view utf8,
                  const FontSpec& spec, Rgb color) {
     Face& f = face(spec);
-    int penX = at.x;
     int baseline = at.y + f.ascent;
+    // The glyphs are added into one coverage mask, saturating where neighbours overlap, and
+    // the colour is blended through it once, as XRender draws a string of glyphs.
+    struct Placed {
+        const Glyph* glyph;
+        Rect box;
+    };
+    std::vector<Placed> placed;
+    Rect bounds;
+    int penX = at.x;
     for (std::size_t i = 0; i < utf8.size();) {
         const Glyph& g = glyph(f, nextCodepoint(utf8, i));
         Rect box{penX + g.left, baseline - g.top, g.width, g.height};
-        Rect r = box.intersected(clip);
-        for (int y = r.y; y < r.bottom(); ++y) {
-            for (int x = r.x; x < r.right(); ++x) {
-                unsigned a = g.alpha[static_cast<std::size_t>((y - box.y) * g.width + (x - box.x))];
-                if (a == 0) continue;
-                std::uint32_t& p = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) +
-                                          static_cast<std::size_t>(x)];
-                auto mix = [&](int shift, int fg) {
-                    unsigned bg = (p >> shift) & 0xffu;
-                    return ((static_cast<unsigned>(fg) * a + bg * (255 - a) + 127) / 255) << shift;
-                };
-                p = 0xff000000u | mix(16, red(color)) | mix(8, green(color)) | mix(0, blue(color));
-            }
-        }
+        placed.push_back({&g, box});
+        bounds = bounds.united(box);
         penX += g.advance;
+    }
+    Rect area = bounds.intersected(clip);
+    if (area.empty()) return;
+    std::vector<std::uint8_t> mask(static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height));
+    for (const Placed& p : placed) {
+        Rect r = p.box.intersected(area);
+        for (int y = r.y; y < r.bottom(); ++y)
+            for (int x = r.x; x < r.right(); ++x) {
+                unsigned a = p.glyph->alpha[static_cast<std::size_t>((y - p.box.y) * p.glyph->width + (x - p.box.x))];
+                std::uint8_t& m = mask[static_cast<std::size_t>((y - area.y) * area.width + (x - area.x))];
+                m = static_cast<std::uint8_t>(std::min(255u, m + a));
+            }
+    }
+    for (int y = area.y; y < area.bottom(); ++y) {
+        for (int x = area.x; x < area.right(); ++x) {
+            unsigned a = mask[static_cast<std::size_t>((y - area.y) * area.width + (x - area.x))];
+            if (a == 0) continue;
+            std::uint32_t& p =
+                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) + static_cast<std::size_t>(x)];
+            auto mix = [&](int shift, int fg) {
+                unsigned bg = (p >> shift) & 0xffu;
+                return ((static_cast<unsigned>(fg) * a + bg * (255 - a) + 127) / 255) << shift;
+            };
+            p = 0xff000000u | mix(16, red(color)) | mix(8, green(color)) | mix(0, blue(color));
+        }
     }
 }
 

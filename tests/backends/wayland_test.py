@@ -12,10 +12,13 @@ import subprocess
 import sys
 import time
 
+from backend_test import choose as x11_choose
+from backend_test import start_marked_bar as x11_start_marked_bar
 from backend_test import (BARE_SURFACE, CLOCK_TEXT, EN, KYLLA, MARKED, OK_BUTTON, ON_CLOCK_BOX, ON_SPACE_TEXT,
                           PANEL_GAPS, SULJE, dark, menu_item)
 from wlsession import BACKGROUND, SCREEN_HEIGHT, SCREEN_WIDTH, WlSession, require
-from xsession import BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SILVER, TestFailure, check, fail, log, parse_ini, poll
+from xsession import (BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SILVER, Session, TestFailure, check, fail, log, parse_ini,
+                      poll)
 
 ABOUT_TITLE, ABOUT_SIZE, ABOUT_OK = "Vatro - Tietoja", (369, 330), (325, 310)
 CONFIRM_TITLE = "Vatroin sulkeminen"
@@ -276,6 +279,30 @@ def scaled_output(s):
           f"the exit saved the place in the output's pixels: {written}")
 
 
+def text_as_on_x11(s):
+    """Text has the X11 backend's faces and metrics: the About box, all fixed texts and
+    pictures, is the same pixel for pixel on a virtual X display and on Wayland."""
+    with Session("text_as_on_x11", s.vatro_source) as x:
+        bar = x11_start_marked_bar(x)
+        x11_choose(x, bar, "Tietoja")
+        about = x.wait_window(ABOUT_TITLE)
+        x.park_pointer()
+        time.sleep(0.5)
+        on_x11 = x.screenshot().area(about.x, about.y, *ABOUT_SIZE)
+        x.end_bar()
+    bar = (SCREEN_WIDTH - BAR_WIDTH, 0)
+    start_bar(s, MARKED)
+    wait_bar_at(s, bar, "the bar at the top right")
+    choose(s, bar, "Tietoja")
+    about = s.wait_view(ABOUT_TITLE)
+    s.park_pointer()
+    time.sleep(0.5)
+    on_wayland = s.screenshot().area(about[0], about[1], *ABOUT_SIZE)
+    differ = [(i % ABOUT_SIZE[0], i // ABOUT_SIZE[0]) for i, (a, b) in enumerate(zip(on_x11, on_wayland)) if a != b]
+    check(not differ, f"{len(differ)} pixels of the About box differ from X11's, first at {differ[:5]}")
+    check(dark(on_wayland) > 500, "the About box shows its texts")
+
+
 def compositor_lost(s):
     """The compositor going away (logout) ends the program the normal way."""
     start_bar(s, "[Lomake]\nTst=101\nP=5\nLeft=10\ntop=20\n")
@@ -329,6 +356,7 @@ CASES = {
     "keys": keys,
     "move_mode": move_mode,
     "scaled_output": scaled_output,
+    "text_as_on_x11": text_as_on_x11,
     "compositor_lost": compositor_lost,
     "compositor_lost_refused": compositor_lost_refused,
     "screen_change": screen_change,

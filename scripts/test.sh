@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the tests need, then builds and runs every test twice: a Release build, as
-# users and packagers make it, and one under AddressSanitizer and UndefinedBehaviorSanitizer.
-# Here, unlike in a user's build, every compiler warning is an error.
+# users and packagers make it, and one under AddressSanitizer and UndefinedBehaviorSanitizer;
+# last a clang build runs the fuzz target. Here, unlike in a user's build, every compiler
+# warning is an error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,4 +17,10 @@ for variant in build build-asan; do
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$variant" --output-on-failure -j "$jobs"
 done
-echo "all tests passed (Release and sanitized)"
+# clang builds the whole tree as well, with its fuzz target of the settings file's INI text,
+# which the tests run for a short fixed time on the seed corpus in tests/fuzz.
+cmake -S . -B build-fuzz -G Ninja -DVATRO_X11=ON -DVATRO_WERROR=ON -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-fuzz -j "$jobs"
+ctest --test-dir build-fuzz --output-on-failure -R '^fuzz\.'
+echo "all tests passed (Release, sanitized, and the fuzz target)"

@@ -95,12 +95,17 @@ std::pair<ui::DropDownList*, platform::Point> ListRow(ScenarioRunner& r, const S
 }
 
 void ListHover(ScenarioRunner& r, const ScriptLine& line) {
-    auto [list, p] = ListRow(r, line, "list-hover ROW");
+    // Named, not bound: clang 14 cannot capture structured bindings.
+    auto row = ListRow(r, line, "list-hover ROW");
+    ui::DropDownList* list = row.first;
+    platform::Point p = row.second;
     r.platform().post([list, p] { list->mouseMove(p); });
 }
 
 void ListClick(ScenarioRunner& r, const ScriptLine& line) {
-    auto [list, p] = ListRow(r, line, "list-click ROW");
+    auto row = ListRow(r, line, "list-click ROW");
+    ui::DropDownList* list = row.first;
+    platform::Point p = row.second;
     std::int64_t time = r.pressTime();
     r.platform().post([list, p, time] { list->mouseDown(p, platform::MouseButton::Left, time); });
     r.platform().post([list, p] { list->mouseUp(p, platform::MouseButton::Left); });

@@ -104,6 +104,7 @@ class WlSession:
         os.makedirs(self.run_dir, mode=0o700)
         shutil.copy2(self.vatro_source, self.exe)
         shutil.copy2(self.probe_source, self.probe_exe)
+        shutil.copy2(os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp"), self.dir)
         with open(os.path.join(self.dir, "sway.conf"), "w") as f:
             f.write(CONFIG.format(width=SCREEN_WIDTH, height=SCREEN_HEIGHT, scale=self.scale))
         for root, dirs, files in os.walk(self.dir):
@@ -185,7 +186,8 @@ class WlSession:
         for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
             if name in os.environ:
                 env[name] = os.environ[name]
-        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+        # A copy in the test's folder: the test user may not read the source tree.
+        suppressions = os.path.join(self.dir, "lsan.supp")
         env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "fast_unwind_on_malloc=0"]))
         env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), f"suppressions={suppressions}",
                                                      "print_suppressions=0"]))

@@ -198,6 +198,9 @@ void WaylandPlatform::beep() {
 
 void WaylandPlatform::outputChanged(const Output& output) {
     if (outputs_.empty() || &output != outputs_.front().get()) return;
+    // The bar lost its surface with its output; it comes back on the output there is now.
+    for (WaylandWindow* window : windows_)
+        if (window->isLayer()) window->restoreRole();
     Size now = screenSize();
     if (now == announcedScreen_ || now.width <= 0 || now.height <= 0) return;
     // The first size is the one the program starts with, not a change.

@@ -134,6 +134,10 @@ public:
     void paintDamage();
     // The compositor has taken a popup down (a press outside it, or its parent went).
     void popupDone();
+    // A shown window whose surface the compositor closed (its output went) gets a new one.
+    void restoreRole() {
+        if (visible_ && !surface_) createRole();
+    }
     // Pointer points on the surface, frame included, as the client area counts them.
     Point toClient(Point surface) const { return {surface.x - ownFrame_.left, surface.y - ownFrame_.top}; }
     // A press or release on the frame of our own: handled here (a move, the close box), and

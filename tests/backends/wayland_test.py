@@ -303,6 +303,37 @@ def text_as_on_x11(s):
     check(dark(on_wayland) > 500, "the About box shows its texts")
 
 
+def beep_sound_theme(s):
+    """The hourly beep on Wayland is the sound theme's bell (there is no bell to fall back on)."""
+    from desktop_test import seconds_before_full_hour
+    # ALSA reads the user's configuration from HOME, the test's folder: a null device plays
+    # anything.
+    with open(os.path.join(s.dir, ".asoundrc"), "w") as f:
+        f.write("pcm.!default { type null }\n")
+    beep_log = os.path.join(s.dir, "beeps.log")
+
+    def beeps():
+        if not os.path.exists(beep_log):
+            return None
+        with open(beep_log) as f:
+            return f.read().split()
+
+    # Only a tick inside the hour's first second beeps, and a loaded machine can delay the
+    # one tick that would: then the bar gets another full hour, a few seconds away.
+    for attempt in range(3):
+        s.write_settings(MARKED + "[Options]\nBe=1\n")
+        s.start_bar(TZ=seconds_before_full_hour(8), VATRO_TEST_BEEP_LOG=beep_log)
+        poll("the bar", lambda: s.screenshot().pixel(SCREEN_WIDTH - BAR_WIDTH + PANEL_GAPS[0][0], 15) == SILVER)
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline and not beeps():
+            time.sleep(0.1)
+        if beeps():
+            break
+        log(f"no beep at the full hour on attempt {attempt + 1}: a late tick, trying again")
+        s.end_bar()
+    check(beeps() == ["sound-theme"], f"the beep went {beeps()}, not the sound theme's bell")
+
+
 def compositor_lost(s):
     """The compositor going away (logout) ends the program the normal way."""
     start_bar(s, "[Lomake]\nTst=101\nP=5\nLeft=10\ntop=20\n")
@@ -357,6 +388,7 @@ CASES = {
     "move_mode": move_mode,
     "scaled_output": scaled_output,
     "text_as_on_x11": text_as_on_x11,
+    "beep_sound_theme": beep_sound_theme,
     "compositor_lost": compositor_lost,
     "compositor_lost_refused": compositor_lost_refused,
     "screen_change": screen_change,

@@ -70,6 +70,9 @@ public:
     // The screen's size, the monitors or the primary monitor changed (screenSize and
     // monitors answer anew).
     virtual void screenChanged() = 0;
+    // For a backend whose window system runs a loop of its own (a drag by the title bar, a
+    // system menu): handle the timers that are due, since waitForEvents is not returning.
+    virtual void runDueTimers() {}
 };
 
 // createNativePlatform() is the desktop program's backend, chosen at start in platform/native/.

@@ -74,6 +74,8 @@ public:
         (void)dpi;
         (void)suggestedOuter;
     }
+    // The window system's own hit test: whether a left press here moves the whole window.
+    virtual bool dragsWindow(Point client) { (void)client; return false; }
 };
 
 class Window {
@@ -105,6 +107,9 @@ public:
     // A left press at this client point on the window's own surface: let the user drag
     // the whole window, as a press on a title bar would. Called from mouseDown.
     virtual void beginMove(Point client) = 0;
+    // A window that takes no input while another is modal; backends whose window system can
+    // disable a window natively do so.
+    virtual void setInputEnabled(bool enabled) { (void)enabled; }
 };
 
 }  // namespace vatro::platform

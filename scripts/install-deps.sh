@@ -26,6 +26,9 @@ packages=(
   libfuse3-dev fuse3
   # The fuzz target of the settings file: clang's libFuzzer and its runtime.
   clang libclang-rt-14-dev
+  # The Windows build: the 32-bit mingw-w64 cross compiler (posix threads) and its headers,
+  # and Wine with its 32-bit half to run Vatro.exe and the cross-built tests.
+  g++-mingw-w64-i686-posix mingw-w64-i686-dev wine wine32
 )
 
 missing=()
@@ -36,6 +39,11 @@ if ((${#missing[@]})); then
   echo "installing: ${missing[*]}"
   if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
   export DEBIAN_FRONTEND=noninteractive
+  # wine32 is a package of the i386 architecture, which an amd64 machine must be told of.
+  if [[ " ${missing[*]} " == *" wine32 "* ]] && [ "$(dpkg --print-architecture)" != i386 ] &&
+     ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $SUDO dpkg --add-architecture i386
+  fi
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -125,6 +125,7 @@ public:
     void sessionEndsNow() override;
     void driveSpaceAnswered(int drive, const platform::DriveSpace& space) override;
     void screenChanged() override;
+    void runDueTimers() override { fireDueTimers(); }
 
 private:
     platform::Platform& platform_;

@@ -175,6 +175,7 @@ void Form::ensureWindow() {
     window_ = app_.platform().createWindow(windowOptions(), *this);
     window_->setTopmost(formStyle_ == FormStyle::fsStayOnTop);
     window_->setPosition({outer_.x, outer_.y});
+    if (!inputEnabled_) window_->setInputEnabled(false);
 }
 
 void Form::showForm() {
@@ -492,6 +493,15 @@ void Form::closeRequested() {
         else
             close();
     });
+}
+
+void Form::setInputEnabled(bool enabled) {
+    inputEnabled_ = enabled;
+    if (window_) window_->setInputEnabled(enabled);
+}
+
+bool Form::dragsWindow(Point client) {
+    return app_.inputAllowed(*this) && controlAt(client) == this && hitTest(client, HitTest::Client) == HitTest::Caption;
 }
 
 void Form::moved(Point outerTopLeft) {

@@ -131,7 +131,7 @@ public:
     platform::Window* window() const { return window_.get(); }
     platform::Point clientToScreen(platform::Point client) const;
     void invalidateArea(const platform::Rect& area);
-    void setInputEnabled(bool enabled) { inputEnabled_ = enabled; }
+    void setInputEnabled(bool enabled);
     void releaseWindow() { window_.reset(); }
 
     void describe(PropertyList& out) const;
@@ -150,6 +150,7 @@ public:
     void closeRequested() override;
     void moved(platform::Point outerTopLeft) override;
     void dpiChanged(int dpi, const platform::Rect& suggestedOuter) override;
+    bool dragsWindow(platform::Point client) override;
 
 private:
     Scale scale_;

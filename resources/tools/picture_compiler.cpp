@@ -1,5 +1,6 @@
 // Turns the hand-drawn text pictures of resources/pictures/ into one C++ source file of
 // pixel arrays. Usage: picture_compiler OUTPUT.cpp PICTURE.txt...
+// With --ico OUTPUT.ico PICTURE.txt it writes that one picture as a Windows icon instead.
 //
 // A picture file has a header and then its rows:
 //   # a comment line
@@ -142,9 +143,56 @@ Picture ReadPicture(const std::string& path) {
     return picture;
 }
 
+void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+// One 32-bit image with its mask, the form every Windows version reads; rows go bottom-up.
+std::string IconFile(const Picture& p) {
+    const int maskStride = ((p.width + 31) / 32) * 4;
+    const std::uint32_t imageSize = 40 + static_cast<std::uint32_t>(p.width * p.height * 4 + maskStride * p.height);
+    std::string out;
+    PutLittleEndian(out, 0, 2);
+    PutLittleEndian(out, 1, 2);  // an icon, not a cursor
+    PutLittleEndian(out, 1, 2);  // one image
+    out.push_back(static_cast<char>(p.width >= 256 ? 0 : p.width));
+    out.push_back(static_cast<char>(p.height >= 256 ? 0 : p.height));
+    PutLittleEndian(out, 0, 2);  // no palette, reserved
+    PutLittleEndian(out, 1, 2);  // planes
+    PutLittleEndian(out, 32, 2);
+    PutLittleEndian(out, imageSize, 4);
+    PutLittleEndian(out, 22, 4);  // the image follows this directory
+    PutLittleEndian(out, 40, 4);
+    PutLittleEndian(out, static_cast<std::uint32_t>(p.width), 4);
+    PutLittleEndian(out, static_cast<std::uint32_t>(p.height * 2), 4);  // image and mask
+    PutLittleEndian(out, 1, 2);
+    PutLittleEndian(out, 32, 2);
+    for (int i = 0; i < 6; ++i) PutLittleEndian(out, 0, 4);
+    for (int y = p.height - 1; y >= 0; --y)
+        for (int x = 0; x < p.width; ++x) {
+            std::uint32_t argb = p.pixels[static_cast<std::size_t>(y * p.width + x)];
+            PutLittleEndian(out, (argb >> 24) == 0 ? 0u : argb | 0xff000000u, 4);
+        }
+    for (int y = p.height - 1; y >= 0; --y) {
+        std::string row(static_cast<std::size_t>(maskStride), '\0');
+        for (int x = 0; x < p.width; ++x)
+            if ((p.pixels[static_cast<std::size_t>(y * p.width + x)] >> 24) == 0)
+                row[static_cast<std::size_t>(x / 8)] |= static_cast<char>(0x80 >> (x % 8));
+        out += row;
+    }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--ico") {
+        std::ofstream output(argv[2], std::ios::binary | std::ios::trunc);
+        output << IconFile(ReadPicture(argv[3]));
+        output.close();
+        if (!output) Fail(argv[2], "cannot write");
+        return 0;
+    }
     if (argc < 3) {
         std::cerr << "usage: picture_compiler OUTPUT.cpp PICTURE.txt...\n";
         return 2;

@@ -1,0 +1,96 @@
+// Clock, regional settings, sound and drives.
+#include "platform/win32/locale_patterns.h"
+#include "platform/win32/utf.h"
+#include "platform/win32/win32_internal.h"
+
+namespace vatro::platform::win32 {
+namespace {
+
+std::string localeText(LCTYPE type, const char* fallback) {
+    wchar_t buffer[128];
+    int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, 128);
+    if (length <= 1) return fallback;
+    return narrow(std::wstring_view(buffer, static_cast<std::size_t>(length - 1)));
+}
+
+// "c:\" for drive 3; the current directory's drive for 0.
+std::wstring rootOf(int drive) {
+    if (drive < 0 || drive > 26) return {};
+    if (drive == 0) return L".\\";
+    return std::wstring{static_cast<wchar_t>(L'A' + drive - 1), L':', L'\\'};
+}
+
+}  // namespace
+
+Regional readRegionalSettings() {
+    Regional r;
+    r.longTime = timePattern(localeText(LOCALE_STIMEFORMAT, "H:mm:ss"));
+    r.shortDate = datePattern(localeText(LOCALE_SSHORTDATE, "d.M.yyyy"));
+    r.decimalSeparator = localeText(LOCALE_SDECIMAL, ".");
+    r.am = localeText(LOCALE_S1159, "");
+    r.pm = localeText(LOCALE_S2359, "");
+    return r;
+}
+
+LocalTime Win32Platform::localTime() {
+    SYSTEMTIME t{};
+    GetLocalTime(&t);
+    return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
+}
+
+void Win32Platform::beep() { MessageBeep(0); }
+
+std::vector<Drive> Win32Platform::drives() {
+    std::vector<Drive> result;
+    DWORD present = GetLogicalDrives();
+    for (int i = 0; i < 26; ++i) {
+        if (!(present & (1u << i))) continue;
+        char letter = static_cast<char>('a' + i);
+        std::string label = std::string(1, letter) + ":";
+        std::wstring root = rootOf(i + 1);
+        UINT type = GetDriveTypeW(root.c_str());
+        // Only fixed drives are asked their names: a floppy or an optical drive would spin
+        // up, and a network drive may not answer at all.
+        if (type == DRIVE_FIXED || type == DRIVE_RAMDISK) {
+            wchar_t name[MAX_PATH + 1] = {};
+            if (GetVolumeInformationW(root.c_str(), name, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0) && name[0])
+                label += " " + narrow(name);
+        }
+        result.push_back({letter, label});
+    }
+    return result;
+}
+
+char Win32Platform::currentDrive() {
+    wchar_t buffer[MAX_PATH + 1] = {};
+    DWORD length = GetCurrentDirectoryW(MAX_PATH + 1, buffer);
+    if (length >= 2 && buffer[1] == L':') {
+        wchar_t c = buffer[0];
+        if (c >= L'A' && c <= L'Z') return static_cast<char>('a' + (c - L'A'));
+        if (c >= L'a' && c <= L'z') return static_cast<char>(c);
+    }
+    return 'c';
+}
+
+DriveSpace queryDriveSpace(int drive) {
+    std::wstring root = rootOf(drive);
+    if (root.empty()) return {};
+    // The process's error mode covers this thread too: an empty drive answers with an error.
+    // The caller's free bytes, which a quota may make less than the disk's.
+    ULARGE_INTEGER callerFree{}, total{}, totalFree{};
+    if (!GetDiskFreeSpaceExW(root.c_str(), &callerFree, &total, &totalFree)) return {};
+    auto bytes = [](ULONGLONG n) { return n > static_cast<ULONGLONG>(INT64_MAX) ? INT64_MAX : static_cast<std::int64_t>(n); };
+    return {bytes(callerFree.QuadPart), bytes(total.QuadPart)};
+}
+
+std::optional<DriveSpace> Win32Platform::requestDriveSpace(int drive) {
+    // A local disk answers well within this; a lost network drive answers later, or never.
+    return driveWorker_->ask(drive, std::chrono::milliseconds(5));
+}
+
+void Win32Platform::deliverDriveAnswers() {
+    for (const DriveAnswer& answer : driveWorker_->takeAnswers())
+        if (appEvents_) appEvents_->driveSpaceAnswered(answer.drive, answer.space);
+}
+
+}  // namespace vatro::platform::win32

@@ -1,0 +1,188 @@
+// Private to the Win32 backend: the platform object, its windows and their canvases.
+// Only files of this folder include it, so <windows.h> stays out of the framework.
+#pragma once
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/drive_space_worker.h"
+#include "platform/platform.h"
+
+namespace vatro::platform::win32 {
+
+class Win32Platform;
+
+// One DIB section per window: fills, lines and pictures write its pixels directly, text goes
+// through GDI, and WM_PAINT copies the damaged part to the screen.
+class Win32Canvas final : public Canvas {
+public:
+    Win32Canvas(Win32Platform& platform, Size size);
+    ~Win32Canvas() override;
+    Win32Canvas(const Win32Canvas&) = delete;
+    Win32Canvas& operator=(const Win32Canvas&) = delete;
+
+    void setClip(const Rect& clip) override;
+    Rect clip() const override { return clip_; }
+    void fill(const Rect& area, Rgb color) override;
+    void line(Point from, Point to, Rgb color) override;
+    void text(Point at, std::string_view utf8, const FontSpec& font, Rgb color) override;
+    void image(const Rect& dest, const Image& picture) override;
+
+    HDC dc() const { return dc_; }
+    Size size() const { return size_; }
+
+private:
+    void pixels();  // GDI may still be drawing: wait before touching the bits
+    Win32Platform& platform_;
+    Size size_;
+    Rect clip_;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ oldBitmap_ = nullptr;
+    std::uint32_t* bits_ = nullptr;
+    bool gdiUsed_ = false;
+};
+
+class Win32Window final : public Window {
+public:
+    Win32Window(Win32Platform& platform, const WindowOptions& options, WindowEvents& events);
+    ~Win32Window() override;
+    Win32Window(const Win32Window&) = delete;
+    Win32Window& operator=(const Win32Window&) = delete;
+
+    void setPosition(Point outerTopLeft) override;
+    Point position() const override { return position_; }
+    void setClientSize(Size size) override;
+    Size clientSize() const override { return options_.clientSize; }
+    FrameExtents frame() const override { return frame_; }
+    void setTitle(const std::string& title) override;
+    void setTopmost(bool topmost) override;
+    void show() override;
+    void hide() override;
+    bool visible() const override { return visible_; }
+    void invalidate(const Rect& client) override;
+    void beginMove(Point client) override;
+    void setInputEnabled(bool enabled) override;
+
+    HWND hwnd() const { return hwnd_; }
+    bool popup() const { return options_.kind == WindowKind::Popup; }
+    bool framed() const { return options_.kind == WindowKind::ToolWindow || options_.kind == WindowKind::Dialog; }
+    bool topmost() const { return topmost_; }
+    bool grabs() const { return options_.grabPointer; }
+    WindowEvents& events() { return events_; }
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    void place(UINT flags);
+    void paint();
+    void mouse(UINT message, Point client);
+    bool pressElsewhereClosesPopup();
+
+    Win32Platform& platform_;
+    WindowEvents& events_;
+    WindowOptions options_;
+    HWND hwnd_ = nullptr;
+    DWORD style_ = 0;
+    DWORD exStyle_ = 0;
+    FrameExtents frame_;
+    Point position_;
+    bool visible_ = false;
+    bool topmost_ = false;
+    bool tracking_ = false;  // TrackMouseEvent asked for the leave notice
+    int buttonsDown_ = 0;
+    std::unique_ptr<Win32Canvas> canvas_;
+};
+
+class Win32Platform final : public Platform {
+public:
+    Win32Platform();
+    ~Win32Platform() override;
+    Win32Platform(const Win32Platform&) = delete;
+    Win32Platform& operator=(const Win32Platform&) = delete;
+
+    std::unique_ptr<Window> createWindow(const WindowOptions& options, WindowEvents& events) override;
+    Size screenSize() override;
+    std::vector<Rect> monitors() override;
+    void setAppEvents(AppEvents* events) override { appEvents_ = events; }
+    void setApplicationTitle(const std::string& title) override;
+    bool hideOwnWindow(std::string_view title) override;
+
+    std::int64_t monotonicMs() override;
+    void waitForEvents(std::int64_t deadlineMs) override;
+
+    LocalTime localTime() override;
+    Regional regional() override { return regional_; }
+    void beep() override;
+
+    std::vector<Drive> drives() override;
+    char currentDrive() override;
+    std::optional<DriveSpace> requestDriveSpace(int drive) override;
+
+    void requestPower(PowerRequest request) override;
+    std::string executableDirectory() override;
+
+    int textWidth(std::string_view utf8, const FontSpec& font) override;
+    int lineHeight(const FontSpec& font) override;
+
+    std::optional<std::string> readFile(const std::string& path) override;
+    bool fileExists(const std::string& path) override;
+    bool replaceFile(const std::string& path, std::string_view content) override;
+
+    // Shared with windows and canvases.
+    HINSTANCE instance() const { return instance_; }
+    HWND applicationWindow() const { return appWindow_; }
+    HFONT font(const FontSpec& spec);
+    AppEvents* appEvents() const { return appEvents_; }
+    void windowCreated(Win32Window* window) { windows_.push_back(window); }
+    void windowDestroyed(Win32Window* window);
+    void windowShown(Win32Window* window);
+    void windowHidden(Win32Window* window, bool wasActive);
+    Win32Window* grab() const { return grab_; }
+    bool anyTopmostShown() const;
+    void appActivation(bool active);
+    LRESULT applicationMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    void reactivate();
+    void deliverDriveAnswers();
+
+    HINSTANCE instance_ = nullptr;
+    HWND appWindow_ = nullptr;
+    HDC measureDc_ = nullptr;
+    AppEvents* appEvents_ = nullptr;
+    Regional regional_;
+    std::vector<Win32Window*> windows_;
+    std::map<std::tuple<std::string, int, bool>, HFONT> fonts_;
+    Win32Window* grab_ = nullptr;
+    bool appActive_ = false;
+    bool reactivatePending_ = false;
+    bool sessionEnded_ = false;
+    // Last, so it closes first: no worker thread posts to the window after it is gone.
+    std::unique_ptr<DriveSpaceWorker> driveWorker_;
+};
+
+// A drive's space from GetDiskFreeSpaceExW; safe on any thread.
+DriveSpace queryDriveSpace(int drive);
+
+// Posted to the application window by a worker thread when a late space answer is ready.
+constexpr UINT kDriveAnswerMessage = WM_APP + 1;
+
+// What the process's shutdown request comes down to; the test build links a probe instead.
+BOOL callExitWindows(UINT flags, DWORD reason);
+
+// The user's regional settings from GetLocaleInfoW, in the framework's pattern language.
+Regional readRegionalSettings();
+
+}  // namespace vatro::platform::win32

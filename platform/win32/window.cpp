@@ -1,0 +1,333 @@
+// Top-level windows of the four kinds, owned by the application window: styles and frames,
+// position, showing, stay-on-top, painting from the canvas, and the input they receive.
+#include <windowsx.h>
+
+#include "platform/win32/utf.h"
+#include "platform/win32/win32_internal.h"
+
+namespace vatro::platform::win32 {
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"VatroForm";
+constexpr wchar_t kShadowClass[] = L"VatroPopup";
+constexpr UINT_PTR kModalLoopTimer = 1;
+// While Windows runs a loop of its own, the framework's timers are run this often.
+constexpr UINT kModalLoopTickMs = 20;
+
+LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* window = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (window && window->hwnd()) return window->handle(message, wParam, lParam);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void registerClass(HINSTANCE instance, const wchar_t* name, UINT style) {
+    WNDCLASSEXW cls{};
+    if (GetClassInfoExW(instance, name, &cls)) return;
+    cls.cbSize = sizeof cls;
+    cls.style = style;
+    cls.lpfnWndProc = windowProc;
+    cls.hInstance = instance;
+    cls.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    cls.hIconSm = cls.hIcon;
+    cls.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    cls.lpszClassName = name;
+    RegisterClassExW(&cls);
+}
+
+Point clientPoint(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+
+std::optional<Key> keyOf(WPARAM virtualKey) {
+    switch (virtualKey) {
+        case VK_UP: return Key::Up;
+        case VK_DOWN: return Key::Down;
+        case VK_RETURN: return Key::Enter;
+        case VK_ESCAPE: return Key::Escape;
+        case VK_SPACE: return Key::Space;
+        case VK_TAB: return Key::Tab;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+Win32Window::Win32Window(Win32Platform& platform, const WindowOptions& options, WindowEvents& events)
+    : platform_(platform), events_(events), options_(options) {
+    switch (options.kind) {
+        case WindowKind::Borderless:
+            style_ = WS_POPUP;
+            break;
+        case WindowKind::ToolWindow:
+        case WindowKind::Dialog:
+            // A single-line frame with a title bar; the minimise and maximise boxes come only
+            // with the system menu, as Windows draws them.
+            style_ = WS_POPUP | WS_CAPTION;
+            if (options.closeBox) {
+                style_ |= WS_SYSMENU;
+                if (options.minimizeBox) style_ |= WS_MINIMIZEBOX;
+                if (options.maximizeBox) style_ |= WS_MAXIMIZEBOX;
+            }
+            if (options.kind == WindowKind::ToolWindow) exStyle_ = WS_EX_TOOLWINDOW;
+            else exStyle_ = WS_EX_DLGMODALFRAME;
+            break;
+        case WindowKind::Popup:
+            style_ = WS_POPUP;
+            exStyle_ = WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+            topmost_ = true;
+            break;
+    }
+    const wchar_t* cls = popup() ? kShadowClass : kWindowClass;
+    registerClass(platform.instance(), cls, 0);
+
+    RECT outer{0, 0, options.clientSize.width, options.clientSize.height};
+    AdjustWindowRectEx(&outer, style_, FALSE, exStyle_);
+    frame_ = {-outer.left, -outer.top, outer.right - options.clientSize.width, outer.bottom - options.clientSize.height};
+    hwnd_ = CreateWindowExW(exStyle_, cls, widen(options.title).c_str(), style_, 0, 0, outer.right - outer.left,
+                            outer.bottom - outer.top, platform.applicationWindow(), nullptr, platform.instance(), this);
+    platform_.windowCreated(this);
+    // The frame Windows really drew, which a theme may make wider than the classic one.
+    RECT window{}, client{};
+    GetWindowRect(hwnd_, &window);
+    GetClientRect(hwnd_, &client);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd_, &origin);
+    frame_ = {origin.x - window.left, origin.y - window.top, window.right - origin.x - client.right,
+              window.bottom - origin.y - client.bottom};
+}
+
+Win32Window::~Win32Window() {
+    platform_.windowDestroyed(this);
+    HWND hwnd = hwnd_;
+    hwnd_ = nullptr;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    DestroyWindow(hwnd);
+}
+
+void Win32Window::place(UINT flags) {
+    SetWindowPos(hwnd_, nullptr, position_.x, position_.y, options_.clientSize.width + frame_.left + frame_.right,
+                 options_.clientSize.height + frame_.top + frame_.bottom, flags | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Window::setPosition(Point outerTopLeft) {
+    position_ = outerTopLeft;
+    place(SWP_NOSIZE);
+}
+
+void Win32Window::setClientSize(Size size) {
+    if (size == options_.clientSize) return;
+    options_.clientSize = size;
+    canvas_.reset();
+    place(SWP_NOMOVE);
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void Win32Window::setTitle(const std::string& title) {
+    options_.title = title;
+    SetWindowTextW(hwnd_, widen(title).c_str());
+}
+
+void Win32Window::setTopmost(bool topmost) {
+    topmost_ = topmost || popup();
+    SetWindowPos(hwnd_, topmost_ ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void Win32Window::show() {
+    if (visible_) return;
+    visible_ = true;
+    platform_.windowShown(this);
+    place(0);
+    if (popup()) {
+        SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        return;
+    }
+    // A dialog stands above a stay-on-top bar while it is shown.
+    if (!topmost_ && framed() && platform_.anyTopmostShown())
+        SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ShowWindow(hwnd_, SW_SHOW);
+    SetForegroundWindow(hwnd_);
+}
+
+void Win32Window::hide() {
+    if (!visible_) return;
+    visible_ = false;
+    bool wasActive = GetActiveWindow() == hwnd_;
+    if (GetCapture() == hwnd_) ReleaseCapture();
+    buttonsDown_ = 0;
+    ShowWindow(hwnd_, SW_HIDE);
+    if (!topmost_ && framed())
+        SetWindowPos(hwnd_, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    platform_.windowHidden(this, wasActive);
+}
+
+void Win32Window::invalidate(const Rect& client) {
+    RECT r{client.x, client.y, client.right(), client.bottom()};
+    InvalidateRect(hwnd_, &r, FALSE);
+}
+
+void Win32Window::beginMove(Point) {
+    // Windows' own move loop, as a press on a title bar starts it; it returns at the release.
+    ReleaseCapture();
+    buttonsDown_ = 0;
+    SendMessageW(hwnd_, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+}
+
+void Win32Window::setInputEnabled(bool enabled) {
+    if (popup()) return;
+    EnableWindow(hwnd_, enabled ? TRUE : FALSE);
+}
+
+void Win32Window::paint() {
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(hwnd_, &ps);
+    if (!canvas_ || canvas_->size() != options_.clientSize) canvas_ = std::make_unique<Win32Canvas>(platform_, options_.clientSize);
+    Rect damaged{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left, ps.rcPaint.bottom - ps.rcPaint.top};
+    damaged = damaged.intersected({0, 0, options_.clientSize.width, options_.clientSize.height});
+    if (!damaged.empty()) {
+        canvas_->setClip(damaged);
+        events_.paint(*canvas_, damaged);
+        GdiFlush();
+        BitBlt(dc, damaged.x, damaged.y, damaged.width, damaged.height, canvas_->dc(), damaged.x, damaged.y, SRCCOPY);
+    }
+    EndPaint(hwnd_, &ps);
+}
+
+bool Win32Window::pressElsewhereClosesPopup() {
+    Win32Window* grab = platform_.grab();
+    if (!grab || grab == this) return false;
+    grab->events().closeRequested();
+    return true;
+}
+
+void Win32Window::mouse(UINT message, Point client) {
+    switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDBLCLK: {
+            if (pressElsewhereClosesPopup()) return;
+            bool left = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK;
+            if (grabs() && !Rect{0, 0, options_.clientSize.width, options_.clientSize.height}.contains(client)) {
+                events_.closeRequested();
+                return;
+            }
+            // The release belongs to the window that saw the press, even when a popup opens
+            // between.
+            if (buttonsDown_++ == 0) SetCapture(hwnd_);
+            events_.mouseDown(client, left ? MouseButton::Left : MouseButton::Right, platform_.monotonicMs());
+            return;
+        }
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+            if (buttonsDown_ > 0 && --buttonsDown_ == 0 && GetCapture() == hwnd_) ReleaseCapture();
+            events_.mouseUp(client, message == WM_LBUTTONUP ? MouseButton::Left : MouseButton::Right);
+            return;
+        case WM_MOUSEMOVE:
+            if (!tracking_) {
+                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd_, 0};
+                tracking_ = TrackMouseEvent(&track) != FALSE;
+            }
+            events_.mouseMove(client);
+            return;
+        default:
+            return;
+    }
+}
+
+LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT:
+            paint();
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDBLCLK:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MOUSEMOVE:
+            mouse(message, clientPoint(lParam));
+            return 0;
+        case WM_MOUSELEAVE:
+            tracking_ = false;
+            events_.mouseLeave();
+            return 0;
+        case WM_CAPTURECHANGED:
+            buttonsDown_ = 0;
+            return 0;
+        case WM_NCHITTEST: {
+            LRESULT hit = DefWindowProcW(hwnd_, message, wParam, lParam);
+            if (hit != HTCLIENT) return hit;
+            POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ScreenToClient(hwnd_, &p);
+            // In move mode the bar's own surface is a title bar, so Windows moves it.
+            return events_.dragsWindow({p.x, p.y}) ? HTCAPTION : HTCLIENT;
+        }
+        case WM_NCLBUTTONDOWN:
+        case WM_NCRBUTTONDOWN:
+            if (pressElsewhereClosesPopup()) return 0;
+            break;
+        case WM_NCRBUTTONUP:
+            if (wParam == HTCAPTION && options_.kind == WindowKind::Borderless) {
+                // A right click on a surface that moves the window still opens its menu.
+                POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+                ScreenToClient(hwnd_, &p);
+                events_.mouseDown({p.x, p.y}, MouseButton::Right, platform_.monotonicMs());
+                events_.mouseUp({p.x, p.y}, MouseButton::Right);
+                return 0;
+            }
+            break;
+        case WM_CONTEXTMENU:
+            // Only a title bar's system menu, never one on the bar's surface.
+            if (options_.kind == WindowKind::Borderless) return 0;
+            break;
+        case WM_KEYDOWN:
+            if (auto key = keyOf(wParam)) {
+                events_.key(*key);
+                return 0;
+            }
+            break;
+        case WM_CLOSE:
+            // The close box, Alt+F4 or the system menu; a window without a close box ignores
+            // them all, and no window is ever destroyed by them.
+            if (options_.closeBox) events_.closeRequested();
+            return 0;
+        case WM_MOUSEACTIVATE:
+            if (popup()) return MA_NOACTIVATE;
+            break;
+        case WM_ACTIVATEAPP:
+            platform_.appActivation(wParam != FALSE);
+            return 0;
+        case WM_WINDOWPOSCHANGED: {
+            auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+            if (!(pos->flags & SWP_NOMOVE) && Point{pos->x, pos->y} != position_) {
+                position_ = {pos->x, pos->y};
+                events_.moved(position_);
+            }
+            return 0;
+        }
+        case WM_ENTERSIZEMOVE:
+        case WM_ENTERMENULOOP:
+            SetTimer(hwnd_, kModalLoopTimer, kModalLoopTickMs, nullptr);
+            break;
+        case WM_EXITSIZEMOVE:
+        case WM_EXITMENULOOP:
+            KillTimer(hwnd_, kModalLoopTimer);
+            break;
+        case WM_TIMER:
+            if (wParam == kModalLoopTimer) {
+                if (platform_.appEvents()) platform_.appEvents()->runDueTimers();
+                return 0;
+            }
+            break;
+        default:
+            break;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+}  // namespace vatro::platform::win32

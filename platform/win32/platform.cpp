@@ -63,6 +63,14 @@ Win32Platform::Win32Platform() : instance_(GetModuleHandleW(nullptr)) {
     SetWindowLongPtrW(appWindow_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 
     measureDc_ = CreateCompatibleDC(nullptr);
+    // The manifest declares the program aware of the system's DPI: the framework scales every
+    // window by it, read once, and Windows scales the bar as a whole only on a monitor of
+    // another density.
+    if (HDC screen = GetDC(nullptr)) {
+        dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        if (dpi_ <= 0) dpi_ = 96;
+    }
     regional_ = readRegionalSettings();
     HWND window = appWindow_;
     driveWorker_ = std::make_unique<DriveSpaceWorker>(queryDriveSpace, [window] {

@@ -115,6 +115,7 @@ public:
     std::unique_ptr<Window> createWindow(const WindowOptions& options, WindowEvents& events) override;
     Size screenSize() override;
     std::vector<Rect> monitors() override;
+    int dpi() override { return dpi_; }
     void setAppEvents(AppEvents* events) override { appEvents_ = events; }
     void setApplicationTitle(const std::string& title) override;
     bool hideOwnWindow(std::string_view title) override;
@@ -163,6 +164,7 @@ private:
     HDC measureDc_ = nullptr;
     AppEvents* appEvents_ = nullptr;
     Regional regional_;
+    int dpi_ = 96;
     std::vector<Win32Window*> windows_;
     std::map<std::tuple<std::string, int, bool>, HFONT> fonts_;
     Win32Window* grab_ = nullptr;

@@ -44,10 +44,12 @@ std::optional<Key> keyOf(WPARAM virtualKey) {
     switch (virtualKey) {
         case VK_UP: return Key::Up;
         case VK_DOWN: return Key::Down;
+        case VK_LEFT: return Key::Left;
+        case VK_RIGHT: return Key::Right;
         case VK_RETURN: return Key::Enter;
         case VK_ESCAPE: return Key::Escape;
         case VK_SPACE: return Key::Space;
-        case VK_TAB: return Key::Tab;
+        case VK_TAB: return GetKeyState(VK_SHIFT) < 0 ? Key::ShiftTab : Key::Tab;
         default: return std::nullopt;
     }
 }
@@ -286,6 +288,8 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             if (options_.kind == WindowKind::Borderless) return 0;
             break;
         case WM_KEYDOWN:
+            // With Alt a key comes as WM_SYSKEYDOWN; with Control it is not one of ours.
+            if (GetKeyState(VK_CONTROL) < 0) break;
             if (auto key = keyOf(wParam)) {
                 events_.key(*key);
                 return 0;

@@ -69,6 +69,8 @@ public:
     FrameExtents frame() const override { return frame_; }
     void setTitle(const std::string& title) override;
     void setTopmost(bool topmost) override;
+    void setModality(Modality) override {}
+    void bringToFront() override;
     void show() override;
     void hide() override;
     bool visible() const override { return visible_; }

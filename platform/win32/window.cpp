@@ -152,6 +152,13 @@ void Win32Window::show() {
     SetForegroundWindow(hwnd_);
 }
 
+void Win32Window::bringToFront() {
+    if (!visible_) return;
+    if (IsIconic(hwnd_)) ShowWindow(hwnd_, SW_RESTORE);
+    SetWindowPos(hwnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    if (!popup()) SetForegroundWindow(hwnd_);
+}
+
 void Win32Window::hide() {
     if (!visible_) return;
     visible_ = false;

@@ -77,6 +77,8 @@ WaylandWindow::~WaylandWindow() {
 
 void WaylandWindow::createRole() {
     if (!platform_.alive()) return;
+    // A popup needs a shown window to stand on; without one there is nothing to show it over.
+    if (isPopup() && !platform_.popupParent(this)) return;
     configured_ = false;
     lastCommitted_ = -1;
     surface_ = wl_compositor_create_surface(platform_.compositor());
@@ -106,7 +108,7 @@ void WaylandWindow::createRole() {
             parent_ = platform_.popupParent(this);
             xdg_positioner* positioner = xdg_wm_base_create_positioner(platform_.wmBase());
             xdg_positioner_set_size(positioner, size.width, size.height);
-            Point origin = parent_ ? parent_->position() : Point{};
+            Point origin = parent_->position();
             xdg_positioner_set_anchor_rect(positioner, platform_.toSurface(position_.x - origin.x),
                                            platform_.toSurface(position_.y - origin.y), 1, 1);
             xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
@@ -115,8 +117,8 @@ void WaylandWindow::createRole() {
                 positioner, XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_X | XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_Y |
                                 XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X |
                                 XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_Y);
-            bool toLayer = parent_ && parent_->layer_;
-            popup_ = xdg_surface_get_popup(xdgSurface_, toLayer || !parent_ ? nullptr : parent_->xdgSurface_, positioner);
+            bool toLayer = parent_->layer_ != nullptr;
+            popup_ = xdg_surface_get_popup(xdgSurface_, toLayer ? nullptr : parent_->xdgSurface_, positioner);
             xdg_positioner_destroy(positioner);
             xdg_popup_add_listener(popup_, &popupListener, this);
             if (toLayer) zwlr_layer_surface_v1_get_popup(parent_->layer_, popup_);

@@ -14,16 +14,17 @@ import time
 
 from backend_test import choose as x11_choose
 from backend_test import start_marked_bar as x11_start_marked_bar
-from backend_test import (BARE_SURFACE, CLOCK_TEXT, EN, KYLLA, MARKED, OK_BUTTON, ON_CLOCK_BOX, ON_SPACE_TEXT,
-                          PANEL_GAPS, SULJE, dark, menu_item)
+from backend_test import (BARE_SURFACE, CLOCK_TEXT, EN, KYLLA, LAYOUT, MARKED, OK_BUTTON, ON_CLOCK_BOX,
+                          ON_SPACE_TEXT, PANEL_GAPS, SULJE, dark, menu_item)
 from wlsession import BACKGROUND, SCREEN_HEIGHT, SCREEN_WIDTH, WlSession, require
 from xsession import (BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SILVER, Session, TestFailure, check, fail, log, parse_ini,
                       poll)
 
-ABOUT_TITLE, ABOUT_SIZE, ABOUT_OK = "Vatro - Tietoja", (369, 330), (325, 310)
+ABOUT_TITLE, ABOUT_SIZE = "Vatro - Tietoja", LAYOUT.client_size("AboutBox")
+ABOUT_OK = LAYOUT.centre("AboutBox", "SpeedButton4")
 CONFIRM_TITLE = "Vatroin sulkeminen"
-OPTIONS_TITLE, OPTIONS_SIZE = "Asetukset", (316, 365)
-DRIVE_SELECTOR = (78, 41)       # A_valitsin at 16, 32 in Panel2, in Panel1 at 2, 0; 121 x 19
+OPTIONS_TITLE, OPTIONS_SIZE = "Asetukset", LAYOUT.client_size("Options")
+DRIVE_SELECTOR = LAYOUT.centre("Options", "A_valitsin")
 UNDER_SELECTOR = (18, 52, 121, 30)  # the dialog's own surface until the drive list drops over it
 ACTIVE_COLOURS = (250, 200)     # on the caption of the check box "Aktiiviset värit"
 ACTIVE_COLOURS_BOX = (177, 193, 14, 14)

@@ -24,6 +24,7 @@ cases=(
   "start;wait 9223372036854775807ms|wait DURATION (250ms, 1s, 2m, 1h; at most 48h)"
   "start;wait 30h;wait 1081m|the scenario's waits would pass 48h together, the most a scenario may simulate"
   "start;click Lomake 5000000 1|5000000 is out of range, -1000000 to 1000000: click FORM X Y"
+  "file;[Lomake];Tst=101;end;start;rclick Lomake.Vapaatila;menu Siirto;drag Lomake 200 10 -999000 0;drag Lomake 200 10 -999000 0|the drag would take Lomake beyond -1000000 to 1000000: drag FORM X Y DX DY"
   "start;drag Lomake 10 10 2147483647 0|2147483647 is out of range, -1000000 to 1000000: drag FORM X Y DX DY"
   "start;drag Lomake 10 10 0 -9223372036854775809|drag FORM X Y DX DY"
   "start;move varoitus 3000000000 0|3000000000 is out of range, -1000000 to 1000000: move FORM LEFT TOP"

@@ -133,7 +133,12 @@ void Drag(ScenarioRunner& r, const ScriptLine& line) {
     if (w.size() != 6) r.malformed(line, usage);
     int n[4];
     for (std::size_t i = 0; i < 4; ++i) n[i] = r.number(line, w[i + 2], -kMaxCoordinate, kMaxCoordinate, usage);
-    platform::WindowEvents* events = &r.formOnScreen(line, w[1]);
+    ui::Form& form = r.formOnScreen(line, w[1]);
+    // Drags add up; the form's place stays within what a move could put it at.
+    for (long long to : {static_cast<long long>(form.formLeft()) + n[2], static_cast<long long>(form.formTop()) + n[3]})
+        if (to < -kMaxCoordinate || to > kMaxCoordinate)
+            r.malformed(line, "the drag would take " + w[1] + " beyond -1000000 to 1000000: " + usage);
+    platform::WindowEvents* events = &form;
     platform::Point from{n[0], n[1]};
     platform::Point by{n[2], n[3]};
     std::int64_t time = r.pressTime();

@@ -168,7 +168,45 @@ bool endsWithLineEnd(std::string_view text) {
     return !text.empty() && (text.back() == '\r' || text.back() == '\n');
 }
 
+std::string lowered(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = lowerAscii(c);
+    return out;
+}
+
+std::string unquoted(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+    }
+    return std::string(value);
+}
+
 }  // namespace
+
+Index::Index(std::string_view text) {
+    LineReader reader(text);
+    Line line;
+    std::map<std::string, std::string>* current = nullptr;
+    while (reader.next(line)) {
+        ParsedLine parsed = parse(text.substr(line.begin, line.end - line.begin));
+        if (parsed.kind == LineKind::Header) {
+            // A section's later appearances are not looked at.
+            auto [it, fresh] = values_.try_emplace(lowered(parsed.name));
+            current = fresh ? &it->second : nullptr;
+        } else if (parsed.kind == LineKind::Key && current) {
+            current->try_emplace(lowered(parsed.name), unquoted(parsed.value));
+        }
+    }
+}
+
+std::optional<std::string> Index::find(std::string_view section, std::string_view key) const {
+    auto s = values_.find(lowered(section));
+    if (s == values_.end()) return std::nullopt;
+    auto k = s->second.find(lowered(key));
+    if (k == s->second.end()) return std::nullopt;
+    return k->second;
+}
 
 std::optional<std::string> findValue(std::string_view text, std::string_view section,
                                      std::string_view key) {
@@ -176,12 +214,7 @@ std::optional<std::string> findValue(std::string_view text, std::string_view sec
     if (!found.keyFound) {
         return std::nullopt;
     }
-    std::string_view value = found.keyValue;
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
-        value = value.substr(1, value.size() - 2);
-    }
-    return std::string(value);
+    return unquoted(found.keyValue);
 }
 
 std::string withValue(std::string_view text, std::string_view section, std::string_view key,

@@ -2,6 +2,7 @@
 // are the caller's business; nothing here touches storage.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,18 @@ namespace vatro::ini {
 // once only its first appearance counts, and within it the first line of a repeated key.
 std::optional<std::string> findValue(std::string_view text, std::string_view section,
                                      std::string_view key);
+
+// Every value of the text by section and key, found in one pass over it; find answers as
+// findValue would, so many reads of one large text cost one scan.
+class Index {
+public:
+    explicit Index(std::string_view text);
+    std::optional<std::string> find(std::string_view section, std::string_view key) const;
+
+private:
+    // Lower-case names; the first appearance of a section and of a key in it only.
+    std::map<std::string, std::map<std::string, std::string>> values_;
+};
 
 // The text with key set to value. An existing key keeps its line, its stored spelling
 // and its line ending; a new key follows the last non-blank line of its section, and a

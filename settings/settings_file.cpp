@@ -33,7 +33,7 @@ int SettingsFile::ReadIntSetting(std::string_view section, std::string_view key,
     if (!text) {
         return defaultValue;
     }
-    std::optional<std::string> value = ini::findValue(*text, section, key);
+    std::optional<std::string> value = index().find(section, key);
     if (!value) {
         return defaultValue;
     }
@@ -68,6 +68,12 @@ void SettingsFile::writeValue(std::string_view section, std::string_view key,
         throw SettingsError("Unable to write to " + path_);
     }
     text_ = std::move(updated);
+    index_.reset();
+}
+
+const ini::Index& SettingsFile::index() {
+    if (!index_) index_.emplace(text().value_or(std::string()));
+    return *index_;
 }
 
 const std::optional<std::string>& SettingsFile::text() {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/file_store.h"
+#include "settings/ini_text.h"
 
 namespace vatro {
 
@@ -45,11 +46,14 @@ private:
     void writeValue(std::string_view section, std::string_view key, std::string_view value);
     // The file's text as this access knows it: read at the first use, then what it wrote.
     const std::optional<std::string>& text();
+    // The values of that text, for the reads.
+    const ini::Index& index();
 
     platform::FileStore& store_;
     std::string path_;
     bool read_ = false;
     std::optional<std::string> text_;
+    std::optional<ini::Index> index_;
 };
 
 // Called before every write attempt, refused ones too, with the section and key as the

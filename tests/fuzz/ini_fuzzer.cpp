@@ -2,7 +2,8 @@
 // its promises. An input is three lines, the section, the key and the value to write, then
 // the file's text. After the write the key reads back as written, every other key reads as
 // before, every byte outside the rewritten line stands as it was and in order, and writing
-// the same value again changes nothing.
+// the same value again changes nothing. The one-pass index of a text answers every lookup
+// as the search does.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -97,8 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text = input;
     const std::string_view section = fields[0], key = fields[1], value = fields[2];
 
-    // Reading anything at all is safe.
-    for (const auto& [s, k] : probes(text)) (void)findValue(text, s, k);
+    // Reading anything at all is safe, and the index agrees with the search.
+    const vatro::ini::Index index(text);
+    for (const auto& [s, k] : probes(text)) require(index.find(s, k) == findValue(text, s, k), "the index finds what the search finds");
     if (!plainName(section) || !plainName(key) || !integerText(value)) return 0;
 
     const std::string written = withValue(text, section, key, value);

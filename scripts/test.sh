@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the tests need, then builds and runs every test twice: a Release build, as
 # users and packagers make it, and one under AddressSanitizer and UndefinedBehaviorSanitizer;
-# last a clang build runs the fuzz target. Here, unlike in a user's build, every compiler
+# then a clang build runs the fuzz target, and last the Windows build runs under Wine. Here, unlike in a user's build, every compiler
 # warning is an error.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,4 +23,10 @@ cmake -S . -B build-fuzz -G Ninja -DVATRO_X11=ON -DVATRO_WERROR=ON -DCMAKE_CXX_C
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j "$jobs"
 ctest --test-dir build-fuzz --output-on-failure -R '^fuzz\.'
-echo "all tests passed (Release, sanitized, and the fuzz target)"
+# The Windows build: Vatro.exe cross-built with mingw-w64, its unit tests, scenarios and the
+# real program run under Wine (prefixes are made in build-win32 at the first run).
+cmake -S . -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DVATRO_X11=OFF \
+  -DVATRO_WERROR=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-win32 -j "$jobs"
+ctest --test-dir build-win32 --output-on-failure -j "$jobs"
+echo "all tests passed (Release, sanitized, the fuzz target, and the Windows build under Wine)"

@@ -3,6 +3,10 @@
 //
 //     wine_probe space LETTER   prints the caller's free and the total bytes of the drive
 //     wine_probe ini            the INI differential against the profile functions
+//     wine_probe end-session FILE
+//                               ends the session of the running Vatro as Windows does (the
+//                               query, then the end), and prints FILE as it is the moment
+//                               the end-session notice returns, when Windows ends the process
 //
 // The INI differential runs a table of tricky files through both directions: a key that our
 // INI code writes must read back the same through GetPrivateProfileStringA, and a key that
@@ -206,12 +210,36 @@ int space(const char* letter) {
     return 0;
 }
 
+int endSession(const char* file) {
+    HWND app = FindWindowW(L"VatroApplication", nullptr);
+    if (!app) app = FindWindowW(nullptr, L"Vatro");
+    if (!app) {
+        std::puts("no application window");
+        return 1;
+    }
+    DWORD_PTR agreed = 0;
+    if (!SendMessageTimeoutW(app, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 5000, &agreed) ||
+        !agreed) {
+        std::puts("the program did not agree to end the session");
+        return 1;
+    }
+    DWORD_PTR ignored = 0;
+    if (!SendMessageTimeoutW(app, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 20000, &ignored)) {
+        std::puts("the end-session notice did not return");
+        return 1;
+    }
+    std::fputs(escaped(load(file)).c_str(), stdout);
+    std::puts("");
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "ini") return ini();
     if (mode == "space" && argc > 2) return space(argv[2]);
+    if (mode == "end-session" && argc > 2) return endSession(argv[2]);
     std::fputs("usage: wine_probe ini | wine_probe space LETTER\n", stderr);
     return 2;
 }

@@ -1,0 +1,357 @@
+#!/usr/bin/python3
+"""Tests of the real Vatro.exe under Wine on a virtual X display.
+
+    wine_test.py CASE VATRO.EXE POWER-PROBE.EXE WINE-PROBE.EXE WINE-RUN.SH OBJDUMP
+
+Each case gets its own folder (with a blank and a non-ASCII letter in its name) holding a
+copy of the executable, and its own Xvfb. The Wine prefix is the build tree's, shared.
+The restart and shutdown buttons are pressed only in the power probe's build, whose
+ExitWindowsEx is a recorder: no test can end the session of the machine it runs on.
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "backends"))
+from xsession import (BAR_HEIGHT, BAR_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, SILVER, TIMEOUT, Image,  # noqa: E402
+                      TestFailure, check, fail, log, poll, require)
+
+CLOCK_TEXT = (30, 9, 54, 13)       # Kellonaika, in Panel2 at 4, 4
+GAUGE = (225, 5, 91, 20)           # Pylvas
+ON_CLOCK_BOX = (40, 15)
+SHUTDOWN_BUTTON = (334, 15)
+RESTART_BUTTON = (362, 15)
+JATKA = (72, 140)                  # the warning's SpeedButton1 at 32, 128, 81 x 25
+MENU_ITEMS = ["Tietoja", "Asetukset", "Siirrä", "Sulje"]
+FUCHSIA = (255, 0, 255)
+MARKED = "[Lomake]\r\nTst=101\r\n"
+# What the Linux build writes at the first exit from the top right corner of this screen.
+FIRST_EXIT = f"[Lomake]\r\nLeft={SCREEN_WIDTH - BAR_WIDTH}\r\nTop=0\r\nTst=101\r\n".encode()
+WINE_START = 60.0                  # a cold Wine under load takes its time
+
+
+class WineSession:
+    def __init__(self, name, vatro, wine_run):
+        self.name, self.vatro_source, self.wine_run = name, vatro, wine_run
+        self.dir = tempfile.mkdtemp(prefix=f"vatro-wine-{name}-")
+        self.home = os.path.join(self.dir, "Käyttäjän ohjelmat")
+        os.makedirs(self.home)
+        self.exe = os.path.join(self.home, os.path.basename(vatro))
+        shutil.copy(vatro, self.exe)
+        self.settings_path = os.path.join(self.home, "Vatro.vt")
+        self.processes = []
+        self.bar = None
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                 f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp", "-noreset"],
+                                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.append(xvfb)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + TIMEOUT
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        check(number.endswith(b"\n"), "Xvfb reported no display number")
+        self.display = ":" + number.decode().strip()
+        log(f"display {self.display}, folder {self.home}")
+        return self
+
+    def __exit__(self, kind, value, traceback):
+        if kind is not None:
+            try:
+                self.save_screenshot("failure.png")
+                print(f"screenshot: {self.dir}/failure.png", file=sys.stderr)
+            except Exception:
+                pass
+            if os.path.exists(self.settings_path):
+                print(f"--- Vatro.vt ---\n{open(self.settings_path, 'rb').read()!r}", file=sys.stderr)
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        if kind is None:
+            shutil.rmtree(self.dir, ignore_errors=True)
+
+    def env(self):
+        env = dict(os.environ, DISPLAY=self.display, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
+                   WINEPREFIX=wine_prefix(self.vatro_source, self.name))
+        env.pop("WAYLAND_DISPLAY", None)
+        return env
+
+    def start(self, exe=None):
+        self.bar = subprocess.Popen([self.wine_run, exe or self.exe], env=self.env(), cwd=self.home,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.processes.insert(0, self.bar)
+
+    def wine(self, *args):
+        return subprocess.run([self.wine_run, *args], env=self.env(), capture_output=True, timeout=WINE_START)
+
+    def x(self, *args, binary=False):
+        result = subprocess.run(list(args), env=self.env(), capture_output=True, timeout=TIMEOUT)
+        if result.returncode != 0:
+            fail(f"{' '.join(args)} failed: {result.stderr.decode(errors='replace').strip()}")
+        return result.stdout if binary else result.stdout.decode(errors="replace")
+
+    def screenshot(self):
+        raw = self.x("import", "-window", "root", "-depth", "8", "rgb:-", binary=True)
+        check(len(raw) == SCREEN_WIDTH * SCREEN_HEIGHT * 3, f"a screenshot of {len(raw)} bytes")
+        return Image(SCREEN_WIDTH, SCREEN_HEIGHT, raw)
+
+    def save_screenshot(self, name):
+        path = os.path.join(self.dir, name)
+        self.x("import", "-window", "root", path)
+        return path
+
+    def window(self, title):
+        """The geometry of the visible X window of this title, or None."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$"],
+                               env=self.env(), capture_output=True, text=True, timeout=TIMEOUT)
+        for wid in found.stdout.split():
+            shell = subprocess.run(["xdotool", "getwindowgeometry", "--shell", wid], env=self.env(),
+                                   capture_output=True, text=True, timeout=TIMEOUT).stdout
+            values = dict(line.split("=", 1) for line in shell.split() if "=" in line)
+            if "X" in values:
+                return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+        return None
+
+    def click(self, x, y, button=1):
+        self.x("xdotool", "mousemove", str(x), str(y))
+        time.sleep(0.1)
+        self.x("xdotool", "click", str(button))
+
+    def park_pointer(self):
+        self.x("xdotool", "mousemove", "0", str(SCREEN_HEIGHT - 1))
+
+    def settings(self):
+        with open(self.settings_path, "rb") as f:
+            return f.read()
+
+    def write_settings(self, text):
+        with open(self.settings_path, "wb") as f:
+            f.write(text.encode())
+
+    def wait_exit(self, what):
+        try:
+            return self.bar.wait(TIMEOUT * 2)
+        except subprocess.TimeoutExpired:
+            fail(f"timed out waiting for {what}")
+
+
+def wine_prefix(program, case):
+    """A prefix of the case's own in the build tree (the folder of CMakeCache.txt), kept for
+    the next run: one wineserver serves one X display, so cases on displays of their own
+    cannot share one."""
+    folder = os.path.dirname(os.path.abspath(program))
+    while folder != "/" and not os.path.exists(os.path.join(folder, "CMakeCache.txt")):
+        folder = os.path.dirname(folder)
+    check(folder != "/", f"{program} is not in a build tree")
+    return os.path.join(folder, f"wine-prefix-{case}")
+
+
+def content_box(shot):
+    """The rectangle of everything that is not the black root window."""
+    xs, ys = [], []
+    for y in range(0, SCREEN_HEIGHT):
+        row = shot.data[y * SCREEN_WIDTH * 3:(y + 1) * SCREEN_WIDTH * 3]
+        if not row.strip(b"\0"):
+            continue
+        ys.append(y)
+        first = (len(row) - len(row.lstrip(b"\0"))) // 3
+        last = (len(row.rstrip(b"\0")) - 1) // 3
+        xs += [first, last]
+    if not ys:
+        return None
+    return (min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
+
+
+BAR_BOX = (SCREEN_WIDTH - BAR_WIDTH, 0, BAR_WIDTH, BAR_HEIGHT)
+
+
+def wait_bar(s, timeout=WINE_START):
+    """The bar alone on the screen, at the top right corner."""
+    def alone():
+        shot = s.screenshot()
+        return shot if content_box(shot) == BAR_BOX and shot.pixel(BAR_BOX[0] + 90, 15) == SILVER else None
+    return poll(f"the bar alone at {BAR_BOX}", alone, timeout=timeout, interval=0.3)
+
+
+def on_bar(point):
+    return (BAR_BOX[0] + point[0], BAR_BOX[1] + point[1])
+
+
+def bar_area(shot, area):
+    x, y, w, h = area
+    return shot.area(BAR_BOX[0] + x, BAR_BOX[1] + y, w, h)
+
+
+def pass_warning(s):
+    warning = poll("the warning", lambda: s.window("Varoitus !"), timeout=WINE_START, interval=0.3)
+    log(f"warning at {warning}")
+    check(warning[2:] == (246, 162), f"the warning's client area is 246 x 162: {warning}")
+    s.click(warning[0] + JATKA[0], warning[1] + JATKA[1])
+
+
+def choose(s, item):
+    x, y = on_bar(ON_CLOCK_BOX)
+    s.click(x, y, button=3)
+    # The menu opens at the pointer: a 3-pixel frame and rows of 18 pixels.
+    poll("the menu", lambda: s.screenshot().pixel(x + 60, y + 3 + 18 * 3 + 9) == SILVER, interval=0.2)
+    s.click(x + 24, y + 3 + 18 * MENU_ITEMS.index(item) + 9)
+
+
+# --- the cases ------------------------------------------------------------------------------
+
+
+def imports(args):
+    """The executables need nothing but the system's own DLLs."""
+    system = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "msvcrt.dll", "shell32.dll",
+              "ole32.dll", "comctl32.dll", "ws2_32.dll", "winmm.dll", "mpr.dll", "version.dll"}
+    for exe in (args.vatro, args.power_probe):
+        dump = subprocess.run([args.objdump, "-p", exe], capture_output=True, text=True, check=True).stdout
+        dlls = {name.lower() for name in re.findall(r"DLL Name: (\S+)", dump)}
+        check(dlls, f"{exe} imports no DLL at all? objdump said:\n{dump[:400]}")
+        check(dlls <= system, f"{os.path.basename(exe)} imports DLLs that are not the system's: {dlls - system}")
+        check("Subsystem\t\t00000002" in dump, f"{os.path.basename(exe)} is not a GUI program")
+        resources = subprocess.run([args.objdump, "-h", exe], capture_output=True, text=True, check=True).stdout
+        check(".rsrc" in resources, f"{os.path.basename(exe)} has no resources (icon, version, manifest)")
+    with open(args.vatro, "rb") as f:
+        data = f.read()
+    check(b'level="asInvoker"' in data, "the manifest asks for the user's own rights")
+    version = "1.14".encode("utf-16-le")
+    check(version in data, "the version resource says 1.14")
+    log(f"imports: {sorted(dlls)}")
+
+
+def first_start(s, args):
+    """Without a settings file the warning comes first; "Jatka" shows the bar at the top
+    right corner, and its clock ticks."""
+    s.start()
+    pass_warning(s)
+    first = wait_bar(s)
+    s.park_pointer()
+    first = s.screenshot()
+    red = sum(1 for r, g, b in bar_area(first, (8, 5, 21, 23)) if r > 150 and g < 90 and b < 90)
+    check(red >= 20, f"the red alarm clock is drawn ({red} red pixels)")
+    clock = bar_area(first, CLOCK_TEXT)
+    check(sum(1 for p in clock if sum(p) < 200) >= 20, "the clock shows a time")
+    kept = s.save_screenshot("bar.png")
+    shutil.copy(kept, os.path.join(args.keep, "wine_first_start.png"))
+    time.sleep(1.0)
+    poll("the clock to show the next second",
+         lambda: bar_area(s.screenshot(), CLOCK_TEXT) != clock, timeout=3.0, interval=0.2)
+    check(s.bar.poll() is None, "the program runs")
+
+
+def menu_exit(s, args):
+    """"Sulje" ends the program, which writes its position and the marker, byte for byte
+    what the Linux build writes."""
+    s.start()
+    pass_warning(s)
+    wait_bar(s)
+    choose(s, "Sulje")
+    code = s.wait_exit("the program to end")
+    check(code == 0, f"the program ended with {code}")
+    check(s.settings() == FIRST_EXIT, f"the settings file is {s.settings()!r}, not {FIRST_EXIT!r}")
+
+
+def space_figures(s, args):
+    """The gauge shows Wine's C: as our own GetDiskFreeSpaceExW sees it."""
+    s.write_settings(MARKED + "[Options]\r\nHD=3\r\nFree=4\r\nLt=2\r\n")
+    s.start()
+    wait_bar(s)
+    s.park_pointer()
+    answer = s.wine(args.wine_probe, "space", "C")
+    check(answer.returncode == 0, f"wine_probe space C failed: {answer.stderr!r}")
+    free, total = (int(n) for n in answer.stdout.split())
+    used = 100 - round(free * 100 / total)
+    shot = s.screenshot()
+    x, y, w, h = GAUGE
+    row = shot.area(BAR_BOX[0] + x, BAR_BOX[1] + y + 2, w, 1)
+    filled = sum(1 for p in row if p == FUCHSIA)
+    log(f"C: {free} of {total} bytes free, {used} % used; the gauge fills {filled} of {w} pixels")
+    check(abs(filled - w * used // 100) <= 2, f"the gauge fills {filled} pixels for {used} % used of C:")
+
+
+def end_session(s, args):
+    """The session's end, while the warning still waits for an answer: the program has
+    written its position and the marker before Windows would end it."""
+    s.start()
+    poll("the warning", lambda: s.window("Varoitus !"), timeout=WINE_START, interval=0.3)
+    check(not os.path.exists(s.settings_path), "nothing was written before the session ended")
+    # The probe reads the file the moment the notice returns, when Windows would end us.
+    ended = s.wine(args.wine_probe, "end-session", s.settings_path)
+    seen = ended.stdout.decode(errors="replace").strip()
+    check(ended.returncode == 0, f"the session's end: {seen}")
+    expected = FIRST_EXIT.decode().replace("\r", "\\r").replace("\n", "\\n")
+    check(seen == expected, f"when the notice returned the settings file held {seen!r}, not {expected!r}")
+    s.wait_exit("the program to end after the session's end")
+
+
+def power_requests(s, args):
+    """Each power button asks ExitWindowsEx, unforced, with a planned reason and the
+    shutdown privilege switched on; a refused request leaves the bar running."""
+    probe = os.path.join(s.home, os.path.basename(args.power_probe))
+    shutil.copy(args.power_probe, probe)
+    s.write_settings(MARKED + "[Options]\r\nHD=3\r\nFree=1\r\nC2=0\r\nC3=0\r\n")
+    s.start(probe)
+    wait_bar(s)
+    log_path = os.path.join(s.home, "power-requests.log")
+    s.click(*on_bar(RESTART_BUTTON))
+    poll("the restart request", lambda: os.path.exists(log_path) and open(log_path).read().count("\n") == 1)
+    s.click(*on_bar(SHUTDOWN_BUTTON))
+    poll("the shutdown request", lambda: open(log_path).read().count("\n") == 2)
+    lines = open(log_path).read().split("\n")[:2]
+    # EWX_REBOOT is 2 and EWX_SHUTDOWN 1; EWX_FORCE (4) and EWX_FORCEIFHUNG (0x10) never.
+    check(lines == ["flags=0x2 reason=0x80000000 privilege=on", "flags=0x1 reason=0x80000000 privilege=on"],
+          f"the requests: {lines}")
+    time.sleep(0.5)
+    check(s.bar.poll() is None, "the program runs on after the refused requests")
+
+
+CASES = {f.__name__: f for f in (first_start, menu_exit, space_figures, end_session, power_requests)}
+
+
+class Args:
+    pass
+
+
+def main():
+    case = sys.argv[1]
+    args = Args()
+    args.vatro, args.power_probe, args.wine_probe, args.wine_run, args.objdump = sys.argv[2:7]
+    args.keep = os.path.dirname(os.path.abspath(args.vatro))
+    try:
+        if case == "imports":
+            imports(args)
+        else:
+            require(("Xvfb", "xdotool", "import"))
+            # The prefix first, with no display, so a test's time limits never include it.
+            s_env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=wine_prefix(args.vatro, case))
+            subprocess.run([args.wine_run, args.wine_probe, "space", "C"], env=s_env, capture_output=True,
+                           timeout=300)
+            with WineSession(case, args.vatro, args.wine_run) as s:
+                CASES[case](s, args)
+    except TestFailure as failure:
+        print(f"FAIL {case}: {failure}", file=sys.stderr)
+        return 1
+    log(f"{case} passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

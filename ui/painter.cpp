@@ -57,7 +57,12 @@ void Painter::image(const Rect& dest, const platform::Image& picture) {
     applyClip();
     const bool resized = dest.width != picture.width || dest.height != picture.height;
     if (resized && smooth_ && !scale_.wholeFactor()) {
-        canvas_.image(dest.translated(origin_.x, origin_.y), smooth_->scaled(picture, {dest.width, dest.height}));
+        if (SmoothImages::keeps(picture)) {
+            canvas_.image(dest.translated(origin_.x, origin_.y), smooth_->scaled(picture, {dest.width, dest.height}));
+        } else {
+            const std::vector<std::uint32_t> pixels = SmoothScaled(picture, dest.width, dest.height);
+            canvas_.image(dest.translated(origin_.x, origin_.y), platform::Image{dest.width, dest.height, pixels.data()});
+        }
         return;
     }
     canvas_.image(dest.translated(origin_.x, origin_.y), picture);

@@ -1,6 +1,6 @@
 // Pictures grown by a density that is not a whole multiple of 96 are resampled smoothly
 // (each device pixel averages the part of the picture it covers) instead of repeating
-// every second pixel. Each picture is resampled once per size and kept.
+// every second pixel.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,10 @@ std::vector<std::uint32_t> SmoothScaled(const platform::Image& picture, int widt
 
 class SmoothImages {
 public:
+    // Glyphs and icons, repainted at every hover, are resampled once and kept; a dialog's
+    // large picture is resampled for each paint that reaches it and dropped at once, so no
+    // full-colour copy of it stays for the rest of the run.
+    static bool keeps(const platform::Image& picture) { return picture.width * picture.height <= 64 * 64; }
     const platform::Image& scaled(const platform::Image& picture, platform::Size size);
 
 private:

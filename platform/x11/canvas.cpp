@@ -92,19 +92,14 @@ void X11Canvas::image(const Rect& dest, const Image& picture) {
 }
 
 Picture X11Platform::imagePicture(const Image& picture, Size dest) {
-    // Pictures are the build's own constant data, so each is uploaded once per size; the
-    // content hash still catches a caller that reuses a buffer for another picture.
+    // Each picture is uploaded once per size, found again by its content: a picture drawn
+    // from a buffer that lives for one paint only (a large one resampled for a density)
+    // meets its upload again at the next paint, wherever the buffer then stands.
     std::uint64_t hash = 1469598103934665603ull;
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x) hash = (hash ^ premultiplied(picture.at(x, y))) * 1099511628211ull;
-    ImageKey key{picture.data(), picture.width, picture.height, dest.width, dest.height};
-    auto it = images_.find(key);
-    if (it != images_.end()) {
-        if (it->second.hash == hash) return it->second.picture;
-        XRenderFreePicture(display_, it->second.picture);
-        XFreePixmap(display_, it->second.pixmap);
-        images_.erase(it);
-    }
+    ImageKey key{hash, picture.width, picture.height, dest.width, dest.height};
+    if (auto it = images_.find(key); it != images_.end()) return it->second.picture;
 
     std::vector<std::uint32_t> scaled(static_cast<size_t>(dest.width) * static_cast<size_t>(dest.height));
     for (int y = 0; y < dest.height; ++y) {
@@ -126,7 +121,7 @@ Picture X11Platform::imagePicture(const Image& picture, Size dest) {
     XFreeGC(display_, gc);
     Picture result = XRenderCreatePicture(display_, pixmap, XRenderFindStandardFormat(display_, PictStandardARGB32), 0,
                                           nullptr);
-    images_[key] = {hash, pixmap, result};
+    images_[key] = {pixmap, result};
     return result;
 }
 

@@ -217,13 +217,12 @@ public:
 
 private:
     struct ImageKey {
-        const void* pixels;
+        std::uint64_t contentHash;
         int width, height, destWidth, destHeight;
-        auto tie() const { return std::tie(pixels, width, height, destWidth, destHeight); }
+        auto tie() const { return std::tie(contentHash, width, height, destWidth, destHeight); }
         bool operator<(const ImageKey& o) const { return tie() < o.tie(); }
     };
     struct CachedImage {
-        std::uint64_t hash;
         Pixmap pixmap;
         Picture picture;
     };

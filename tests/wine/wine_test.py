@@ -323,7 +323,45 @@ def power_requests(s, args):
     check(s.bar.poll() is None, "the program runs on after the refused requests")
 
 
-CASES = {f.__name__: f for f in (first_start, menu_exit, space_figures, end_session, power_requests)}
+def move_mode(s, args):
+    """In move mode a drag on the bar's surface moves it (Windows' own move loop, asked for by
+    the hit test), "OK" ends the mode, and the new place is written at exit."""
+    s.write_settings(MARKED + "[Options]\r\nHD=3\r\nFree=1\r\n")
+    s.start()
+    wait_bar(s)
+    choose(s, "Siirrä")
+    poll("the OK button of move mode", lambda: s.screenshot().pixel(*on_bar((200, 15))) == SILVER, interval=0.2)
+    start = on_bar((200, 15))
+    s.x("xdotool", "mousemove", str(start[0]), str(start[1]))
+    time.sleep(0.2)
+    s.x("xdotool", "mousedown", "1")
+    target = (300, 300)
+    for i in range(1, 9):
+        s.x("xdotool", "mousemove", str(start[0] + (target[0] - start[0]) * i // 8),
+            str(start[1] + (target[1] - start[1]) * i // 8))
+        time.sleep(0.05)
+    left, top = target[0] - 200, target[1] - 15
+    moved = (left, top, BAR_WIDTH, BAR_HEIGHT)
+    poll("the bar to follow the pointer", lambda: content_box(s.screenshot()) == moved, interval=0.2)
+    s.x("xdotool", "mouseup", "1")
+    time.sleep(0.3)
+    s.click(left + 30, top + 15)  # nappi, at 2, 4, 57 x 22
+    # Back in normal mode the clock shows, and ticks.
+    clock = poll("the clock back", lambda: (lambda a: a if sum(1 for p in a if sum(p) < 200) >= 20 else None)(
+        s.screenshot().area(left + CLOCK_TEXT[0], top + CLOCK_TEXT[1], CLOCK_TEXT[2], CLOCK_TEXT[3])), interval=0.2)
+    poll("the clock to tick", lambda: s.screenshot().area(left + CLOCK_TEXT[0], top + CLOCK_TEXT[1], CLOCK_TEXT[2],
+                                                          CLOCK_TEXT[3]) != clock, timeout=3.0, interval=0.2)
+    choose_at = (left + ON_CLOCK_BOX[0], top + ON_CLOCK_BOX[1])
+    s.click(*choose_at, button=3)
+    poll("the menu", lambda: s.screenshot().pixel(choose_at[0] + 60, choose_at[1] + 66) == SILVER, interval=0.2)
+    s.click(choose_at[0] + 24, choose_at[1] + 3 + 18 * MENU_ITEMS.index("Sulje") + 9)
+    s.wait_exit("the program to end")
+    written = s.settings()
+    check(f"Left={left}\r\n".encode() in written and f"Top={top}\r\n".encode() in written,
+          f"the bar's new place was written at exit: {written!r}")
+
+
+CASES = {f.__name__: f for f in (first_start, menu_exit, space_figures, end_session, power_requests, move_mode)}
 
 
 class Args:

@@ -403,6 +403,8 @@ def main():
     name, vatro, probe = sys.argv[1:]
     try:
         require()
+        for path in (vatro, probe):
+            check(os.access(path, os.X_OK), f"{path} is not an executable")
         with WlSession(name, vatro, probe, scale=2 if name == "scaled_output" else 1) as s:
             CASES[name](s)
     except TestFailure as error:

@@ -99,6 +99,15 @@ class WlSession:
     # --- setting up ---------------------------------------------------------------------
 
     def __enter__(self):
+        try:
+            return self.set_up()
+        except BaseException:
+            # Nothing runs the exit of a session that never started: stop and clear it here.
+            self.stop_all()
+            shutil.rmtree(self.dir, ignore_errors=True)
+            raise
+
+    def set_up(self):
         log(f"test folder {self.dir}, user {self.user.pw_name}")
         os.makedirs(self.home)
         os.makedirs(self.run_dir, mode=0o700)

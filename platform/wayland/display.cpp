@@ -1,7 +1,5 @@
 // The connection: the registry's globals, the first output and its logical size, the signal
 // fd, and the factory that says whether this compositor can hold the bar at all.
-#include <signal.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -77,13 +75,7 @@ WaylandPlatform::WaylandPlatform(wl_display* display) : display_(display) {
     // Read once, as the framework scales its layouts once.
     scale_ = std::clamp(outputs_.front()->scale, 1, 4);
 
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGHUP);
-    sigaddset(&signals, SIGINT);
-    sigprocmask(SIG_BLOCK, &signals, nullptr);
-    signalFd_ = signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
+    signals_.start();
 
     const char* sizeText = std::getenv("XCURSOR_SIZE");
     int cursorSize = sizeText ? std::atoi(sizeText) : 0;
@@ -103,7 +95,6 @@ WaylandPlatform::WaylandPlatform(wl_display* display) : display_(display) {
 }
 
 WaylandPlatform::~WaylandPlatform() {
-    if (signalFd_ >= 0) close(signalFd_);
     if (keyState_) xkb_state_unref(keyState_);
     if (keymap_) xkb_keymap_unref(keymap_);
     if (xkb_) xkb_context_unref(xkb_);

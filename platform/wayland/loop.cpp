@@ -2,10 +2,7 @@
 // painting batched before each wait, a lost compositor and the terminating signals ending the session the normal way.
 #include <errno.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/signalfd.h>
 #include <time.h>
-#include <unistd.h>
 
 #include "platform/wayland/wayland_internal.h"
 
@@ -69,7 +66,7 @@ void WaylandPlatform::waitForEvents(std::int64_t deadlineMs) {
         bool reading = alive() && wl_display_prepare_read(display_) == 0;
         if (alive() && !reading) continue;  // events arrived meanwhile: dispatch them first
         flush();
-        pollfd fds[3] = {{signalFd_, POLLIN, 0},
+        pollfd fds[3] = {{signals_.fd(), POLLIN, 0},
                          {reading ? wl_display_get_fd(display_) : -1, POLLIN, 0},
                          {services_.driveAnswerFd(), POLLIN, 0}};
         int ready = poll(fds, 3, timeout);
@@ -95,36 +92,14 @@ void WaylandPlatform::paintDamaged() {
 }
 
 void WaylandPlatform::readSignals() {
-    signalfd_siginfo info{};
-    while (read(signalFd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-        if (!sessionEnded_ && !sessionEndPending_) {
-            sessionEndPending_ = true;
-            continue;
-        }
-        // Asked once already and still running: the signal's own action ends the program.
-        auto signal = static_cast<int>(info.ssi_signo);
-        sigset_t set;
-        sigemptyset(&set);
-        sigaddset(&set, signal);
-        ::signal(signal, SIG_DFL);
-        sigprocmask(SIG_UNBLOCK, &set, nullptr);
-        raise(signal);
-    }
+    if (signals_.read(sessionEnded_ || sessionEndPending_)) sessionEndPending_ = true;
 }
 
 void WaylandPlatform::endSession() {
     sessionEndPending_ = false;
     if (sessionEnded_ || !appEvents_) return;
     sessionEnded_ = true;
-    // From here a terminating signal ends the program at once, even while the exit path
-    // waits in a system call.
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
-        ::signal(signal, SIG_DFL);
-        sigaddset(&set, signal);
-    }
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    signals_.restoreDefaults();
     appEvents_->sessionEnding();
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/linux/services.h"
+#include "platform/linux/termination_signals.h"
 #include "platform/platform.h"
 #include "relative-pointer-unstable-v1-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -342,7 +343,7 @@ private:
     bool dead_ = false;
     bool sessionEnded_ = false;
     bool sessionEndPending_ = false;
-    int signalFd_ = -1;
+    linux_desktop::TerminationSignals signals_;
 
     Fonts fonts_;
     Regional regional_;

@@ -2,8 +2,6 @@
 // never-mapped group leader that stands for the application, the bell, error handlers.
 #include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
-#include <signal.h>
-#include <sys/signalfd.h>
 #include <unistd.h>
 
 #include <bit>
@@ -128,13 +126,7 @@ X11Platform::X11Platform(Display* display) : display_(display) {
     if (gethostname(host, sizeof host - 1) == 0) hostName_ = host;
     setIdentity(leader_);
 
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGHUP);
-    sigaddset(&signals, SIGINT);
-    sigprocmask(SIG_BLOCK, &signals, nullptr);
-    signalFd_ = signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
+    signals_.start();
 
     regional_ = linux_desktop::readRegionalSettings();
 
@@ -144,7 +136,6 @@ X11Platform::X11Platform(Display* display) : display_(display) {
 }
 
 X11Platform::~X11Platform() {
-    if (signalFd_ >= 0) close(signalFd_);
     // A lost connection is closed all the same: Xlib has marked it broken and sends
     // nothing more, but closing frees the fonts, the display and Xft's caches.
     for (auto& [key, image] : images_) {

@@ -6,10 +6,7 @@
 #include <X11/keysym.h>
 #include <errno.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/signalfd.h>
 #include <time.h>
-#include <unistd.h>
 
 #include "platform/x11/x11_internal.h"
 
@@ -83,7 +80,7 @@ void X11Platform::waitForEvents(std::int64_t deadlineMs) {
             timeout = static_cast<int>(std::min<std::int64_t>(left, 1 << 30));
         }
         if (alive()) XFlush(display_);
-        pollfd fds[3] = {{signalFd_, POLLIN, 0},
+        pollfd fds[3] = {{signals_.fd(), POLLIN, 0},
                          {alive() ? ConnectionNumber(display_) : -1, POLLIN, 0},
                          {services_.driveAnswerFd(), POLLIN, 0}};
         int ready = poll(fds, 3, timeout);
@@ -146,36 +143,14 @@ void X11Platform::paintDamaged() {
 }
 
 void X11Platform::readSignals() {
-    signalfd_siginfo info{};
-    while (read(signalFd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-        if (!sessionEnded_ && !sessionEndPending_) {
-            sessionEndPending_ = true;
-            continue;
-        }
-        // The program was asked once already and still runs: the signal's own action ends it.
-        auto signal = static_cast<int>(info.ssi_signo);
-        sigset_t set;
-        sigemptyset(&set);
-        sigaddset(&set, signal);
-        ::signal(signal, SIG_DFL);
-        sigprocmask(SIG_UNBLOCK, &set, nullptr);
-        raise(signal);
-    }
+    if (signals_.read(sessionEnded_ || sessionEndPending_)) sessionEndPending_ = true;
 }
 
 void X11Platform::endSession() {
     sessionEndPending_ = false;
     if (sessionEnded_ || !appEvents_) return;
     sessionEnded_ = true;
-    // From here a terminating signal ends the program at once, even while the exit path
-    // waits in a system call.
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
-        ::signal(signal, SIG_DFL);
-        sigaddset(&set, signal);
-    }
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    signals_.restoreDefaults();
     appEvents_->sessionEnding();
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/linux/services.h"
+#include "platform/linux/termination_signals.h"
 #include "platform/platform.h"
 
 namespace vatro::platform::x11 {
@@ -273,7 +274,7 @@ private:
     bool dead_ = false;
     bool sessionEnded_ = false;
     bool sessionEndPending_ = false;
-    int signalFd_ = -1;
+    linux_desktop::TerminationSignals signals_;
 
     // Pointer state across windows: the press that each button's release belongs to.
     ::Window pressOwner_[2] = {0, 0};

@@ -1,5 +1,6 @@
 // Power requests: ExitWindowsEx, never forced, with the shutdown privilege switched on just
 // for the call (every user's token holds it switched off) and a planned-shutdown reason.
+#include "platform/win32/utf.h"
 #include "platform/win32/win32_internal.h"
 
 #ifndef SHTDN_REASON_FLAG_PLANNED
@@ -53,6 +54,19 @@ void Win32Platform::requestPower(PowerRequest request) {
     ShutdownPrivilege privilege;
     UINT flags = request == PowerRequest::Restart ? EWX_REBOOT : EWX_SHUTDOWN;
     callExitWindows(flags, SHTDN_REASON_MAJOR_OTHER | SHTDN_REASON_MINOR_OTHER | SHTDN_REASON_FLAG_PLANNED);
+}
+
+void Win32Platform::reportUnattended(const std::string& text) {
+    // A GUI program's standard error goes nowhere: the Application event log keeps it, and a
+    // debugger sees it.
+    Platform::reportUnattended(text);
+    std::wstring wide = widen("Vatro: " + text);
+    OutputDebugStringW(wide.c_str());
+    if (HANDLE log = RegisterEventSourceW(nullptr, L"Vatro")) {
+        const wchar_t* strings[] = {wide.c_str()};
+        ReportEventW(log, EVENTLOG_ERROR_TYPE, 0, 0, nullptr, 1, 0, strings, nullptr);
+        DeregisterEventSource(log);
+    }
 }
 
 }  // namespace vatro::platform::win32

@@ -135,6 +135,7 @@ public:
 
     void requestPower(PowerRequest request) override;
     std::string executableDirectory() override;
+    void reportUnattended(const std::string& text) override;
 
     int textWidth(std::string_view utf8, const FontSpec& font) override;
     int lineHeight(const FontSpec& font) override;

@@ -3,9 +3,9 @@
 # neither crashes nor trips a sanitizer on the way. Each case is a scenario (lines joined
 # by ";") and the message vatro-sim must print for its last line.
 #
-#     range_checks.sh VATRO-SIM
+#     range_checks.sh [EMULATOR] VATRO-SIM
 set -u
-sim=$1
+sim=("$@")
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cases=(
@@ -35,8 +35,9 @@ for entry in "${cases[@]}"; do
   script=${entry%%|*} wanted=${entry#*|}
   tr ';' '\n' <<<"$script" > "$dir/case.sim"
   lines=$(wc -l < "$dir/case.sim")
-  output=$("$sim" "$dir/case.sim" 2>&1)
+  output=$("${sim[@]}" "$dir/case.sim" 2>&1)
   status=$?
+  output=${output//$'\r'/}  # a Windows build's console ends its lines with CR LF
   expected="$dir/case.sim:$lines: $wanted (scenario stopped here)"
   if [ "$status" -ne 1 ] || ! grep -qxF -- "$expected" <<<"$output" ||
      grep -qE "runtime error|Sanitizer" <<<"$output"; then

@@ -258,11 +258,16 @@ def first_start(s, args):
 
 
 def menu_exit(s, args):
-    """"Sulje" ends the program, which writes its position and the marker, byte for byte
-    what the Linux build writes."""
+    """Alt+F4 on the bar, which has no close box, does nothing; "Sulje" ends the program, which
+    writes its position and the marker, byte for byte what the Linux build writes."""
     s.start()
     pass_warning(s)
     wait_bar(s)
+    s.click(*on_bar((90, 15)))  # the bar's own surface, so the keyboard goes to it
+    s.x("xdotool", "key", "alt+F4")
+    time.sleep(1.0)
+    check(s.bar.poll() is None and content_box(s.screenshot()) == BAR_BOX, "Alt+F4 closed the bar")
+    check(not os.path.exists(s.settings_path), "Alt+F4 ran the exit path")
     choose(s, "Sulje")
     code = s.wait_exit("the program to end")
     check(code == 0, f"the program ended with {code}")

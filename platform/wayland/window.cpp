@@ -4,15 +4,11 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/damage.h"
 #include "platform/wayland/own_frame.h"
 #include "platform/wayland/wayland_internal.h"
 
 namespace vatro::platform::wayland {
-namespace {
-
-constexpr int maxDamageRects = 8;
-
-}  // namespace
 
 const zwlr_layer_surface_v1_listener WaylandWindow::layerListener = {
     [](void* data, zwlr_layer_surface_v1* layer, std::uint32_t serial, std::uint32_t, std::uint32_t) {
@@ -296,23 +292,7 @@ void WaylandWindow::popupDone() {
 void WaylandWindow::invalidate(const Rect& client) {
     Rect area = client.intersected({0, 0, options_.clientSize.width, options_.clientSize.height});
     if (area.empty() || !visible_) return;
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (auto it = damage_.begin(); it != damage_.end(); ++it) {
-            if (!it->intersected(area).empty()) {
-                area = area.united(*it);
-                damage_.erase(it);
-                merged = true;
-                break;
-            }
-        }
-    }
-    damage_.push_back(area);
-    if (damage_.size() > maxDamageRects) {
-        Rect all;
-        for (const Rect& r : damage_) all = all.united(r);
-        damage_.assign(1, all);
-    }
+    AddDamage(damage_, area);
 }
 
 void WaylandWindow::beginMove(Point client) {

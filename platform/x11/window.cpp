@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <unistd.h>
 
+#include "platform/damage.h"
 #include "platform/x11/x11_internal.h"
 
 namespace vatro::platform::x11 {
@@ -15,7 +16,6 @@ constexpr unsigned long mwmDecorBorder = 2, mwmDecorTitle = 8, mwmDecorMenu = 16
                         mwmDecorMaximize = 64;
 
 constexpr long netWmStateRemove = 0, netWmStateAdd = 1;
-constexpr int maxDamageRects = 8;
 
 }  // namespace
 
@@ -304,24 +304,7 @@ void X11Window::hide() {
 void X11Window::invalidate(const Rect& client) {
     Rect area = client.intersected({0, 0, options_.clientSize.width, options_.clientSize.height});
     if (area.empty()) return;
-    // Overlapping rectangles are merged so that no pixel is painted twice in one batch.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (auto it = damage_.begin(); it != damage_.end(); ++it) {
-            if (!it->intersected(area).empty()) {
-                area = area.united(*it);
-                damage_.erase(it);
-                merged = true;
-                break;
-            }
-        }
-    }
-    damage_.push_back(area);
-    if (damage_.size() > maxDamageRects) {
-        Rect all;
-        for (const Rect& r : damage_) all = all.united(r);
-        damage_.assign(1, all);
-    }
+    AddDamage(damage_, area);
 }
 
 void X11Window::beginMove(Point client) {

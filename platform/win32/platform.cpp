@@ -63,9 +63,8 @@ Win32Platform::Win32Platform() : instance_(GetModuleHandleW(nullptr)) {
     SetWindowLongPtrW(appWindow_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 
     measureDc_ = CreateCompatibleDC(nullptr);
-    // The manifest declares the program aware of the system's DPI: the framework scales every
-    // window by it, read once, and Windows scales the bar as a whole only on a monitor of
-    // another density.
+    // The system's density, which every window has until Windows says it stands on a
+    // monitor of another (the manifest declares the program per-monitor aware).
     if (HDC screen = GetDC(nullptr)) {
         dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
         ReleaseDC(nullptr, screen);

@@ -88,6 +88,9 @@ public:
 
 private:
     void place(UINT flags);
+    // The frame at this density, as Windows draws it there.
+    void measureFrame(int dpi);
+    void densityChanged(int dpi, const Rect& suggestedOuter);
     void paint();
     void mouse(UINT message, Point client);
     bool pressElsewhereClosesPopup();
@@ -103,6 +106,7 @@ private:
     bool visible_ = false;
     bool topmost_ = false;
     bool tracking_ = false;  // TrackMouseEvent asked for the leave notice
+    int dpi_ = 96;           // of the monitor the window stands on
     int buttonsDown_ = 0;
     std::unique_ptr<Win32Canvas> canvas_;
 };

@@ -38,6 +38,31 @@ void registerClass(HINSTANCE instance, const wchar_t* name, UINT style) {
     RegisterClassExW(&cls);
 }
 
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
+// Windows 10's functions of per-monitor density, looked up once: on older systems every
+// window has the system's density, and Vatro.exe still imports only what every system has.
+struct DensityApi {
+    UINT(WINAPI* dpiForWindow)(HWND) = nullptr;
+    BOOL(WINAPI* adjustForDpi)(LPRECT, DWORD, BOOL, DWORD, UINT) = nullptr;
+};
+
+const DensityApi& densityApi() {
+    static const DensityApi api = [] {
+        DensityApi a;
+        if (HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
+            a.dpiForWindow = reinterpret_cast<decltype(a.dpiForWindow)>(
+                reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
+            a.adjustForDpi = reinterpret_cast<decltype(a.adjustForDpi)>(
+                reinterpret_cast<void*>(GetProcAddress(user32, "AdjustWindowRectExForDpi")));
+        }
+        return a;
+    }();
+    return api;
+}
+
 Point clientPoint(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
 std::optional<Key> keyOf(WPARAM virtualKey) {
@@ -90,6 +115,17 @@ Win32Window::Win32Window(Win32Platform& platform, const WindowOptions& options, 
     hwnd_ = CreateWindowExW(exStyle_, cls, widen(options.title).c_str(), style_, 0, 0, outer.right - outer.left,
                             outer.bottom - outer.top, platform.applicationWindow(), nullptr, platform.instance(), this);
     platform_.windowCreated(this);
+    dpi_ = platform.dpi();
+    measureFrame(dpi_);
+}
+
+void Win32Window::measureFrame(int dpi) {
+    if (densityApi().adjustForDpi && dpi != platform_.dpi()) {
+        RECT outer{0, 0, 100, 100};
+        densityApi().adjustForDpi(&outer, style_, FALSE, exStyle_, static_cast<UINT>(dpi));
+        frame_ = {-outer.left, -outer.top, outer.right - 100, outer.bottom - 100};
+        return;
+    }
     // The frame Windows really drew, which a theme may make wider than the classic one.
     RECT window{}, client{};
     GetWindowRect(hwnd_, &window);
@@ -98,6 +134,14 @@ Win32Window::Win32Window(Win32Platform& platform, const WindowOptions& options, 
     ClientToScreen(hwnd_, &origin);
     frame_ = {origin.x - window.left, origin.y - window.top, window.right - origin.x - client.right,
               window.bottom - origin.y - client.bottom};
+}
+
+void Win32Window::densityChanged(int dpi, const Rect& suggestedOuter) {
+    if (dpi <= 0 || dpi == dpi_) return;
+    dpi_ = dpi;
+    measureFrame(dpi);
+    canvas_.reset();
+    events_.dpiChanged(dpi, suggestedOuter);
 }
 
 Win32Window::~Win32Window() {
@@ -141,6 +185,13 @@ void Win32Window::show() {
     visible_ = true;
     platform_.windowShown(this);
     place(0);
+    // A window first shown on a monitor of another density than the system's is laid out
+    // for that one; later moves come as WM_DPICHANGED.
+    if (densityApi().dpiForWindow && !popup()) {
+        Rect outer{position_.x, position_.y, options_.clientSize.width + frame_.left + frame_.right,
+                   options_.clientSize.height + frame_.top + frame_.bottom};
+        densityChanged(static_cast<int>(densityApi().dpiForWindow(hwnd_)), outer);
+    }
     if (popup()) {
         SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         return;
@@ -319,6 +370,11 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 position_ = {pos->x, pos->y};
                 events_.moved(position_);
             }
+            return 0;
+        }
+        case WM_DPICHANGED: {
+            const RECT* r = reinterpret_cast<const RECT*>(lParam);
+            densityChanged(HIWORD(wParam), {r->left, r->top, r->right - r->left, r->bottom - r->top});
             return 0;
         }
         case WM_ENTERSIZEMOVE:

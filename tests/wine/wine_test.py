@@ -366,7 +366,23 @@ def move_mode(s, args):
           f"the bar's new place was written at exit: {written!r}")
 
 
-CASES = {f.__name__: f for f in (first_start, menu_exit, space_figures, end_session, power_requests, move_mode)}
+def dense_display(s, args):
+    """At 144 DPI (Wine's LogPixels) the program, declared DPI-aware, scales its bar by half
+    again: 566 x 44 at the top right corner."""
+    added = s.wine("reg", "add", "HKCU\\Control Panel\\Desktop", "/v", "LogPixels", "/t", "REG_DWORD", "/d", "144",
+                   "/f")
+    check(added.returncode == 0, f"reg add failed: {added.stderr!r}")
+    subprocess.run(["wineserver", "-w"], env=s.env(), timeout=WINE_START)
+    s.write_settings(MARKED + "[Options]\r\nHD=3\r\nFree=1\r\n")
+    s.start()
+    box = (SCREEN_WIDTH - 566, 0, 566, 44)
+    poll(f"the scaled bar alone at {box}", lambda: content_box(s.screenshot()) == box, timeout=WINE_START,
+         interval=0.3)
+    shutil.copy(s.save_screenshot("dense.png"), os.path.join(args.keep, "wine_144dpi.png"))
+
+
+CASES = {f.__name__: f for f in (first_start, menu_exit, space_figures, end_session, power_requests, move_mode,
+                                 dense_display)}
 
 
 class Args:

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/linux/font_pattern.h"
 #include "platform/wayland/wayland_internal.h"
 
 namespace vatro::platform::wayland {
@@ -79,12 +80,7 @@ Fonts::~Fonts() {
 Fonts::Face& Fonts::face(const FontSpec& spec) {
     auto key = std::make_tuple(spec.face, spec.height, spec.bold);
     if (auto it = faces_.find(key); it != faces_.end()) return *it->second;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(spec.face.c_str()));
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Liberation Sans"));
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, spec.height);
-    FcPatternAddInteger(pattern, FC_WEIGHT, spec.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPattern* pattern = linux_desktop::FontPattern(spec);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;

@@ -5,6 +5,7 @@
 #include <bit>
 #include <stdexcept>
 
+#include "platform/linux/font_pattern.h"
 #include "platform/x11/x11_internal.h"
 
 namespace vatro::platform::x11 {
@@ -128,14 +129,7 @@ Picture X11Platform::imagePicture(const Image& picture, Size dest) {
 XftFont* X11Platform::font(const FontSpec& spec) {
     auto key = std::make_tuple(spec.face, spec.height, spec.bold);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    // The families in order of preference: the one asked for when it is installed, then a
-    // face with the same metrics, then whatever sans face the system has.
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(spec.face.c_str()));
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Liberation Sans"));
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, spec.height);
-    FcPatternAddInteger(pattern, FC_WEIGHT, spec.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPattern* pattern = linux_desktop::FontPattern(spec);
     FcResult result = FcResultNoMatch;
     FcPattern* match = XftFontMatch(display_, screen_, pattern, &result);
     FcPatternDestroy(pattern);

@@ -28,7 +28,7 @@ packages=(
   clang libclang-rt-14-dev
   # The Windows build: the 32-bit mingw-w64 cross compiler (posix threads) and its headers,
   # and Wine with its 32-bit half to run Vatro.exe and the cross-built tests.
-  g++-mingw-w64-i686-posix mingw-w64-i686-dev wine wine32
+  g++-mingw-w64-i686-posix mingw-w64-i686-dev googletest wine wine32
 )
 
 missing=()

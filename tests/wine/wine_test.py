@@ -129,6 +129,12 @@ class WineSession:
                 return tuple(int(values[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
         return None
 
+    def window_id(self, title):
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$"],
+                               env=self.env(), capture_output=True, text=True, timeout=TIMEOUT)
+        ids = found.stdout.split()
+        return ids[0] if ids else None
+
     def click(self, x, y, button=1):
         self.x("xdotool", "mousemove", str(x), str(y))
         time.sleep(0.1)
@@ -241,6 +247,11 @@ def first_start(s, args):
     """Without a settings file the warning comes first; "Jatka" shows the bar at the top
     right corner, and its clock ticks."""
     s.start()
+    poll("the warning", lambda: s.window("Varoitus !"), timeout=WINE_START, interval=0.3)
+    # Owned by the hidden application window, so Wine tells a taskbar to leave it out.
+    properties = s.x("xprop", "-id", s.window_id("Varoitus !"), "_NET_WM_STATE", "WM_TRANSIENT_FOR")
+    check("_NET_WM_STATE_SKIP_TASKBAR" in properties and "window id" in properties,
+          f"the warning is an owned window without a taskbar entry: {properties}")
     pass_warning(s)
     first = wait_bar(s)
     s.park_pointer()

@@ -16,7 +16,8 @@ import sys
 import time
 
 from xsession import (BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, SILVER, Session,
-                      TestFailure, check, fail, log, parse_ini, poll, require)
+                      TestFailure, check, fail, log, parse_ini, poll, require,
+                      case_names, run_test)
 
 X_TOOLS = ("Xvfb", "xdotool", "xprop", "xwininfo", "import")
 
@@ -532,27 +533,21 @@ CASES = {
 }
 
 
-def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in CASES:
-        print(f"usage: {sys.argv[0]} {{{','.join(CASES)}}} PATH-TO-VATRO", file=sys.stderr)
-        return 2
-    name, vatro = sys.argv[1], sys.argv[2]
+def run_case(name, vatro):
     function, needs = CASES[name]
     wm, bus, display = "wm" in needs, "bus" in needs, "no-display" not in needs
-    try:
-        tools = X_TOOLS if display else ()
-        tools += ("dbus-daemon", "dbus-send") if bus else ()
-        tools += ("xclock",) if wm else ()
-        tools += ("weston",) if "weston" in needs else ()
-        require(tools, window_manager=wm, dbusmock=bus)
-        check(os.access(vatro, os.X_OK), f"{vatro} is not an executable")
-        with Session(name, vatro, window_manager=wm, system_bus=bus, display=display) as s:
-            function(s)
-    except TestFailure as error:
-        print(f"FAIL: {error}", file=sys.stderr)
-        return 1
-    log("passed")
-    return 0
+    tools = X_TOOLS if display else ()
+    tools += ("dbus-daemon", "dbus-send") if bus else ()
+    tools += ("xclock",) if wm else ()
+    tools += ("weston",) if "weston" in needs else ()
+    require(tools, window_manager=wm, dbusmock=bus)
+    check(os.access(vatro, os.X_OK), f"{vatro} is not an executable")
+    with Session(name, vatro, window_manager=wm, system_bus=bus, display=display) as s:
+        function(s)
+
+
+def main():
+    return run_test(f"{case_names(CASES)} PATH-TO-VATRO", CASES.__contains__, run_case)
 
 
 if __name__ == "__main__":

@@ -11,7 +11,8 @@ import select
 import sys
 import time
 
-from xsession import BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, Session, TestFailure, check, fail, log, poll, require
+from xsession import (BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, Session, TestFailure, case_names, check, fail, log, poll,
+                      require, run_test)
 
 X_TOOLS = ("Xvfb", "xdotool", "xprop", "xwininfo", "import")
 MARKED = "[Lomake]\nTst=101\n"
@@ -321,23 +322,17 @@ CASES = {
 }
 
 
-def main():
-    if len(sys.argv) != 3 or sys.argv[1] not in CASES:
-        print(f"usage: {sys.argv[0]} {{{','.join(CASES)}}} PATH-TO-VATRO", file=sys.stderr)
-        return 2
-    name, vatro = sys.argv[1], sys.argv[2]
+def run_case(name, vatro):
     function, tools, needs = CASES[name]
     wm = next((n for n in needs if n in ("openbox", "icewm")), False)
-    try:
-        require(X_TOOLS + tools, dbusmock="bus" in needs)
-        check(os.access(vatro, os.X_OK), f"{vatro} is not an executable")
-        with Session(name, vatro, window_manager=wm, system_bus="bus" in needs) as s:
-            function(s)
-    except TestFailure as error:
-        print(f"FAIL: {error}", file=sys.stderr)
-        return 1
-    log("passed")
-    return 0
+    require(X_TOOLS + tools, dbusmock="bus" in needs)
+    check(os.access(vatro, os.X_OK), f"{vatro} is not an executable")
+    with Session(name, vatro, window_manager=wm, system_bus="bus" in needs) as s:
+        function(s)
+
+
+def main():
+    return run_test(f"{case_names(CASES)} PATH-TO-VATRO", CASES.__contains__, run_case)
 
 
 if __name__ == "__main__":

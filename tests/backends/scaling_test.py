@@ -10,7 +10,8 @@ and of the dialog are kept in OUTPUT-FOLDER for a person to look at.
 import os
 import sys
 
-from xsession import BAR_TITLE, SCREEN_HEIGHT, SCREEN_WIDTH, Session, TestFailure, check, log, poll, require
+from xsession import (BAR_TITLE, SCREEN_HEIGHT, SCREEN_WIDTH, Session, check, log, poll, require,
+                      run_test)
 
 X_TOOLS = ("Xvfb", "xdotool", "xprop", "xwininfo", "import", "xrdb")
 SETTINGS = "[Lomake]\nTst=101\nP=1\n[Options]\nHD=3\nFree=2\nLt=1\n"
@@ -96,22 +97,17 @@ def dense_display(s, dpi, out):
     save(s, os.path.join(out, f"options_{dpi}dpi.png"), dialog)
 
 
+def run(dpi, vatro, out):
+    dpi = int(dpi)
+    require(X_TOOLS)
+    check(os.access(vatro, os.X_OK), f"{vatro} is not an executable")
+    os.makedirs(out, exist_ok=True)
+    with Session(f"scaling-{dpi}", vatro) as s:
+        dense_display(s, dpi, out)
+
+
 def main():
-    if len(sys.argv) != 4 or not sys.argv[1].isdigit():
-        print(f"usage: {sys.argv[0]} DPI PATH-TO-VATRO OUTPUT-FOLDER", file=sys.stderr)
-        return 2
-    dpi, vatro, out = int(sys.argv[1]), sys.argv[2], sys.argv[3]
-    try:
-        require(X_TOOLS)
-        check(os.access(vatro, os.X_OK), f"{vatro} is not an executable")
-        os.makedirs(out, exist_ok=True)
-        with Session(f"scaling-{dpi}", vatro) as s:
-            dense_display(s, dpi, out)
-    except TestFailure as error:
-        print(f"FAIL: {error}", file=sys.stderr)
-        return 1
-    log("passed")
-    return 0
+    return run_test("DPI PATH-TO-VATRO OUTPUT-FOLDER", str.isdigit, run)
 
 
 if __name__ == "__main__":

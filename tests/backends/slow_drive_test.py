@@ -14,7 +14,7 @@ import subprocess
 import sys
 import time
 
-from xsession import Session, TestFailure, check, fail, log, parse_ini, poll, require
+from xsession import Session, case_names, check, fail, log, parse_ini, poll, require, run_test
 
 X_TOOLS = ("Xvfb", "xdotool", "xprop", "xwininfo", "import")
 CLOCK_TEXT = (30, 9, 54, 13)        # Kellonaika, in Panel2 at 4, 4
@@ -130,22 +130,16 @@ CASES = {
 }
 
 
+def run_case(name, vatro, slow_fs):
+    require(X_TOOLS)
+    check(os.path.exists("/dev/fuse"), "no /dev/fuse: FUSE is not available here")
+    check(os.access(slow_fs, os.X_OK), f"{slow_fs} is not an executable")
+    with Session(name, vatro) as s:
+        CASES[name](s, slow_fs)
+
+
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in CASES:
-        print(f"usage: {sys.argv[0]} {{{','.join(CASES)}}} PATH-TO-VATRO PATH-TO-VATRO-SLOW-FS", file=sys.stderr)
-        return 2
-    name, vatro, slow_fs = sys.argv[1:]
-    try:
-        require(X_TOOLS)
-        check(os.path.exists("/dev/fuse"), "no /dev/fuse: FUSE is not available here")
-        check(os.access(slow_fs, os.X_OK), f"{slow_fs} is not an executable")
-        with Session(name, vatro) as s:
-            CASES[name](s, slow_fs)
-    except TestFailure as error:
-        print(f"FAIL: {error}", file=sys.stderr)
-        return 1
-    log("passed")
-    return 0
+    return run_test(f"{case_names(CASES)} PATH-TO-VATRO PATH-TO-VATRO-SLOW-FS", CASES.__contains__, run_case)
 
 
 if __name__ == "__main__":

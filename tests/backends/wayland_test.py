@@ -18,7 +18,7 @@ from backend_test import (BARE_SURFACE, CLOCK_TEXT, EN, KYLLA, LAYOUT, MARKED, O
                           ON_SPACE_TEXT, PANEL_GAPS, SULJE, dark, menu_item)
 from wlsession import BACKGROUND, SCREEN_HEIGHT, SCREEN_WIDTH, WlSession, require
 from xsession import (BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SILVER, Session, TestFailure, check, fail, log, parse_ini,
-                      poll)
+                      poll, case_names, run_test)
 
 ABOUT_TITLE, ABOUT_SIZE = "Vatro - Tietoja", LAYOUT.client_size("AboutBox")
 ABOUT_OK = LAYOUT.centre("AboutBox", "SpeedButton4")
@@ -396,22 +396,16 @@ CASES = {
 }
 
 
+def run_case(name, vatro, probe):
+    require()
+    for path in (vatro, probe):
+        check(os.access(path, os.X_OK), f"{path} is not an executable")
+    with WlSession(name, vatro, probe, scale=2 if name == "scaled_output" else 1) as s:
+        CASES[name](s)
+
+
 def main():
-    if len(sys.argv) != 4 or sys.argv[1] not in CASES:
-        print(f"usage: {sys.argv[0]} {{{','.join(CASES)}}} PATH-TO-VATRO PATH-TO-VATRO-WL-PROBE", file=sys.stderr)
-        return 2
-    name, vatro, probe = sys.argv[1:]
-    try:
-        require()
-        for path in (vatro, probe):
-            check(os.access(path, os.X_OK), f"{path} is not an executable")
-        with WlSession(name, vatro, probe, scale=2 if name == "scaled_output" else 1) as s:
-            CASES[name](s)
-    except TestFailure as error:
-        print(f"FAIL: {error}", file=sys.stderr)
-        return 1
-    log("passed")
-    return 0
+    return run_test(f"{case_names(CASES)} PATH-TO-VATRO PATH-TO-VATRO-WL-PROBE", CASES.__contains__, run_case)
 
 
 if __name__ == "__main__":

@@ -81,6 +81,28 @@ def poll(what, condition, timeout=TIMEOUT, interval=0.05):
         time.sleep(interval)
 
 
+def run_test(usage, accepts, body):
+    """The command line of one backend test script: the arguments are as many as the words of
+    usage and the first passes accepts(); body(*arguments) runs the test. Returns the exit
+    status: 0 passed, 1 failed (with the reason on stderr), 2 called wrongly."""
+    arguments = sys.argv[1:]
+    if len(arguments) != len(usage.split()) or not accepts(arguments[0]):
+        print(f"usage: {sys.argv[0]} {usage}", file=sys.stderr)
+        return 2
+    try:
+        body(*arguments)
+    except TestFailure as error:
+        print(f"FAIL: {error}", file=sys.stderr)
+        return 1
+    log("passed")
+    return 0
+
+
+def case_names(cases):
+    """The usage word of a table of cases: {first,second,...}."""
+    return "{" + ",".join(cases) + "}"
+
+
 def require(tools=(), window_manager=False, dbusmock=False):
     """Fails loudly, naming the packages, when a prerequisite is missing."""
     missing = [f"{t} ({TOOLS.get(t, t)})" for t in tools if shutil.which(t) is None]

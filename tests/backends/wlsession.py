@@ -11,13 +11,12 @@ import json
 import os
 import pwd
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
 import time
 
-from xsession import TestFailure, check, fail, log, poll
+from xsession import Image, ProgramSession, TestFailure, add_sanitizer_options, check, fail, log, poll
 
 SCREEN_WIDTH, SCREEN_HEIGHT = 1920, 1080
 BACKGROUND = (0x33, 0x66, 0x99)
@@ -53,20 +52,6 @@ def test_user():
         return pwd.getpwnam(TEST_USER)
 
 
-class Image:
-    """A screenshot as 8-bit RGB."""
-
-    def __init__(self, width, height, data):
-        self.width, self.height, self.data = width, height, data
-
-    def pixel(self, x, y):
-        i = (y * self.width + x) * 3
-        return tuple(self.data[i:i + 3])
-
-    def area(self, x, y, width, height):
-        return [self.pixel(x + dx, y + dy) for dy in range(height) for dx in range(width)]
-
-
 def parse_ppm(raw):
     """grim's PPM: "P6", the width and height, the maximum 255, each on a line, then pixels."""
     magic, size, maximum, pixels = raw.split(b"\n", 3)
@@ -75,7 +60,7 @@ def parse_ppm(raw):
     return Image(width, height, pixels[:width * height * 3])
 
 
-class WlSession:
+class WlSession(ProgramSession):
     """One test's folder, compositor, probe and program. Use as a context manager."""
 
     def __init__(self, name, vatro, probe, scale=1):
@@ -123,36 +108,6 @@ class WlSession:
         self.start_compositor()
         return self
 
-    def __exit__(self, kind, value, traceback):
-        failed = kind is not None
-        try:
-            if not failed and self.bar is not None and self.bar.poll() is None:
-                self.end_bar()
-        except TestFailure as error:
-            print(f"FAIL: {error}", file=sys.stderr)
-            failed = True
-        finally:
-            if failed:
-                self.dump()
-            self.stop_all()
-            if failed:
-                print(f"the test folder is kept: {self.dir}", file=sys.stderr)
-                if kind is None:
-                    sys.exit(1)
-            else:
-                shutil.rmtree(self.dir, ignore_errors=True)
-        return False
-
-    def stop_all(self):
-        for label, process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-
     def base_env(self):
         return {
             "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
@@ -192,14 +147,8 @@ class WlSession:
         env["WAYLAND_DISPLAY"] = self.wayland_display
         env["DBUS_SYSTEM_BUS_ADDRESS"] = f"unix:path={self.dir}/no_system_bus"
         env["DBUS_SESSION_BUS_ADDRESS"] = f"unix:path={self.dir}/no_session_bus"
-        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
-            if name in os.environ:
-                env[name] = os.environ[name]
         # A copy in the test's folder: the test user may not read the source tree.
-        suppressions = os.path.join(self.dir, "lsan.supp")
-        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "fast_unwind_on_malloc=0"]))
-        env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), f"suppressions={suppressions}",
-                                                     "print_suppressions=0"]))
+        add_sanitizer_options(env, os.path.join(self.dir, "lsan.supp"))
         env.update(extra)
         return {k: v for k, v in env.items() if v is not None}
 
@@ -225,10 +174,6 @@ class WlSession:
             f.write(text)
         os.chown(self.settings_path, self.user.pw_uid, self.user.pw_gid)
 
-    def settings(self):
-        with open(self.settings_path, newline="") as f:
-            return f.read()
-
     def start_bar(self, **extra_env):
         self.bar = self.spawn("vatro", [self.exe], self.env(**extra_env), cwd="/")
         log(f"started vatro, pid {self.bar.pid}")
@@ -238,34 +183,15 @@ class WlSession:
         with open(os.path.join(self.dir, "vatro.log"), errors="replace") as f:
             return f.read()
 
-    def wait_exit(self, what="the program to end", timeout=TIMEOUT):
-        poll(what, lambda: self.bar.poll() is not None, timeout)
-        return self.bar.returncode
-
-    def check_clean_exit(self, code):
-        output = self.bar_log()
-        check(code == 0, f"vatro exited with status {code}; its output:\n{output}")
-        for bad in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
-            check(bad not in output, f"vatro reported {bad}:\n{output}")
-
-    def end_bar(self):
-        self.bar.send_signal(signal.SIGTERM)
-        self.check_clean_exit(self.wait_exit("the program to end after SIGTERM"))
-
     def dump(self):
-        for label, _ in self.processes:
-            path = os.path.join(self.dir, f"{label}.log")
-            if os.path.exists(path) and os.path.getsize(path):
-                with open(path, errors="replace") as f:
-                    print(f"--- {label} ---\n{f.read()[-4000:]}", file=sys.stderr)
+        self.dump_logs()
         if self.sway and self.sway.poll() is None:
             try:
                 self.save_screenshot(os.path.join(self.dir, "failure.png"))
                 print(f"screenshot: {self.dir}/failure.png", file=sys.stderr)
             except (TestFailure, OSError, subprocess.SubprocessError):
                 pass
-        if os.path.exists(self.settings_path):
-            print(f"--- Vatro.vt ---\n{self.settings()}", file=sys.stderr)
+        self.dump_settings()
 
     # --- looking and pointing -----------------------------------------------------------
 

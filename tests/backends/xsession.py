@@ -130,7 +130,7 @@ def parse_ini(text):
 
 
 class Image:
-    """A screenshot of the root window as 8-bit RGB."""
+    """A screenshot as 8-bit RGB."""
 
     def __init__(self, width, height, data):
         self.width, self.height, self.data = width, height, data
@@ -153,7 +153,89 @@ class Window:
         return f"<window {self.id:#x} {self.name!r} {self.width}x{self.height}+{self.x}+{self.y}>"
 
 
-class Session:
+def add_sanitizer_options(env, suppressions):
+    """Passes the sanitizers' options on, with the leak suppressions file. The system's
+    libraries keep a few allocations of their own for the life of the process; the
+    suppressions name them by the library function that made them, which the leak report
+    finds only with the full unwinder (they lack frame pointers)."""
+    for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+        if name in os.environ:
+            env[name] = os.environ[name]
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "fast_unwind_on_malloc=0"]))
+    env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), f"suppressions={suppressions}",
+                                                 "print_suppressions=0"]))
+
+
+class ProgramSession:
+    """What the X11 and Wayland sessions share: ending the program and whatever else the
+    session started, keeping the folder of a failed test, the program's exit checks. A
+    session sets dir, processes (label, Popen), bar and settings_path, and has bar_log and
+    dump of its own."""
+
+    def __exit__(self, kind, value, traceback):
+        failed = kind is not None
+        try:
+            if not failed and self.bar is not None and self.bar.poll() is None:
+                # Ending the program normally is part of every test: under the sanitizers the
+                # leak check runs only then, and its verdict is the exit status.
+                self.end_bar()
+        except TestFailure as error:
+            print(f"FAIL: {error}", file=sys.stderr)
+            failed = True
+        finally:
+            if failed:
+                self.dump()
+            self.stop_all()
+            if failed:
+                print(f"the test folder is kept: {self.dir}", file=sys.stderr)
+                if kind is None:
+                    sys.exit(1)
+            else:
+                shutil.rmtree(self.dir, ignore_errors=True)
+        return False
+
+    def stop_all(self):
+        # Politely first: a killed display server leaves its lock file and socket behind.
+        for label, process in reversed(self.processes):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+    def settings(self):
+        with open(self.settings_path, newline="") as f:
+            return f.read()
+
+    def wait_exit(self, what="the program to end", timeout=TIMEOUT):
+        poll(what, lambda: self.bar.poll() is not None, timeout)
+        return self.bar.returncode
+
+    def check_clean_exit(self, code):
+        output = self.bar_log()
+        check(code == 0, f"vatro exited with status {code}; its output:\n{output}")
+        for bad in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
+            check(bad not in output, f"vatro reported {bad}:\n{output}")
+
+    def end_bar(self):
+        self.bar.send_signal(signal.SIGTERM)
+        self.check_clean_exit(self.wait_exit("the program to end after SIGTERM"))
+
+    def dump_logs(self):
+        for label, _ in self.processes:
+            path = os.path.join(self.dir, f"{label}.log")
+            if os.path.exists(path) and os.path.getsize(path):
+                with open(path, errors="replace") as f:
+                    print(f"--- {label} ---\n{f.read()[-4000:]}", file=sys.stderr)
+
+    def dump_settings(self):
+        if os.path.exists(self.settings_path):
+            print(f"--- Vatro.vt ---\n{self.settings()}", file=sys.stderr)
+
+
+class Session(ProgramSession):
     """One test's folder, display, bus and program. Use as a context manager."""
 
     def __init__(self, name, vatro, window_manager=False, system_bus=False, display=True):
@@ -187,39 +269,6 @@ class Session:
         if self.want_bus:
             self.start_system_bus()
         return self
-
-    def __exit__(self, kind, value, traceback):
-        failed = kind is not None
-        try:
-            if not failed and self.bar is not None and self.bar.poll() is None:
-                # Ending the program normally is part of every test: under the sanitizers the
-                # leak check runs only then, and its verdict is the exit status.
-                self.end_bar()
-        except TestFailure as error:
-            print(f"FAIL: {error}", file=sys.stderr)
-            failed = True
-        finally:
-            if failed:
-                self.dump()
-            self.stop_all()
-            if failed:
-                print(f"the test folder is kept: {self.dir}", file=sys.stderr)
-                if kind is None:
-                    sys.exit(1)
-            else:
-                shutil.rmtree(self.dir, ignore_errors=True)
-        return False
-
-    def stop_all(self):
-        # Politely first: a killed X server leaves its lock file and socket behind.
-        for label, process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
 
     def spawn(self, label, args, **kwargs):
         out = open(os.path.join(self.dir, f"{label}.log"), "wb")
@@ -316,16 +365,7 @@ class Session:
             "DBUS_SYSTEM_BUS_ADDRESS": self.bus_address or f"unix:path={self.dir}/no_system_bus",
             "DBUS_SESSION_BUS_ADDRESS": f"unix:path={self.dir}/no_session_bus",
         }
-        for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
-            if name in os.environ:
-                env[name] = os.environ[name]
-        # The system's libraries keep a few allocations of their own for the life of the
-        # process; the suppressions name them by the library function that made them, which
-        # the leak report finds only with the full unwinder (they lack frame pointers).
-        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
-        env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "fast_unwind_on_malloc=0"]))
-        env["LSAN_OPTIONS"] = ":".join(filter(None, [env.get("LSAN_OPTIONS"), f"suppressions={suppressions}",
-                                                     "print_suppressions=0"]))
+        add_sanitizer_options(env, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp"))
         env.update(extra)
         return env
 
@@ -334,10 +374,6 @@ class Session:
     def write_settings(self, text):
         with open(self.settings_path, "w", newline="") as f:
             f.write(text)
-
-    def settings(self):
-        with open(self.settings_path, newline="") as f:
-            return f.read()
 
     def start_bar(self, cwd="/", **extra_env):
         self.bar_stderr = os.path.join(self.dir, "vatro.log")
@@ -351,26 +387,8 @@ class Session:
         with open(self.bar_stderr, errors="replace") as f:
             return f.read()
 
-    def wait_exit(self, what="the program to end", timeout=TIMEOUT):
-        poll(what, lambda: self.bar.poll() is not None, timeout)
-        return self.bar.returncode
-
-    def check_clean_exit(self, code):
-        output = self.bar_log()
-        check(code == 0, f"vatro exited with status {code}; its output:\n{output}")
-        for bad in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
-            check(bad not in output, f"vatro reported {bad}:\n{output}")
-
-    def end_bar(self):
-        self.bar.send_signal(signal.SIGTERM)
-        self.check_clean_exit(self.wait_exit("the program to end after SIGTERM"))
-
     def dump(self):
-        for label, _ in self.processes:
-            path = os.path.join(self.dir, f"{label}.log")
-            if os.path.exists(path) and os.path.getsize(path):
-                with open(path, errors="replace") as f:
-                    print(f"--- {label} ---\n{f.read()[-4000:]}", file=sys.stderr)
+        self.dump_logs()
         if self.display and self.xvfb and self.xvfb.poll() is None:
             try:
                 print(f"--- windows ---\n{self.x('xwininfo', '-root', '-tree')}", file=sys.stderr)
@@ -378,8 +396,7 @@ class Session:
                 print(f"screenshot: {self.dir}/failure.png", file=sys.stderr)
             except TestFailure:
                 pass
-        if os.path.exists(self.settings_path):
-            print(f"--- Vatro.vt ---\n{self.settings()}", file=sys.stderr)
+        self.dump_settings()
 
     # --- the display ----------------------------------------------------------------------
 

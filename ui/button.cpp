@@ -31,11 +31,7 @@ void Button::paint(Painter& p) {
     Rect r = clientRect();
     p.fill(r, color());
     if (looksDefault()) {
-        p.bevel(r, Bevel::None);
-        p.line({r.x, r.y}, {r.right() - 1, r.y}, cl3DDkShadow);
-        p.line({r.x, r.bottom() - 1}, {r.right() - 1, r.bottom() - 1}, cl3DDkShadow);
-        p.line({r.x, r.y}, {r.x, r.bottom() - 1}, cl3DDkShadow);
-        p.line({r.right() - 1, r.y}, {r.right() - 1, r.bottom() - 1}, cl3DDkShadow);
+        p.outline(r, cl3DDkShadow);
         r = {r.x + 1, r.y + 1, r.width - 2, r.height - 2};
     }
     bool down = pressedLook();

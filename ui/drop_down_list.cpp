@@ -102,10 +102,7 @@ void DropDownList::paint(platform::Canvas& canvas, const Rect& damaged) {
     Painter p = app_.painter(canvas, damaged.intersected(all), scale_);
     if (p.nothingToPaint()) return;
     p.fill(all, clWindow);
-    p.line({0, 0}, {s.width - 1, 0}, clBlack);
-    p.line({0, 0}, {0, s.height - 1}, clBlack);
-    p.line({0, s.height - 1}, {s.width - 1, s.height - 1}, clBlack);
-    p.line({s.width - 1, 0}, {s.width - 1, s.height - 1}, clBlack);
+    p.outline(all, clBlack);
     int lineHeight = p.lineHeight(font_);
     for (int row = 0; row < rowCount(); ++row) {
         Rect r = rowRect(row);

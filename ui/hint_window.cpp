@@ -58,11 +58,9 @@ void HintWindow::tick(std::int64_t now) {
 void HintWindow::paint(platform::Canvas& canvas, const platform::Rect& damaged) {
     platform::Size size = window_ ? window_->clientSize() : platform::Size{};
     Painter p = app_.painter(canvas, damaged.intersected({0, 0, size.width, size.height}), scale_);
-    p.fill({0, 0, size.width, size.height}, clInfoBk);
-    p.line({0, 0}, {size.width - 1, 0}, clBlack);
-    p.line({0, 0}, {0, size.height - 1}, clBlack);
-    p.line({0, size.height - 1}, {size.width - 1, size.height - 1}, clBlack);
-    p.line({size.width - 1, 0}, {size.width - 1, size.height - 1}, clBlack);
+    const platform::Rect all{0, 0, size.width, size.height};
+    p.fill(all, clInfoBk);
+    p.outline(all, clBlack);
     p.text({p.scale()(4), p.scale()(2)}, text_, font_, clBlack);
 }
 

@@ -68,6 +68,14 @@ void Painter::image(const Rect& dest, const platform::Image& picture) {
     canvas_.image(dest.translated(origin_.x, origin_.y), picture);
 }
 
+void Painter::outline(const Rect& r, Color color) {
+    if (r.empty()) return;
+    line({r.x, r.y}, {r.right() - 1, r.y}, color);
+    line({r.x, r.y}, {r.x, r.bottom() - 1}, color);
+    line({r.x, r.bottom() - 1}, {r.right() - 1, r.bottom() - 1}, color);
+    line({r.right() - 1, r.y}, {r.right() - 1, r.bottom() - 1}, color);
+}
+
 void Painter::bevel(const Rect& r, Bevel kind) {
     if (kind == Bevel::None || r.empty()) return;
     Color light = kind == Bevel::Raised ? clBtnHighlight : clBtnShadow;

@@ -40,6 +40,8 @@ public:
     void text(platform::Point at, std::string_view text, const Font& font, Color color);
     // The picture scaled to `dest`: by repeating pixels, or smoothly (see above).
     void image(const platform::Rect& dest, const platform::Image& picture);
+    // A one-pixel rectangle along the inside of `area`, all in one colour.
+    void outline(const platform::Rect& area, Color color);
     // One-pixel bevel: light on top and left for raised, dark there for lowered.
     void bevel(const platform::Rect& area, Bevel kind);
     // The two-pixel frame of a push button, pressed or not.

@@ -1,7 +1,7 @@
 #include "ui/button.h"
 
 #include "ui/form.h"
-#include "ui/speed_button.h"
+#include "ui/glyph_caption.h"
 
 namespace vatro::ui {
 

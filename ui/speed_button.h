@@ -19,11 +19,4 @@ private:
     Glyph glyph_;
 };
 
-// A picture's size as "WxH" for descriptions, empty when there is none.
-std::string GlyphText(const Glyph& glyph);
-
-// Paints a picture and a caption side by side, centred together in `area`, as buttons do.
-void PaintGlyphAndCaption(Painter& p, const platform::Rect& area, const Glyph& glyph, std::string_view caption,
-                          const Font& font, bool enabled, int shift);
-
 }  // namespace vatro::ui

@@ -148,7 +148,7 @@ bool Application::inputAllowed(const Form& form) const {
 void Application::bringModalToFront() {
     if (modalStack_.empty()) return;
     Form* modal = modalStack_.back();
-    if (modal->formVisible() && modal->window()) modal->window()->bringToFront();
+    if (modal->showing() && modal->window()) modal->window()->bringToFront();
 }
 
 void Application::addTransientForm(Form& form) { transientForms_.push_back(&form); }

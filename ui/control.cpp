@@ -65,7 +65,7 @@ bool Control::canFocus() const {
 
 bool Control::hasFocus() const {
     Form* f = const_cast<Control*>(this)->form();
-    return f && f->focused() == this && f->formVisible();
+    return f && f->focused() == this && f->showing();
 }
 
 bool Control::showing() const {

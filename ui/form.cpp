@@ -93,7 +93,7 @@ Form::Form(Application& app, std::string name, const FormDescription& descriptio
     setBorderIcons(description.borderIcons);
     setColor(description.color);
     setClientSize(description.clientSize.width, description.clientSize.height);
-    setFormPosition(description.designedPosition.x, description.designedPosition.y);
+    moveForm(description.designedPosition.x, description.designedPosition.y);
     setFormPosition(description.position);
     BuildLayout(*this, description.rows);
     onCreate = Bound(*this, description.onCreate);
@@ -109,7 +109,7 @@ void Form::setFormStyle(FormStyle style) {
     if (window_) window_->setTopmost(style == FormStyle::fsStayOnTop);
 }
 
-void Form::setFormPosition(int left, int top) {
+void Form::moveForm(int left, int top) {
     outer_.x = left;
     outer_.y = top;
     if (window_) window_->setPosition({left, top});
@@ -136,7 +136,7 @@ void Form::changeScale(int dpi) {
 
 void Form::dpiChanged(int dpi, const Rect& suggestedOuter) {
     changeScale(dpi);
-    setFormPosition(suggestedOuter.x, suggestedOuter.y);
+    moveForm(suggestedOuter.x, suggestedOuter.y);
 }
 
 int Form::formWidth() const {
@@ -187,7 +187,7 @@ void Form::showForm() {
     window_->setTitle(caption());
     if (!shownBefore_ && position_ == FormPosition::poScreenCenter) {
         platform::Size screen = app_.platform().screenSize();
-        setFormPosition(std::max(0, (screen.width - formWidth()) / 2), std::max(0, (screen.height - formHeight()) / 2));
+        moveForm(std::max(0, (screen.width - formWidth()) / 2), std::max(0, (screen.height - formHeight()) / 2));
     }
     shownBefore_ = true;
     setVisible(true);

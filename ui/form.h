@@ -57,9 +57,10 @@ public:
     // Outer edges in screen pixels, as the window system sees them.
     int formLeft() const { return outer_.x; }
     int formTop() const { return outer_.y; }
-    void setFormLeft(int left) { setFormPosition(left, outer_.y); }
-    void setFormTop(int top) { setFormPosition(outer_.x, top); }
-    void setFormPosition(int left, int top);
+    void setFormLeft(int left) { moveForm(left, outer_.y); }
+    void setFormTop(int top) { moveForm(outer_.x, top); }
+    // Moves the outer top-left corner; setFormPosition chooses how the first showing places it.
+    void moveForm(int left, int top);
     int formWidth() const;
     int formHeight() const;
     // The client size in the layout's 96-DPI pixels, scaled to the display's density;
@@ -76,9 +77,8 @@ public:
     void changeScale(int dpi);
 
     // On screen now.
-    bool formVisible() const { return onScreen_; }
-    bool modal() const { return modal_; }
     bool showing() const override { return onScreen_; }
+    bool modal() const { return modal_; }
 
     void showForm();
     void hideForm();

@@ -210,7 +210,7 @@ void Screenshot(ScenarioRunner& r, const ScriptLine& line) {
         ui::Form* form = r.findForm(w[1]);
         if (!form) r.malformed(line, "unknown form " + w[1]);
         auto* window = form->window() ? r.platform().windowFor(*form) : nullptr;
-        if (!window || !form->formVisible()) r.malformed(line, w[1] + " is not on screen");
+        if (!window || !form->showing()) r.malformed(line, w[1] + " is not on screen");
         platform::Size s = window->clientSize();
         written = headless::WritePng(w[2], s.width, s.height, window->pixels());
     }
@@ -235,7 +235,7 @@ void ExpectPixel(ScenarioRunner& r, const ScriptLine& line) {
         ui::Form* form = r.findForm(w[1]);
         if (!form) r.malformed(line, "unknown form " + w[1]);
         auto* window = form->window() ? r.platform().windowFor(*form) : nullptr;
-        if (!window || !form->formVisible()) r.malformed(line, w[1] + " is not on screen");
+        if (!window || !form->showing()) r.malformed(line, w[1] + " is not on screen");
         size = window->clientSize();
         pixels = window->pixels();
     }

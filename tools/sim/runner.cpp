@@ -131,7 +131,7 @@ ui::Form* ScenarioRunner::findForm(const std::string& name) const { return app_ 
 ui::Form& ScenarioRunner::formOnScreen(const ScriptLine& line, const std::string& name) {
     ui::Form* form = findForm(name);
     if (!form) malformed(line, "unknown form " + name);
-    if (!form->formVisible() || !form->window()) malformed(line, name + " is not on screen");
+    if (!form->showing() || !form->window()) malformed(line, name + " is not on screen");
     if (platform_.windowFor(*form)->minimized()) malformed(line, name + " is minimised");
     return *form;
 }

@@ -6,26 +6,26 @@ namespace {
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kNewFileLineEnd = "\r\n";
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) {
+std::string_view Trimmed(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front())) {
         s.remove_prefix(1);
     }
-    while (!s.empty() && isBlank(s.back())) {
+    while (!s.empty() && IsBlank(s.back())) {
         s.remove_suffix(1);
     }
     return s;
 }
 
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool sameName(std::string_view a, std::string_view b) {
+bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i])) {
+        if (LowerAscii(a[i]) != LowerAscii(b[i])) {
             return false;
         }
     }
@@ -80,9 +80,9 @@ private:
     std::size_t pos_ = 0;
 };
 
-ParsedLine parse(std::string_view content) {
+ParsedLine ParseLine(std::string_view content) {
     ParsedLine parsed;
-    std::string_view rest = trimmed(content);
+    std::string_view rest = Trimmed(content);
     if (rest.empty()) {
         parsed.kind = LineKind::Blank;
     } else if (rest.front() == '[') {
@@ -90,14 +90,14 @@ ParsedLine parse(std::string_view content) {
         std::size_t close = rest.find(']');
         if (close != std::string_view::npos) {
             parsed.kind = LineKind::Header;
-            parsed.name = trimmed(rest.substr(1, close - 1));
+            parsed.name = Trimmed(rest.substr(1, close - 1));
         }
     } else if (rest.front() != ';' && rest.front() != '#') {
         std::size_t equals = rest.find('=');
         if (equals != std::string_view::npos) {
             parsed.kind = LineKind::Key;
-            parsed.name = trimmed(rest.substr(0, equals));
-            parsed.value = trimmed(rest.substr(equals + 1));
+            parsed.name = Trimmed(rest.substr(0, equals));
+            parsed.value = Trimmed(rest.substr(equals + 1));
         }
     }
     return parsed;
@@ -115,18 +115,18 @@ struct SectionSearch {
 
 // Scans only as far as needed: the end of the first matching section, or the matching
 // key when stopAtKey is set.
-SectionSearch search(std::string_view text, std::string_view section, std::string_view key,
+SectionSearch Search(std::string_view text, std::string_view section, std::string_view key,
                      bool stopAtKey) {
     SectionSearch found;
     LineReader reader(text);
     Line line;
     while (reader.next(line)) {
-        ParsedLine parsed = parse(text.substr(line.begin, line.end - line.begin));
+        ParsedLine parsed = ParseLine(text.substr(line.begin, line.end - line.begin));
         if (parsed.kind == LineKind::Header) {
             if (found.sectionFound) {
                 break;
             }
-            if (sameName(parsed.name, section)) {
+            if (SameName(parsed.name, section)) {
                 found.sectionFound = true;
                 found.lastNonBlank = line;
             }
@@ -138,7 +138,7 @@ SectionSearch search(std::string_view text, std::string_view section, std::strin
         if (parsed.kind != LineKind::Blank) {
             found.lastNonBlank = line;
         }
-        if (parsed.kind == LineKind::Key && !found.keyFound && sameName(parsed.name, key)) {
+        if (parsed.kind == LineKind::Key && !found.keyFound && SameName(parsed.name, key)) {
             found.keyFound = true;
             found.keyLine = line;
             found.keyName = parsed.name;
@@ -152,7 +152,7 @@ SectionSearch search(std::string_view text, std::string_view section, std::strin
 }
 
 // New lines follow the file's own convention, taken from its first line ending.
-std::string_view lineEndOf(std::string_view text) {
+std::string_view LineEndOf(std::string_view text) {
     std::size_t end = text.find_first_of("\r\n");
     if (end == std::string_view::npos) {
         return kNewFileLineEnd;
@@ -164,13 +164,13 @@ std::string_view lineEndOf(std::string_view text) {
                                                              : std::string_view("\r");
 }
 
-bool endsWithLineEnd(std::string_view text) {
+bool EndsWithLineEnd(std::string_view text) {
     return !text.empty() && (text.back() == '\r' || text.back() == '\n');
 }
 
 std::string lowered(std::string_view name) {
     std::string out(name);
-    for (char& c : out) c = lowerAscii(c);
+    for (char& c : out) c = LowerAscii(c);
     return out;
 }
 
@@ -189,7 +189,7 @@ Index::Index(std::string_view text) {
     Line line;
     std::map<std::string, std::string>* current = nullptr;
     while (reader.next(line)) {
-        ParsedLine parsed = parse(text.substr(line.begin, line.end - line.begin));
+        ParsedLine parsed = ParseLine(text.substr(line.begin, line.end - line.begin));
         if (parsed.kind == LineKind::Header) {
             // A section's later appearances are not looked at.
             auto [it, fresh] = values_.try_emplace(lowered(parsed.name));
@@ -208,18 +208,18 @@ std::optional<std::string> Index::find(std::string_view section, std::string_vie
     return k->second;
 }
 
-std::optional<std::string> findValue(std::string_view text, std::string_view section,
+std::optional<std::string> FindValue(std::string_view text, std::string_view section,
                                      std::string_view key) {
-    SectionSearch found = search(text, section, key, true);
+    SectionSearch found = Search(text, section, key, true);
     if (!found.keyFound) {
         return std::nullopt;
     }
     return unquoted(found.keyValue);
 }
 
-std::string withValue(std::string_view text, std::string_view section, std::string_view key,
+std::string WithValue(std::string_view text, std::string_view section, std::string_view key,
                       std::string_view value) {
-    SectionSearch found = search(text, section, key, false);
+    SectionSearch found = Search(text, section, key, false);
     std::string result;
     result.reserve(text.size() + section.size() + key.size() + value.size() + 8);
 
@@ -230,7 +230,7 @@ std::string withValue(std::string_view text, std::string_view section, std::stri
         return result;
     }
 
-    std::string_view lineEnd = lineEndOf(text);
+    std::string_view lineEnd = LineEndOf(text);
     if (found.sectionFound) {
         const Line& after = found.lastNonBlank;
         std::size_t at = after.next;
@@ -253,7 +253,7 @@ std::string withValue(std::string_view text, std::string_view section, std::stri
     std::string_view body = text.substr(0, kUtf8Bom.size()) == kUtf8Bom
                                 ? text.substr(kUtf8Bom.size())
                                 : text;
-    if (!body.empty() && !endsWithLineEnd(body)) {
+    if (!body.empty() && !EndsWithLineEnd(body)) {
         result.append(lineEnd);
     }
     result.append("[").append(section).append("]").append(lineEnd);

@@ -5,7 +5,7 @@
 namespace vatro {
 namespace {
 
-int digitValue(char c, int base) {
+int DigitValue(char c, int base) {
     int value = -1;
     if (c >= '0' && c <= '9') {
         value = c - '0';
@@ -19,13 +19,13 @@ int digitValue(char c, int base) {
 
 // Accumulates digits in 64 bits and gives up as soon as the value passes limit, so any
 // number of digits is safe.
-std::optional<std::uint64_t> parseDigits(std::string_view digits, int base, std::uint64_t limit) {
+std::optional<std::uint64_t> ParseDigits(std::string_view digits, int base, std::uint64_t limit) {
     if (digits.empty()) {
         return std::nullopt;
     }
     std::uint64_t value = 0;
     for (char c : digits) {
-        int digit = digitValue(c, base);
+        int digit = DigitValue(c, base);
         if (digit < 0) {
             return std::nullopt;
         }
@@ -39,7 +39,7 @@ std::optional<std::uint64_t> parseDigits(std::string_view digits, int base, std:
 
 }  // namespace
 
-std::optional<std::int32_t> parseSettingInt(std::string_view text) {
+std::optional<std::int32_t> ParseSettingInt(std::string_view text) {
     // A C-style hex prefix is accepted only as the very first characters, and only when
     // something follows it: a bare "0x" is not a number.
     std::string rewritten;
@@ -56,7 +56,7 @@ std::optional<std::int32_t> parseSettingInt(std::string_view text) {
     text.remove_prefix(start);
 
     if (text.front() == '$') {
-        auto bits = parseDigits(text.substr(1), 16, 0xFFFFFFFFu);
+        auto bits = ParseDigits(text.substr(1), 16, 0xFFFFFFFFu);
         if (!bits) {
             return std::nullopt;
         }
@@ -69,7 +69,7 @@ std::optional<std::int32_t> parseSettingInt(std::string_view text) {
         text.remove_prefix(1);
     }
     const std::uint64_t limit = negative ? 2147483648u : 2147483647u;
-    auto magnitude = parseDigits(text, 10, limit);
+    auto magnitude = ParseDigits(text, 10, limit);
     if (!magnitude) {
         return std::nullopt;
     }

@@ -11,6 +11,6 @@ namespace vatro {
 // decimal digits, or "$" (also written "0x") and up to 32 bits of hexadecimal digits,
 // which are taken as the bit pattern, so "$FFFFFFFF" is -1. nullopt when the text is
 // anything else or the number does not fit in 32 bits.
-std::optional<std::int32_t> parseSettingInt(std::string_view text);
+std::optional<std::int32_t> ParseSettingInt(std::string_view text);
 
 }  // namespace vatro

@@ -9,7 +9,7 @@
 namespace vatro {
 namespace {
 
-SettingsWriteObserver& writeObserver() {
+SettingsWriteObserver& WriteObserver() {
     static SettingsWriteObserver observer;
     return observer;
 }
@@ -20,8 +20,8 @@ std::string SettingsFileName(const std::string& executableDirectory) {
     return executableDirectory + "Vatro.vt";
 }
 
-void setSettingsWriteObserver(SettingsWriteObserver observer) {
-    writeObserver() = std::move(observer);
+void SetSettingsWriteObserver(SettingsWriteObserver observer) {
+    WriteObserver() = std::move(observer);
 }
 
 SettingsFile::SettingsFile(platform::FileStore& store, std::string path)
@@ -37,7 +37,7 @@ int SettingsFile::ReadIntSetting(std::string_view section, std::string_view key,
     if (!value) {
         return defaultValue;
     }
-    return parseSettingInt(*value).value_or(defaultValue);
+    return ParseSettingInt(*value).value_or(defaultValue);
 }
 
 bool SettingsFile::ReadFlagSetting(std::string_view section, std::string_view key,
@@ -56,14 +56,14 @@ void SettingsFile::WriteFlagSetting(std::string_view section, std::string_view k
 void SettingsFile::writeValue(std::string_view section, std::string_view key,
                               std::string_view value) {
     // A copy, so an observer that replaces itself does not destroy the running call.
-    if (SettingsWriteObserver observer = writeObserver()) {
+    if (SettingsWriteObserver observer = WriteObserver()) {
         observer(section, key, value);
     }
     const std::optional<std::string>& text = this->text();
     if (!text && store_.fileExists(path_)) {
         throw SettingsError("Unable to write to " + path_);
     }
-    std::string updated = ini::withValue(text.value_or(std::string()), section, key, value);
+    std::string updated = ini::WithValue(text.value_or(std::string()), section, key, value);
     if (!store_.replaceFile(path_, updated)) {
         throw SettingsError("Unable to write to " + path_);
     }

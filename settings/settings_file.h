@@ -61,6 +61,6 @@ private:
 // writes through it.
 using SettingsWriteObserver =
     std::function<void(std::string_view section, std::string_view key, std::string_view value)>;
-void setSettingsWriteObserver(SettingsWriteObserver observer);
+void SetSettingsWriteObserver(SettingsWriteObserver observer);
 
 }  // namespace vatro

@@ -18,8 +18,8 @@
 
 namespace {
 
-using vatro::ini::findValue;
-using vatro::ini::withValue;
+using vatro::ini::FindValue;
+using vatro::ini::WithValue;
 
 void require(bool condition, const char* property) {
     if (condition) return;
@@ -100,15 +100,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Reading anything at all is safe, and the index agrees with the search.
     const vatro::ini::Index index(text);
-    for (const auto& [s, k] : probes(text)) require(index.find(s, k) == findValue(text, s, k), "the index finds what the search finds");
+    for (const auto& [s, k] : probes(text)) require(index.find(s, k) == FindValue(text, s, k), "the index finds what the search finds");
     if (!plainName(section) || !plainName(key) || !integerText(value)) return 0;
 
-    const std::string written = withValue(text, section, key, value);
-    require(findValue(written, section, key) == std::string(value), "the key reads back as written");
+    const std::string written = WithValue(text, section, key, value);
+    require(FindValue(written, section, key) == std::string(value), "the key reads back as written");
 
     for (const auto& [s, k] : probes(text)) {
         if (lower(s) == lower(section) && lower(k) == lower(key)) continue;
-        require(findValue(written, s, k) == findValue(text, s, k), "every other key reads as before");
+        require(FindValue(written, s, k) == FindValue(text, s, k), "every other key reads as before");
     }
 
     // The change is one stretch: what it removed lies within one line, ending excluded.
@@ -122,6 +122,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(removed.find_first_of("\r\n") == std::string_view::npos,
             "every byte outside the rewritten line is kept in order");
 
-    require(withValue(written, section, key, value) == written, "writing the same value twice changes nothing");
+    require(WithValue(written, section, key, value) == written, "writing the same value twice changes nothing");
     return 0;
 }

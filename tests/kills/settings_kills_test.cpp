@@ -127,7 +127,7 @@ void expectWhole(const std::string& text, int kill) {
     SCOPED_TRACE("after kill " + std::to_string(kill));
     EXPECT_EQ(foreignLines(text), foreignLines(kInitial)) << text;
     auto allowed = [&](const Key& key, int index, std::optional<std::string> initial) {
-        auto value = ini::findValue(text, key.section, key.name);
+        auto value = ini::FindValue(text, key.section, key.name);
         if (!value) {
             EXPECT_FALSE(initial.has_value()) << key.section << " " << key.name << " vanished\n" << text;
             return;
@@ -136,9 +136,9 @@ void expectWhole(const std::string& text, int kill) {
         EXPECT_TRUE(known) << key.section << " " << key.name << " = " << *value << "\n" << text;
     };
     int index = 0;
-    for (const Key& key : kSave) allowed(key, index++, ini::findValue(kInitial, key.section, key.name));
+    for (const Key& key : kSave) allowed(key, index++, ini::FindValue(kInitial, key.section, key.name));
     index = 100;
-    for (const Key& key : kExit) allowed(key, index++, ini::findValue(kInitial, key.section, key.name));
+    for (const Key& key : kExit) allowed(key, index++, ini::FindValue(kInitial, key.section, key.name));
 }
 
 TEST(SettingsKills, TheFileIsWholeAfterEveryKillAndNoTemporaryStays) {

@@ -54,7 +54,7 @@ TEST(IniFindValue, FollowsPrivateProfileRules) {
         {"NUL inside a name", "[A]\nk\0=1\nk=2\n"s, "A", "k", "2"},
     };
     for (const LookupCase& c : cases) {
-        EXPECT_EQ(findValue(c.text, c.section, c.key), c.expected) << c.name;
+        EXPECT_EQ(FindValue(c.text, c.section, c.key), c.expected) << c.name;
     }
 }
 
@@ -63,15 +63,15 @@ TEST(IniFindValue, SurvivesHugeAndHostileText) {
     text += "\n\r\r\n\0\0\0=\xff"s;
     text += std::string(1'000'000, '=');
     text += "\n[A]\nk=9";
-    EXPECT_EQ(findValue(text, "A", "k"), "9");
-    EXPECT_EQ(withValue(text, "A", "k", "1"), text.substr(0, text.size() - 1) + "1");
+    EXPECT_EQ(FindValue(text, "A", "k"), "9");
+    EXPECT_EQ(WithValue(text, "A", "k", "1"), text.substr(0, text.size() - 1) + "1");
 
     std::string lines;
     for (int i = 0; i < 200'000; ++i) {
         lines += "[S]\nk=1\n";
     }
-    EXPECT_EQ(findValue(lines, "s", "K"), "1");
-    EXPECT_EQ(findValue(lines, "S", "j"), std::nullopt);
+    EXPECT_EQ(FindValue(lines, "s", "K"), "1");
+    EXPECT_EQ(FindValue(lines, "S", "j"), std::nullopt);
 }
 
 struct WriteCase {
@@ -125,7 +125,7 @@ TEST(IniWithValue, ChangesOneLineAndKeepsEveryOtherByte) {
          "\0\xff\r\n[A]\0\r\nk=1\r\n\xfe\0"s},
     };
     for (const WriteCase& c : cases) {
-        EXPECT_EQ(withValue(c.text, c.section, c.key, c.value), c.expected) << c.name;
+        EXPECT_EQ(WithValue(c.text, c.section, c.key, c.value), c.expected) << c.name;
     }
 }
 
@@ -144,14 +144,14 @@ TEST(IniWithValue, WrittenValueReadsBackAndOtherKeysStay) {
     };
     for (const std::string& text : texts) {
         for (const auto& [section, key] : names) {
-            std::string written = withValue(text, section, key, "-42");
-            EXPECT_EQ(findValue(written, section, key), "-42") << text << " " << section << key;
+            std::string written = WithValue(text, section, key, "-42");
+            EXPECT_EQ(FindValue(written, section, key), "-42") << text << " " << section << key;
             for (const auto& [otherSection, otherKey] : names) {
                 if (otherSection == section && otherKey == key) {
                     continue;
                 }
-                EXPECT_EQ(findValue(written, otherSection, otherKey),
-                          findValue(text, otherSection, otherKey))
+                EXPECT_EQ(FindValue(written, otherSection, otherKey),
+                          FindValue(text, otherSection, otherKey))
                     << text << " " << section << key << " changed " << otherSection << otherKey;
             }
         }

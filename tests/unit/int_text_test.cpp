@@ -70,7 +70,7 @@ TEST(ParseSettingInt, AcceptsExactlyTheStoredIntegerSyntax) {
         {" 0x1F", std::nullopt},
     };
     for (const IntCase& c : cases) {
-        EXPECT_EQ(parseSettingInt(c.text), c.expected) << "text \"" << c.text << "\"";
+        EXPECT_EQ(ParseSettingInt(c.text), c.expected) << "text \"" << c.text << "\"";
     }
 }
 

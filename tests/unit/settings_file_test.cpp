@@ -50,7 +50,7 @@ const std::string kPath = "/opt/vatro/Vatro.vt";
 
 class SettingsFileTest : public ::testing::Test {
 protected:
-    void TearDown() override { setSettingsWriteObserver({}); }
+    void TearDown() override { SetSettingsWriteObserver({}); }
 
     MemoryFileStore store;
     SettingsFile file{store, kPath};
@@ -206,7 +206,7 @@ TEST_F(SettingsFileTest, FileThatCannotBeReadIsNeverOverwritten) {
 
 TEST_F(SettingsFileTest, ObserverSeesEveryWriteAttemptAsSpelled) {
     std::vector<std::tuple<std::string, std::string, std::string>> seen;
-    setSettingsWriteObserver([&](std::string_view section, std::string_view key,
+    SetSettingsWriteObserver([&](std::string_view section, std::string_view key,
                                  std::string_view value) {
         seen.emplace_back(section, key, value);
     });
@@ -219,7 +219,7 @@ TEST_F(SettingsFileTest, ObserverSeesEveryWriteAttemptAsSpelled) {
         {"Lomake", "top", "-5"}, {"Options", "OnT", "0"}, {"Lomake", "Tst", "101"}};
     EXPECT_EQ(seen, expected);
 
-    setSettingsWriteObserver({});
+    SetSettingsWriteObserver({});
     store.refuseWrites = false;
     file.WriteIntSetting("Lomake", "Tst", 101);
     EXPECT_EQ(seen.size(), 3u);

@@ -150,7 +150,7 @@ void runCase(const Case& c, const std::wstring& folder) {
     std::string original = freshFile(folder);
     store(original, c.text);
     for (const Key& k : c.keys) {
-        auto ours = vatro::ini::findValue(c.text, k.section, k.key);
+        auto ours = vatro::ini::FindValue(c.text, k.section, k.key);
         auto real = realRead(original, k.section, k.key);
         if (ours != real)
             std::printf("NOTE [%s] %s/%s: ours %s, the profile functions %s\n", c.name, k.section, k.key,
@@ -159,7 +159,7 @@ void runCase(const Case& c, const std::wstring& folder) {
     for (const Write& w : c.writes) {
         std::string label = std::string(w.section) + "/" + w.key + "=" + w.value;
         // Ours writes, the profile functions read.
-        std::string ourText = vatro::ini::withValue(c.text, w.section, w.key, w.value);
+        std::string ourText = vatro::ini::WithValue(c.text, w.section, w.key, w.value);
         std::string ourFile = freshFile(folder);
         store(ourFile, ourText);
         auto back = realRead(ourFile, w.section, w.key);
@@ -178,14 +178,14 @@ void runCase(const Case& c, const std::wstring& folder) {
         WritePrivateProfileStringA(w.section, w.key, w.value, realFile.c_str());
         WritePrivateProfileStringA(nullptr, nullptr, nullptr, realFile.c_str());  // flushes Wine's cache
         std::string realText = load(realFile);
-        auto ours = vatro::ini::findValue(realText, w.section, w.key);
+        auto ours = vatro::ini::FindValue(realText, w.section, w.key);
         expect(ours == std::string(w.value), c,
                "WritePrivateProfileStringA of " + label + " reads as " + shown(ours) + " through ours in \"" +
                    escaped(realText) + "\"");
         for (const Key& k : c.keys) {
             if (sameKey(k, w)) continue;
-            auto before = vatro::ini::findValue(c.text, k.section, k.key);
-            auto after = vatro::ini::findValue(realText, k.section, k.key);
+            auto before = vatro::ini::FindValue(c.text, k.section, k.key);
+            auto after = vatro::ini::FindValue(realText, k.section, k.key);
             expect(before == after, c,
                    "WritePrivateProfileStringA of " + label + " changed " + k.section + "/" + k.key + " from " +
                        shown(before) + " to " + shown(after) + " for ours");

@@ -42,7 +42,7 @@ void ExpectFile(ScenarioRunner& r, const ScriptLine& line) {
     if (w.size() == 3 && w[2] == "absent")
         return r.expectEqual(line, "settings file", "absent", text ? "present" : "absent");
     if (w.size() != 5) r.malformed(line, "expect file SECTION KEY VALUE|absent");
-    std::optional<std::string> value = text ? ini::findValue(*text, w[2], w[3]) : std::nullopt;
+    std::optional<std::string> value = text ? ini::FindValue(*text, w[2], w[3]) : std::nullopt;
     std::string what = "file [" + w[2] + "] " + w[3];
     if (w[4] == "absent") r.expectEqual(line, what, "absent", value ? *value : "absent");
     else r.expectEqual(line, what, w[4], value ? *value : "(absent)");

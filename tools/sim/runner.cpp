@@ -31,7 +31,7 @@ ScenarioRunner::ScenarioRunner(std::string fileName, std::vector<ScriptLine> lin
     : fileName_(std::move(fileName)), lines_(std::move(lines)) {}
 
 ScenarioRunner::~ScenarioRunner() {
-    setSettingsWriteObserver({});
+    SetSettingsWriteObserver({});
     platform_.onIdle = nullptr;
     app_.reset();
 }
@@ -81,7 +81,7 @@ void ScenarioRunner::startProgram() {
     running_ = true;
     app_ = std::make_unique<ui::Application>(platform_);
     app_->onErrorReport = [this](const std::string& text) { platform_.record({"error", text}); };
-    setSettingsWriteObserver([this](std::string_view section, std::string_view key, std::string_view value) {
+    SetSettingsWriteObserver([this](std::string_view section, std::string_view key, std::string_view value) {
         platform_.record({"write", std::string(section), std::string(key), std::string(value)});
     });
     platform_.onIdle = [this] { executeUntilYield(); };

@@ -25,7 +25,7 @@ Control& Create(Form& form, Control& parent, const LayoutRow& row) {
     std::string text(options.text);
     // Button pictures are small and split at once; a picture control fetches its own when painted.
     auto picture = [&]() -> const platform::Image* { return options.picture ? &options.picture() : nullptr; };
-    auto has = [&](Style s) { return (options.style & s) != 0; };
+    auto has = [&](unsigned flag) { return (options.style & flag) != 0; };
     switch (row.kind) {
         case Kind::Panel:
             return parent.add<Panel>(name, row.bounds, has(kLowered) ? Bevel::Lowered : Bevel::Raised,

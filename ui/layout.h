@@ -16,24 +16,22 @@ namespace vatro::ui {
 enum class Kind { Panel, Label, Picture, SpeedButton, Button, Gauge, CheckBox, RadioButton, SpinEdit, DriveSelector };
 
 // Style flags of a row; combine with |.
-enum Style : unsigned {
-    kPlain = 0,
-    kBold = 1u << 0,
-    kTransparent = 1u << 1,
-    kAutoSize = 1u << 2,      // labels: sized to the text (otherwise fixed, cutting the text off)
-    kWordWrap = 1u << 3,
-    kHidden = 1u << 4,
-    kDisabled = 1u << 5,
-    kChecked = 1u << 6,
-    kStretch = 1u << 7,       // pictures: scaled to the control
-    kCentered = 1u << 8,      // labels: text centred
-    kShowHint = 1u << 9,
-    kLowered = 1u << 10,      // panels: lowered outer bevel instead of raised
-    kInnerRaised = 1u << 11,  // panels: a raised inner bevel as well
-    kDefault = 1u << 12,      // buttons: the form's default button
-    kOpaque = 1u << 13,       // pictures: paint the background
-    kCancel = 1u << 14,       // buttons, flat ones too: Escape presses it
-};
+inline constexpr unsigned kPlain = 0;
+inline constexpr unsigned kBold = 1u << 0;
+inline constexpr unsigned kTransparent = 1u << 1;
+inline constexpr unsigned kAutoSize = 1u << 2;      // labels: sized to the text (otherwise fixed, cutting the text off)
+inline constexpr unsigned kWordWrap = 1u << 3;
+inline constexpr unsigned kHidden = 1u << 4;
+inline constexpr unsigned kDisabled = 1u << 5;
+inline constexpr unsigned kChecked = 1u << 6;
+inline constexpr unsigned kStretch = 1u << 7;       // pictures: scaled to the control
+inline constexpr unsigned kCentered = 1u << 8;      // labels: text centred
+inline constexpr unsigned kShowHint = 1u << 9;
+inline constexpr unsigned kLowered = 1u << 10;      // panels: lowered outer bevel instead of raised
+inline constexpr unsigned kInnerRaised = 1u << 11;  // panels: a raised inner bevel as well
+inline constexpr unsigned kDefault = 1u << 12;      // buttons: the form's default button
+inline constexpr unsigned kOpaque = 1u << 13;       // pictures: paint the background
+inline constexpr unsigned kCancel = 1u << 14;       // buttons, flat ones too: Escape presses it
 
 // A handler of the form that the description builds: one of its class's member functions,
 // named in the table as On<&TForm::ButtonClick>.

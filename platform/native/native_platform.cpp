@@ -8,7 +8,7 @@ namespace vatro::platform {
 
 std::unique_ptr<Platform> createNativePlatform() {
     if (auto wayland = createWaylandPlatform()) return wayland;
-    return createX11Platform();
+    return CreateX11Platform();
 }
 
 }  // namespace vatro::platform

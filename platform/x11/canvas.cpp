@@ -11,7 +11,7 @@
 namespace vatro::platform::x11 {
 namespace {
 
-XftColor xftColor(const X11Platform& platform, Rgb color) {
+XftColor ToXftColor(const X11Platform& platform, Rgb color) {
     XftColor c{};
     c.pixel = platform.pixel(color);
     c.color.red = static_cast<unsigned short>(red(color) * 257);
@@ -22,7 +22,7 @@ XftColor xftColor(const X11Platform& platform, Rgb color) {
 }
 
 // Alpha 0 is transparent and anything else opaque, as the pictures are given.
-std::uint32_t premultiplied(std::uint32_t argb) { return (argb >> 24) == 0 ? 0 : (argb | 0xff000000u); }
+std::uint32_t Premultiplied(std::uint32_t argb) { return (argb >> 24) == 0 ? 0 : (argb | 0xff000000u); }
 
 }  // namespace
 
@@ -80,7 +80,7 @@ void X11Canvas::line(Point from, Point to, Rgb color) {
 void X11Canvas::text(Point at, std::string_view utf8, const FontSpec& font, Rgb color) {
     if (utf8.empty() || clip_.empty()) return;
     XftFont* f = platform_.font(font);
-    XftColor c = xftColor(platform_, color);
+    XftColor c = ToXftColor(platform_, color);
     XftDrawStringUtf8(draw_, &c, f, at.x, at.y + f->ascent, reinterpret_cast<const FcChar8*>(utf8.data()),
                       static_cast<int>(utf8.size()));
 }
@@ -98,7 +98,7 @@ Picture X11Platform::imagePicture(const Image& picture, Size dest) {
     // meets its upload again at the next paint, wherever the buffer then stands.
     std::uint64_t hash = 1469598103934665603ull;
     for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) hash = (hash ^ premultiplied(picture.at(x, y))) * 1099511628211ull;
+        for (int x = 0; x < picture.width; ++x) hash = (hash ^ Premultiplied(picture.at(x, y))) * 1099511628211ull;
     ImageKey key{hash, picture.width, picture.height, dest.width, dest.height};
     if (auto it = images_.find(key); it != images_.end()) return it->second.picture;
 
@@ -106,7 +106,7 @@ Picture X11Platform::imagePicture(const Image& picture, Size dest) {
     for (int y = 0; y < dest.height; ++y) {
         int sy = y * picture.height / dest.height;
         for (int x = 0; x < dest.width; ++x)
-            scaled[static_cast<size_t>(y * dest.width + x)] = premultiplied(picture.at(x * picture.width / dest.width, sy));
+            scaled[static_cast<size_t>(y * dest.width + x)] = Premultiplied(picture.at(x * picture.width / dest.width, sy));
     }
     Pixmap pixmap = XCreatePixmap(display_, root_, static_cast<unsigned>(dest.width), static_cast<unsigned>(dest.height), 32);
     GC gc = XCreateGC(display_, pixmap, 0, nullptr);

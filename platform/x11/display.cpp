@@ -15,7 +15,7 @@ namespace vatro::platform::x11 {
 namespace {
 
 // UTF-8 to Latin-1; what Latin-1 cannot hold, and malformed bytes, become '?'.
-std::string latin1Text(std::string_view utf8) {
+std::string Latin1Text(std::string_view utf8) {
     std::string out;
     for (size_t i = 0; i < utf8.size();) {
         auto c = static_cast<unsigned char>(utf8[i]);
@@ -35,7 +35,7 @@ std::string latin1Text(std::string_view utf8) {
     return out;
 }
 
-const char* const atomNames[AtomCount] = {
+const char* const atomNames[static_cast<int>(AtomId::Count)] = {
     "WM_PROTOCOLS",
     "WM_DELETE_WINDOW",
     "WM_CLIENT_LEADER",
@@ -71,27 +71,27 @@ X11Platform* current = nullptr;
 
 // Protocol errors are races with the window manager (a window gone, focus refused); the
 // default handler would end the program for them.
-int ignoreProtocolError(Display*, XErrorEvent*) { return 0; }
+int IgnoreProtocolError(Display*, XErrorEvent*) { return 0; }
 
 // The connection is gone (the X server ended, the user logged out). Xlib must not exit:
 // the program still has to end normally and save its settings.
-int connectionError(Display*) {
+int ConnectionError(Display*) {
     if (current) current->connectionLost();
     return 0;
 }
-void connectionErrorExit(Display*, void*) {
+void ConnectionErrorExit(Display*, void*) {
     if (current) current->connectionLost();
 }
 
-int maskShift(unsigned long mask) { return mask ? std::countr_zero(mask) : 0; }
+int MaskShift(unsigned long mask) { return mask ? std::countr_zero(mask) : 0; }
 
 }  // namespace
 
 X11Platform::X11Platform(Display* display) : display_(display) {
     current = this;
-    XSetErrorHandler(ignoreProtocolError);
-    XSetIOErrorHandler(connectionError);
-    XSetIOErrorExitHandler(display_, connectionErrorExit, nullptr);
+    XSetErrorHandler(IgnoreProtocolError);
+    XSetIOErrorHandler(ConnectionError);
+    XSetIOErrorExitHandler(display_, ConnectionErrorExit, nullptr);
 
     screen_ = DefaultScreen(display_);
     root_ = RootWindow(display_, screen_);
@@ -102,11 +102,11 @@ X11Platform::X11Platform(Display* display) : display_(display) {
     redMask_ = visual_->red_mask;
     greenMask_ = visual_->green_mask;
     blueMask_ = visual_->blue_mask;
-    redShift_ = maskShift(redMask_);
-    greenShift_ = maskShift(greenMask_);
-    blueShift_ = maskShift(blueMask_);
+    redShift_ = MaskShift(redMask_);
+    greenShift_ = MaskShift(greenMask_);
+    blueShift_ = MaskShift(blueMask_);
 
-    XInternAtoms(display_, const_cast<char**>(atomNames), AtomCount, False, atoms_);
+    XInternAtoms(display_, const_cast<char**>(atomNames), static_cast<int>(AtomId::Count), False, atoms_);
     // Without exposure events every copy to a window would answer with a NoExpose and wake us.
     XGCValues values{};
     values.graphics_exposures = False;
@@ -218,11 +218,11 @@ std::vector<long> X11Platform::cardinals(::Window window, Atom property, Atom ty
 
 bool X11Platform::wmSupports(Atom feature) {
     // Asked only when a feature is about to be used: a window manager may start after us.
-    auto check = cardinals(root_, atoms_[AtomNetSupportingWmCheck], XA_WINDOW);
+    auto check = cardinals(root_, atom(AtomId::NetSupportingWmCheck), XA_WINDOW);
     if (check.empty()) return false;
-    auto own = cardinals(static_cast<::Window>(check[0]), atoms_[AtomNetSupportingWmCheck], XA_WINDOW);
+    auto own = cardinals(static_cast<::Window>(check[0]), atom(AtomId::NetSupportingWmCheck), XA_WINDOW);
     if (own.empty() || own[0] != check[0]) return false;
-    for (long atom : cardinals(root_, atoms_[AtomNetSupported], XA_ATOM))
+    for (long atom : cardinals(root_, atom(AtomId::NetSupported), XA_ATOM))
         if (static_cast<Atom>(atom) == feature) return true;
     return false;
 }
@@ -231,12 +231,12 @@ void X11Platform::setTitleProperties(::Window window, const std::string& title) 
     // The ICCCM names are written as Latin-1 STRINGs by hand: Xlib's own conversion would
     // load its whole locale machinery (a few hundred kilobytes) for a handful of titles.
     // Window managers read the exact text from the EWMH names.
-    std::string latin1 = latin1Text(title);
+    std::string latin1 = Latin1Text(title);
     for (Atom name : {static_cast<Atom>(XA_WM_NAME), static_cast<Atom>(XA_WM_ICON_NAME)})
         XChangeProperty(display_, window, name, XA_STRING, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(latin1.data()), static_cast<int>(latin1.size()));
-    for (AtomId name : {AtomNetWmName, AtomNetWmIconName})
-        XChangeProperty(display_, window, atoms_[name], atoms_[AtomUtf8String], 8, PropModeReplace,
+    for (AtomId name : {AtomId::NetWmName, AtomId::NetWmIconName})
+        XChangeProperty(display_, window, atom(name), atom(AtomId::Utf8String), 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
 }
 
@@ -248,10 +248,10 @@ void X11Platform::setIdentity(::Window window) {
         XChangeProperty(display_, window, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(hostName_.data()), static_cast<int>(hostName_.size()));
     long pid = getpid();
-    XChangeProperty(display_, window, atoms_[AtomNetWmPid], XA_CARDINAL, 32, PropModeReplace,
+    XChangeProperty(display_, window, atom(AtomId::NetWmPid), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&pid), 1);
     long leader = static_cast<long>(leader_);
-    XChangeProperty(display_, window, atoms_[AtomWmClientLeader], XA_WINDOW, 32, PropModeReplace,
+    XChangeProperty(display_, window, atom(AtomId::WmClientLeader), XA_WINDOW, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&leader), 1);
 }
 
@@ -336,7 +336,7 @@ unsigned long X11Platform::pixel(Rgb color) const {
 
 namespace vatro::platform {
 
-std::unique_ptr<Platform> createX11Platform() {
+std::unique_ptr<Platform> CreateX11Platform() {
     const char* name = XDisplayName(nullptr);
     Display* display = XOpenDisplay(nullptr);
     if (!display)

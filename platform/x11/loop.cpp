@@ -13,17 +13,17 @@
 namespace vatro::platform::x11 {
 namespace {
 
-constexpr long netWmMoveresizeMove = 8;
+constexpr long kNetWmMoveresizeMove = 8;
 
-int buttonIndex(unsigned button) {
+int ButtonIndex(unsigned button) {
     if (button == Button1) return 0;
     if (button == Button3) return 1;
     return -1;
 }
 
-MouseButton mouseButton(int index) { return index == 0 ? MouseButton::Left : MouseButton::Right; }
+MouseButton MouseButtonOf(int index) { return index == 0 ? MouseButton::Left : MouseButton::Right; }
 
-std::optional<Key> keyOf(KeySym sym, unsigned state) {
+std::optional<Key> KeyOf(KeySym sym, unsigned state) {
     if (state & (ControlMask | Mod1Mask)) return std::nullopt;
     switch (sym) {
         case XK_Up: case XK_KP_Up: return Key::Up;
@@ -39,7 +39,7 @@ std::optional<Key> keyOf(KeySym sym, unsigned state) {
     }
 }
 
-bool inside(const X11Window& window, Point p) {
+bool Inside(const X11Window& window, Point p) {
     return Rect{0, 0, window.clientSize().width, window.clientSize().height}.contains(p);
 }
 
@@ -182,13 +182,13 @@ void X11Platform::dispatch(XEvent& event) {
             pointerEvent(w, event);
             break;
         case KeyPress:
-            if (auto key = keyOf(XLookupKeysym(&event.xkey, 0), event.xkey.state)) w.events_.key(*key);
+            if (auto key = KeyOf(XLookupKeysym(&event.xkey, 0), event.xkey.state)) w.events_.key(*key);
             break;
         case ClientMessage:
-            if (event.xclient.message_type != atoms_[AtomWmProtocols]) break;
-            if (static_cast<Atom>(event.xclient.data.l[0]) == atoms_[AtomWmDeleteWindow] && w.options_.closeBox)
+            if (event.xclient.message_type != atom(AtomId::WmProtocols)) break;
+            if (static_cast<Atom>(event.xclient.data.l[0]) == atom(AtomId::WmDeleteWindow) && w.options_.closeBox)
                 w.events_.closeRequested();
-            else if (static_cast<Atom>(event.xclient.data.l[0]) == atoms_[AtomWmTakeFocus] && w.mapped_)
+            else if (static_cast<Atom>(event.xclient.data.l[0]) == atom(AtomId::WmTakeFocus) && w.mapped_)
                 XSetInputFocus(display_, w.xid_, RevertToParent, static_cast<Time>(event.xclient.data.l[1]));
             break;
         case ReparentNotify:
@@ -241,17 +241,17 @@ void X11Platform::dispatch(XEvent& event) {
             focusLeft_ = true;
             break;
         case PropertyNotify:
-            if (event.xproperty.atom == atoms_[AtomNetFrameExtents]) {
+            if (event.xproperty.atom == atom(AtomId::NetFrameExtents)) {
                 w.readFrameExtents();
                 if (w.mapped_) w.clientMovedTo(w.clientRoot_);
-            } else if ((event.xproperty.atom == atoms_[AtomWmState] || event.xproperty.atom == atoms_[AtomNetWmState]) &&
+            } else if ((event.xproperty.atom == atom(AtomId::WmState) || event.xproperty.atom == atom(AtomId::NetWmState)) &&
                        w.visible_ && event.xproperty.state == PropertyNewValue) {
                 // The manager tells iconified windows by the ICCCM state, and newer ones also
                 // by the EWMH hidden state; a restore is when neither says so any longer.
-                auto icccm = cardinals(w.xid_, atoms_[AtomWmState], atoms_[AtomWmState]);
+                auto icccm = cardinals(w.xid_, atom(AtomId::WmState), atom(AtomId::WmState));
                 bool hidden = !icccm.empty() && icccm[0] == IconicState;
-                for (long state : cardinals(w.xid_, atoms_[AtomNetWmState], XA_ATOM))
-                    if (static_cast<Atom>(state) == atoms_[AtomNetWmStateHidden]) hidden = true;
+                for (long state : cardinals(w.xid_, atom(AtomId::NetWmState), XA_ATOM))
+                    if (static_cast<Atom>(state) == atom(AtomId::NetWmStateHidden)) hidden = true;
                 if (hidden && !w.iconic_) {
                     w.iconic_ = true;
                     w.offerToTaskbar(true);
@@ -270,10 +270,10 @@ void X11Platform::dispatch(XEvent& event) {
 void X11Platform::pointerEvent(X11Window& w, XEvent& event) {
     switch (event.type) {
         case ButtonPress: {
-            int b = buttonIndex(event.xbutton.button);
+            int b = ButtonIndex(event.xbutton.button);
             if (b < 0) return;
             Point p{event.xbutton.x, event.xbutton.y};
-            if (grab_ == w.xid_ && !inside(w, p)) {
+            if (grab_ == w.xid_ && !Inside(w, p)) {
                 // Its release belongs to no window either.
                 pressOwner_[b] = 0;
                 w.events_.closeRequested();
@@ -281,7 +281,7 @@ void X11Platform::pointerEvent(X11Window& w, XEvent& event) {
             }
             pressOwner_[b] = w.xid_;
             lastPressRoot_ = {event.xbutton.x_root, event.xbutton.y_root};
-            w.events_.mouseDown(p, mouseButton(b), eventTime(event.xbutton.time));
+            w.events_.mouseDown(p, MouseButtonOf(b), eventTime(event.xbutton.time));
             return;
         }
         case ButtonRelease:
@@ -309,7 +309,7 @@ void X11Platform::pointerEvent(X11Window& w, XEvent& event) {
                 finishWmMove(w, p);
                 return;
             }
-            if (grab_ == w.xid_ && !inside(w, p)) {
+            if (grab_ == w.xid_ && !Inside(w, p)) {
                 if (w.pointerInside_) {
                     w.pointerInside_ = false;
                     w.events_.mouseLeave();
@@ -335,7 +335,7 @@ void X11Platform::pointerEvent(X11Window& w, XEvent& event) {
 }
 
 void X11Platform::deliverRelease(XEvent& event) {
-    int b = buttonIndex(event.xbutton.button);
+    int b = ButtonIndex(event.xbutton.button);
     if (b < 0) return;
     if (b == 0 && move_.window) {
         move_ = {};
@@ -355,7 +355,7 @@ void X11Platform::deliverRelease(XEvent& event) {
         XTranslateCoordinates(display_, root_, target->xid_, event.xbutton.x_root, event.xbutton.y_root, &p.x, &p.y,
                               &child);
     }
-    target->events_.mouseUp(p, mouseButton(b));
+    target->events_.mouseUp(p, MouseButtonOf(b));
 }
 
 void X11Platform::finishWmMove(X11Window& window, Point client) {
@@ -396,17 +396,17 @@ void X11Platform::startMove(X11Window& window, Point client) {
     Point root = lastPressRoot_;
     if (pressOwner_[0] != window.xid_)
         root = {window.clientRoot_.x + client.x, window.clientRoot_.y + client.y};
-    if (wmSupports(atoms_[AtomNetWmMoveresize])) {
+    if (wmSupports(atom(AtomId::NetWmMoveresize))) {
         // The manager can only take the pointer once our implicit grab is released.
         XUngrabPointer(display_, CurrentTime);
         XEvent message{};
         message.xclient.type = ClientMessage;
         message.xclient.window = window.xid_;
-        message.xclient.message_type = atoms_[AtomNetWmMoveresize];
+        message.xclient.message_type = atom(AtomId::NetWmMoveresize);
         message.xclient.format = 32;
         message.xclient.data.l[0] = root.x;
         message.xclient.data.l[1] = root.y;
-        message.xclient.data.l[2] = netWmMoveresizeMove;
+        message.xclient.data.l[2] = kNetWmMoveresizeMove;
         message.xclient.data.l[3] = Button1;
         message.xclient.data.l[4] = 1;  // a normal application
         XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &message);

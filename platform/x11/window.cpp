@@ -10,12 +10,12 @@ namespace vatro::platform::x11 {
 namespace {
 
 // The Motif hints that every window manager still reads for decorations and functions.
-constexpr unsigned long mwmHintsFunctions = 1, mwmHintsDecorations = 2;
-constexpr unsigned long mwmFuncMove = 4, mwmFuncMinimize = 8, mwmFuncMaximize = 16, mwmFuncClose = 32;
-constexpr unsigned long mwmDecorBorder = 2, mwmDecorTitle = 8, mwmDecorMenu = 16, mwmDecorMinimize = 32,
-                        mwmDecorMaximize = 64;
+constexpr unsigned long kMwmHintsFunctions = 1, kMwmHintsDecorations = 2;
+constexpr unsigned long kMwmFuncMove = 4, kMwmFuncMinimize = 8, kMwmFuncMaximize = 16, kMwmFuncClose = 32;
+constexpr unsigned long kMwmDecorBorder = 2, kMwmDecorTitle = 8, kMwmDecorMenu = 16, kMwmDecorMinimize = 32,
+                        kMwmDecorMaximize = 64;
 
-constexpr long netWmStateRemove = 0, netWmStateAdd = 1;
+constexpr long kNetWmStateRemove = 0, kNetWmStateAdd = 1;
 
 }  // namespace
 
@@ -65,45 +65,45 @@ void X11Window::create() {
 
     long type = 0;
     switch (options_.kind) {
-        case WindowKind::Borderless: type = static_cast<long>(platform_.atom(AtomNetWmWindowTypeNormal)); break;
-        case WindowKind::ToolWindow: type = static_cast<long>(platform_.atom(AtomNetWmWindowTypeUtility)); break;
-        case WindowKind::Dialog: type = static_cast<long>(platform_.atom(AtomNetWmWindowTypeDialog)); break;
+        case WindowKind::Borderless: type = static_cast<long>(platform_.atom(AtomId::NetWmWindowTypeNormal)); break;
+        case WindowKind::ToolWindow: type = static_cast<long>(platform_.atom(AtomId::NetWmWindowTypeUtility)); break;
+        case WindowKind::Dialog: type = static_cast<long>(platform_.atom(AtomId::NetWmWindowTypeDialog)); break;
         case WindowKind::Popup:
-            type = static_cast<long>(platform_.atom(options_.grabPointer ? AtomNetWmWindowTypePopupMenu
-                                                                          : AtomNetWmWindowTypeTooltip));
+            type = static_cast<long>(platform_.atom(options_.grabPointer ? AtomId::NetWmWindowTypePopupMenu
+                                                                          : AtomId::NetWmWindowTypeTooltip));
             break;
     }
-    XChangeProperty(dpy, xid_, platform_.atom(AtomNetWmWindowType), XA_ATOM, 32, PropModeReplace,
+    XChangeProperty(dpy, xid_, platform_.atom(AtomId::NetWmWindowType), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&type), 1);
     if (popup()) return;
 
     // The delete protocol is always offered, since without it a window manager kills the
     // client on a close; a window without a close box then ignores it. Focus is taken when
     // the manager offers it, so the program can follow it.
-    Atom protocols[] = {platform_.atom(AtomWmDeleteWindow), platform_.atom(AtomWmTakeFocus)};
+    Atom protocols[] = {platform_.atom(AtomId::WmDeleteWindow), platform_.atom(AtomId::WmTakeFocus)};
     XSetWMProtocols(dpy, xid_, protocols, 2);
 
     // Exactly the title-bar buttons the form names: its close box comes with the system
     // menu, and a tool window without one has a bare title bar.
-    unsigned long functions = mwmFuncMove;
-    if (options_.closeBox) functions |= mwmFuncClose;
-    if (options_.minimizeBox) functions |= mwmFuncMinimize;
-    if (options_.maximizeBox) functions |= mwmFuncMaximize;
+    unsigned long functions = kMwmFuncMove;
+    if (options_.closeBox) functions |= kMwmFuncClose;
+    if (options_.minimizeBox) functions |= kMwmFuncMinimize;
+    if (options_.maximizeBox) functions |= kMwmFuncMaximize;
     unsigned long decorations = 0;
     if (framed()) {
-        decorations = mwmDecorBorder | mwmDecorTitle;
-        if (options_.closeBox) decorations |= mwmDecorMenu;
-        if (options_.minimizeBox) decorations |= mwmDecorMinimize;
-        if (options_.maximizeBox) decorations |= mwmDecorMaximize;
+        decorations = kMwmDecorBorder | kMwmDecorTitle;
+        if (options_.closeBox) decorations |= kMwmDecorMenu;
+        if (options_.minimizeBox) decorations |= kMwmDecorMinimize;
+        if (options_.maximizeBox) decorations |= kMwmDecorMaximize;
         // Dialogs belong to the program as a whole, so a manager keeps them above every one of
         // its windows, a stay-on-top bar included. The form for that is a transient for the
         // root within the window group (the leader itself, never mapped, is no window a
         // manager knows), and not for the bar, which some managers minimise with its dialog.
         XSetTransientForHint(dpy, xid_, platform_.root());
     }
-    long motif[5] = {static_cast<long>(mwmHintsFunctions | mwmHintsDecorations), static_cast<long>(functions),
+    long motif[5] = {static_cast<long>(kMwmHintsFunctions | kMwmHintsDecorations), static_cast<long>(functions),
                      static_cast<long>(decorations), 0, 0};
-    XChangeProperty(dpy, xid_, platform_.atom(AtomMotifWmHints), platform_.atom(AtomMotifWmHints), 32,
+    XChangeProperty(dpy, xid_, platform_.atom(AtomId::MotifWmHints), platform_.atom(AtomId::MotifWmHints), 32,
                     PropModeReplace, reinterpret_cast<unsigned char*>(motif), 5);
     writeNetWmState();
 
@@ -111,7 +111,7 @@ void X11Window::create() {
     XEvent request{};
     request.xclient.type = ClientMessage;
     request.xclient.window = xid_;
-    request.xclient.message_type = platform_.atom(AtomNetRequestFrameExtents);
+    request.xclient.message_type = platform_.atom(AtomId::NetRequestFrameExtents);
     request.xclient.format = 32;
     XSendEvent(dpy, platform_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
 }
@@ -130,11 +130,11 @@ void X11Window::writeSizeHints() {
 }
 
 void X11Window::writeNetWmState() {
-    std::vector<long> states{static_cast<long>(platform_.atom(AtomNetWmStateSkipTaskbar)),
-                             static_cast<long>(platform_.atom(AtomNetWmStateSkipPager))};
-    if (topmost_ || aboveTopmost_) states.push_back(static_cast<long>(platform_.atom(AtomNetWmStateAbove)));
-    if (modality_ == Modality::Modal) states.push_back(static_cast<long>(platform_.atom(AtomNetWmStateModal)));
-    XChangeProperty(platform_.display(), xid_, platform_.atom(AtomNetWmState), XA_ATOM, 32, PropModeReplace,
+    std::vector<long> states{static_cast<long>(platform_.atom(AtomId::NetWmStateSkipTaskbar)),
+                             static_cast<long>(platform_.atom(AtomId::NetWmStateSkipPager))};
+    if (topmost_ || aboveTopmost_) states.push_back(static_cast<long>(platform_.atom(AtomId::NetWmStateAbove)));
+    if (modality_ == Modality::Modal) states.push_back(static_cast<long>(platform_.atom(AtomId::NetWmStateModal)));
+    XChangeProperty(platform_.display(), xid_, platform_.atom(AtomId::NetWmState), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(states.data()), static_cast<int>(states.size()));
 }
 
@@ -142,9 +142,9 @@ void X11Window::sendNetWmState(bool add, Atom state) {
     XEvent message{};
     message.xclient.type = ClientMessage;
     message.xclient.window = xid_;
-    message.xclient.message_type = platform_.atom(AtomNetWmState);
+    message.xclient.message_type = platform_.atom(AtomId::NetWmState);
     message.xclient.format = 32;
-    message.xclient.data.l[0] = add ? netWmStateAdd : netWmStateRemove;
+    message.xclient.data.l[0] = add ? kNetWmStateAdd : kNetWmStateRemove;
     message.xclient.data.l[1] = static_cast<long>(state);
     message.xclient.data.l[3] = 1;  // a normal application
     XSendEvent(platform_.display(), platform_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
@@ -152,7 +152,7 @@ void X11Window::sendNetWmState(bool add, Atom state) {
 }
 
 void X11Window::readFrameExtents() const {
-    auto values = platform_.cardinals(xid_, platform_.atom(AtomNetFrameExtents), XA_CARDINAL);
+    auto values = platform_.cardinals(xid_, platform_.atom(AtomId::NetFrameExtents), XA_CARDINAL);
     if (values.size() < 4) return;
     extents_ = {static_cast<int>(values[0]), static_cast<int>(values[2]), static_cast<int>(values[1]),
                 static_cast<int>(values[3])};
@@ -166,8 +166,8 @@ FrameExtents X11Window::frame() const {
     // at once): its answer is worth a short wait, since centring depends on it.
     if (!extentsKnown_ && !waitedForExtents_) {
         waitedForExtents_ = true;
-        if (platform_.wmSupports(platform_.atom(AtomNetRequestFrameExtents)) &&
-            platform_.waitForProperty(xid_, platform_.atom(AtomNetFrameExtents), 200))
+        if (platform_.wmSupports(platform_.atom(AtomId::NetRequestFrameExtents)) &&
+            platform_.waitForProperty(xid_, platform_.atom(AtomId::NetFrameExtents), 200))
             readFrameExtents();
     }
     return extents_;
@@ -213,7 +213,7 @@ void X11Window::setTopmost(bool topmost) {
     // A mapped window belongs to the window manager, which takes the change as a request;
     // an unmapped one gets the property that the manager reads when it maps it.
     if (mapped_) {
-        sendNetWmState(topmost, platform_.atom(AtomNetWmStateAbove));
+        sendNetWmState(topmost, platform_.atom(AtomId::NetWmStateAbove));
         if (topmost) XRaiseWindow(platform_.display(), xid_);
     } else {
         writeNetWmState();
@@ -225,18 +225,18 @@ void X11Window::setModality(Modality modality) {
     modality_ = modality;
     if (!platform_.alive() || !xid_ || popup()) return;
     if (mapped_)
-        sendNetWmState(modality == Modality::Modal, platform_.atom(AtomNetWmStateModal));
+        sendNetWmState(modality == Modality::Modal, platform_.atom(AtomId::NetWmStateModal));
     else
         writeNetWmState();
 }
 
 void X11Window::activate() {
     Display* dpy = platform_.display();
-    if (platform_.wmSupports(platform_.atom(AtomNetActiveWindow))) {
+    if (platform_.wmSupports(platform_.atom(AtomId::NetActiveWindow))) {
         XEvent message{};
         message.xclient.type = ClientMessage;
         message.xclient.window = xid_;
-        message.xclient.message_type = platform_.atom(AtomNetActiveWindow);
+        message.xclient.message_type = platform_.atom(AtomId::NetActiveWindow);
         message.xclient.format = 32;
         message.xclient.data.l[0] = 1;  // a normal application
         message.xclient.data.l[1] = static_cast<long>(platform_.lastInputTime());
@@ -248,7 +248,7 @@ void X11Window::activate() {
 }
 
 void X11Window::offerToTaskbar(bool offer) {
-    if (platform_.alive() && xid_ && !popup()) sendNetWmState(!offer, platform_.atom(AtomNetWmStateSkipTaskbar));
+    if (platform_.alive() && xid_ && !popup()) sendNetWmState(!offer, platform_.atom(AtomId::NetWmStateSkipTaskbar));
 }
 
 void X11Window::bringToFront() {

@@ -21,36 +21,36 @@
 
 namespace vatro::platform::x11 {
 
-enum AtomId {
-    AtomWmProtocols,
-    AtomWmDeleteWindow,
-    AtomWmClientLeader,
-    AtomWmState,
-    AtomUtf8String,
-    AtomNetWmName,
-    AtomNetWmIconName,
-    AtomNetWmPid,
-    AtomNetWmState,
-    AtomNetWmStateAbove,
-    AtomNetWmStateSkipTaskbar,
-    AtomNetWmStateSkipPager,
-    AtomNetWmStateHidden,
-    AtomNetWmWindowType,
-    AtomNetWmWindowTypeNormal,
-    AtomNetWmWindowTypeUtility,
-    AtomNetWmWindowTypeDialog,
-    AtomNetWmWindowTypePopupMenu,
-    AtomNetWmWindowTypeTooltip,
-    AtomNetFrameExtents,
-    AtomNetRequestFrameExtents,
-    AtomNetWmMoveresize,
-    AtomNetSupported,
-    AtomNetSupportingWmCheck,
-    AtomMotifWmHints,
-    AtomWmTakeFocus,
-    AtomNetWmStateModal,
-    AtomNetActiveWindow,
-    AtomCount
+enum class AtomId {
+    WmProtocols,
+    WmDeleteWindow,
+    WmClientLeader,
+    WmState,
+    Utf8String,
+    NetWmName,
+    NetWmIconName,
+    NetWmPid,
+    NetWmState,
+    NetWmStateAbove,
+    NetWmStateSkipTaskbar,
+    NetWmStateSkipPager,
+    NetWmStateHidden,
+    NetWmWindowType,
+    NetWmWindowTypeNormal,
+    NetWmWindowTypeUtility,
+    NetWmWindowTypeDialog,
+    NetWmWindowTypePopupMenu,
+    NetWmWindowTypeTooltip,
+    NetFrameExtents,
+    NetRequestFrameExtents,
+    NetWmMoveresize,
+    NetSupported,
+    NetSupportingWmCheck,
+    MotifWmHints,
+    WmTakeFocus,
+    NetWmStateModal,
+    NetActiveWindow,
+    Count
 };
 
 class X11Platform;
@@ -193,7 +193,7 @@ public:
     Visual* visual() const { return visual_; }
     Colormap colormap() const { return colormap_; }
     int depth() const { return depth_; }
-    Atom atom(AtomId id) const { return atoms_[id]; }
+    Atom atom(AtomId id) const { return atoms_[static_cast<int>(id)]; }
     unsigned long pixel(Rgb color) const;
     XftFont* font(const FontSpec& spec);
     Picture imagePicture(const Image& picture, Size dest);
@@ -256,7 +256,7 @@ private:
     int depth_ = 0;
     int redShift_ = 0, greenShift_ = 0, blueShift_ = 0;
     unsigned long redMask_ = 0, greenMask_ = 0, blueMask_ = 0;
-    Atom atoms_[AtomCount] = {};
+    Atom atoms_[static_cast<int>(AtomId::Count)] = {};
     std::string applicationTitle_;
     std::string hostName_;
     int randrEvent_ = -1;

@@ -8,6 +8,6 @@
 namespace vatro::platform {
 
 // Opens the display DISPLAY names; throws std::runtime_error naming it when it cannot.
-std::unique_ptr<Platform> createX11Platform();
+std::unique_ptr<Platform> CreateX11Platform();
 
 }  // namespace vatro::platform

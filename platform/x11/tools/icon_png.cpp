@@ -14,7 +14,7 @@
 
 namespace {
 
-std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
     std::uint32_t c = 0xffffffffu;
     for (std::size_t i = 0; i < size; ++i) {
         c ^= data[i];
@@ -23,17 +23,17 @@ std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
     return c ^ 0xffffffffu;
 }
 
-void putBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
     for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
 }
 
 // The tRNS chunk of an RGB image: one 16-bit sample per channel.
-std::vector<std::uint8_t> transparencyChunk(std::uint32_t rgb) {
+std::vector<std::uint8_t> TransparencyChunk(std::uint32_t rgb) {
     std::vector<std::uint8_t> chunk;
-    putBigEndian(chunk, 6);
+    PutBigEndian(chunk, 6);
     chunk.insert(chunk.end(), {'t', 'R', 'N', 'S'});
     for (int shift : {16, 8, 0}) chunk.insert(chunk.end(), {0, static_cast<std::uint8_t>(rgb >> shift)});
-    putBigEndian(chunk, crc32(chunk.data() + 4, chunk.size() - 4));
+    PutBigEndian(chunk, Crc32(chunk.data() + 4, chunk.size() - 4));
     return chunk;
 }
 
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     }
     if (transparent) {
         // After the signature (8 bytes) and IHDR (25 bytes), before the image data.
-        std::vector<std::uint8_t> chunk = transparencyChunk(key);
+        std::vector<std::uint8_t> chunk = TransparencyChunk(key);
         png.insert(png.begin() + 33, chunk.begin(), chunk.end());
     }
     std::FILE* file = std::fopen(argv[1], "wb");

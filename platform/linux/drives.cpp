@@ -15,23 +15,23 @@ namespace {
 
 // The loop waits this long for an answer before it goes on and hears of it later; a local
 // disk answers well within it.
-constexpr std::chrono::milliseconds quickAnswer{5};
+constexpr std::chrono::milliseconds kQuickAnswer{5};
 
 // Read afresh on every query: a stick plugged in meanwhile is a new drive. Reading the
 // table never touches the filesystems themselves, so it cannot hang on one.
-std::vector<LetteredMount> lettered() {
-    auto table = readWholeFile("/proc/self/mounts", 16u << 20);
-    return letterMounts(parseMountTable(table ? *table : std::string{}));
+std::vector<LetteredMount> LetteredMounts() {
+    auto table = ReadWholeFile("/proc/self/mounts", 16u << 20);
+    return LetterMounts(ParseMountTable(table ? *table : std::string{}));
 }
 
 }  // namespace
 
-DriveSpace queryDriveSpace(int drive) {
+DriveSpace QueryDriveSpace(int drive) {
     std::string path = ".";
     if (drive != 0) {
         if (drive < 1 || drive > 26) return {};
         char letter = static_cast<char>('a' + drive - 1);
-        auto mounts = lettered();
+        auto mounts = LetteredMounts();
         auto it = std::find_if(mounts.begin(), mounts.end(), [&](const LetteredMount& m) { return m.letter == letter; });
         if (it == mounts.end()) return {};
         path = it->mountPoint;
@@ -51,7 +51,7 @@ DriveSpace queryDriveSpace(int drive) {
 Services::Services() {
     answerFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     int fd = answerFd_;
-    driveWorker_ = std::make_unique<DriveSpaceWorker>(queryDriveSpace, [fd] {
+    driveWorker_ = std::make_unique<DriveSpaceWorker>(QueryDriveSpace, [fd] {
         std::uint64_t one = 1;
         if (fd >= 0) (void)!write(fd, &one, sizeof one);
     });
@@ -65,7 +65,7 @@ Services::~Services() {
     closeSound();
 }
 
-std::optional<DriveSpace> Services::requestDriveSpace(int drive) { return driveWorker_->ask(drive, quickAnswer); }
+std::optional<DriveSpace> Services::requestDriveSpace(int drive) { return driveWorker_->ask(drive, kQuickAnswer); }
 
 void Services::deliverDriveAnswers(AppEvents* events) {
     std::uint64_t count = 0;
@@ -76,7 +76,7 @@ void Services::deliverDriveAnswers(AppEvents* events) {
 
 std::vector<Drive> Services::drives() {
     std::vector<Drive> result;
-    for (const LetteredMount& m : lettered()) result.push_back({m.letter, std::string(1, m.letter) + ": " + m.mountPoint});
+    for (const LetteredMount& m : LetteredMounts()) result.push_back({m.letter, std::string(1, m.letter) + ": " + m.mountPoint});
     return result;
 }
 
@@ -88,7 +88,7 @@ char Services::currentDrive() {
     std::string cwd = buffer;
     char best = 'c';
     size_t bestLength = 0;
-    for (const LetteredMount& m : lettered()) {
+    for (const LetteredMount& m : LetteredMounts()) {
         bool under = m.mountPoint == "/" || cwd == m.mountPoint || cwd.starts_with(m.mountPoint + "/");
         if (under && m.mountPoint.size() > bestLength) {
             best = m.letter;

@@ -14,7 +14,7 @@
 namespace vatro::platform::linux_desktop {
 namespace {
 
-bool writeAll(int fd, std::string_view content) {
+bool WriteAll(int fd, std::string_view content) {
     while (!content.empty()) {
         ssize_t written = write(fd, content.data(), content.size());
         if (written < 0 && errno == EINTR) continue;
@@ -24,17 +24,17 @@ bool writeAll(int fd, std::string_view content) {
     return true;
 }
 
-std::string directoryOf(const std::string& path) {
+std::string DirectoryOf(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
-std::string nameOf(const std::string& path) {
+std::string NameOf(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool allDigits(std::string_view text) {
+bool AllDigits(std::string_view text) {
     if (text.empty()) return false;
     for (char c : text)
         if (c < '0' || c > '9') return false;
@@ -43,9 +43,9 @@ bool allDigits(std::string_view text) {
 
 // The temporary files of a replace are NAME.tmpPID.N; one whose process is gone was left by
 // a kill between naming it and renaming it over the file.
-void removeStaleTemporaries(const std::string& path) {
-    const std::string directory = directoryOf(path);
-    const std::string prefix = nameOf(path) + ".tmp";
+void RemoveStaleTemporaries(const std::string& path) {
+    const std::string directory = DirectoryOf(path);
+    const std::string prefix = NameOf(path) + ".tmp";
     DIR* dir = opendir(directory.c_str());
     if (!dir) return;
     while (dirent* entry = readdir(dir)) {
@@ -53,7 +53,7 @@ void removeStaleTemporaries(const std::string& path) {
         if (!name.starts_with(prefix)) continue;
         std::string_view rest = name.substr(prefix.size());
         size_t dot = rest.find('.');
-        if (dot == std::string_view::npos || !allDigits(rest.substr(0, dot)) || !allDigits(rest.substr(dot + 1)))
+        if (dot == std::string_view::npos || !AllDigits(rest.substr(0, dot)) || !AllDigits(rest.substr(dot + 1)))
             continue;
         if (dot > 9) continue;
         pid_t pid = static_cast<pid_t>(std::stol(std::string(rest.substr(0, dot))));
@@ -68,7 +68,7 @@ void removeStaleTemporaries(const std::string& path) {
 
 // A new unnamed file in the directory, so that a kill while it is written leaves nothing;
 // -1 where the filesystem cannot make one.
-int unnamedFile(const std::string& directory, mode_t mode) {
+int UnnamedFile(const std::string& directory, mode_t mode) {
 #ifdef O_TMPFILE
     return open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
 #else
@@ -80,14 +80,14 @@ int unnamedFile(const std::string& directory, mode_t mode) {
 
 // Gives the unnamed file a name of the temporary pattern; the name lives only until the
 // rename a moment later.
-bool nameUnnamed(int fd, const std::string& temp) {
+bool NameUnnamed(int fd, const std::string& temp) {
     std::string self = "/proc/self/fd/" + std::to_string(fd);
     return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
 }  // namespace
 
-std::string followLinks(const std::string& path) {
+std::string FollowLinks(const std::string& path) {
     std::string current = path;
     // As many hops as the system itself follows; a loop ends as a path that cannot be opened.
     for (int hop = 0; hop < 40; ++hop) {
@@ -95,12 +95,12 @@ std::string followLinks(const std::string& path) {
         ssize_t length = readlink(current.c_str(), target, sizeof target - 1);
         if (length < 0) return current;
         std::string next(target, static_cast<size_t>(length));
-        current = next.starts_with('/') ? next : directoryOf(current) + next;
+        current = next.starts_with('/') ? next : DirectoryOf(current) + next;
     }
     return current;
 }
 
-std::optional<std::string> readWholeFile(const std::string& path, size_t maxBytes) {
+std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxBytes) {
     // Only a regular file is a settings file: opening a FIFO would wait for a writer, and a
     // device may act on being opened.
     struct stat info {};
@@ -128,10 +128,10 @@ std::optional<std::string> readWholeFile(const std::string& path, size_t maxByte
     return content;
 }
 
-bool replaceWholeFile(const std::string& givenPath, std::string_view content) {
+bool ReplaceWholeFile(const std::string& givenPath, std::string_view content) {
     // Through a symbolic link the file it names is replaced, so the link stays a link.
-    const std::string path = followLinks(givenPath);
-    const std::string directory = directoryOf(path);
+    const std::string path = FollowLinks(givenPath);
+    const std::string directory = DirectoryOf(path);
     mode_t mode = 0644;
     struct stat old {};
     // Still a link: a loop of links, which no write may break.
@@ -141,7 +141,7 @@ bool replaceWholeFile(const std::string& givenPath, std::string_view content) {
         if (!S_ISREG(old.st_mode)) return false;
         mode = old.st_mode & 07777;
     }
-    removeStaleTemporaries(path);
+    RemoveStaleTemporaries(path);
 
     // The new content goes beside the old file, so the rename stays on one filesystem.
     std::random_device entropy;
@@ -149,7 +149,7 @@ bool replaceWholeFile(const std::string& givenPath, std::string_view content) {
         return path + ".tmp" + std::to_string(getpid()) + "." + std::to_string(entropy() % 1000000);
     };
     std::string temp;
-    int fd = unnamedFile(directory, mode);
+    int fd = UnnamedFile(directory, mode);
     const bool unnamed = fd >= 0;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
         temp = tempName();
@@ -157,12 +157,12 @@ bool replaceWholeFile(const std::string& givenPath, std::string_view content) {
         if (fd < 0 && errno != EEXIST) return false;
     }
     if (fd < 0) return false;
-    bool ok = writeAll(fd, content) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    bool ok = WriteAll(fd, content) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
     if (ok && unnamed) {
         ok = false;
         for (int attempt = 0; attempt < 16 && !ok; ++attempt) {
             temp = tempName();
-            ok = nameUnnamed(fd, temp);
+            ok = NameUnnamed(fd, temp);
             if (!ok && errno != EEXIST) break;
         }
     }

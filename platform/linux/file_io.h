@@ -9,16 +9,16 @@ namespace vatro::platform::linux_desktop {
 
 // nullopt when the file is absent, unreadable, larger than maxBytes, or not a regular file
 // (a FIFO, a device, a directory), which is never opened in a way that could block.
-std::optional<std::string> readWholeFile(const std::string& path, size_t maxBytes);
+std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxBytes);
 
 // The file a chain of symbolic links ends at (the path itself when it is no link).
-std::string followLinks(const std::string& path);
+std::string FollowLinks(const std::string& path);
 
 // Writes a new file beside the old one (keeping its mode, else 0644), syncs it and renames
 // it over; false on any failure, with the old file untouched and no temporary file left.
 // Through a symbolic link the link's target is replaced and the link kept; anything but a
 // regular file at the path is refused. The new file has no name until it is complete, and
 // temporaries that a killed writer left are removed first.
-bool replaceWholeFile(const std::string& path, std::string_view content);
+bool ReplaceWholeFile(const std::string& path, std::string_view content);
 
 }  // namespace vatro::platform::linux_desktop

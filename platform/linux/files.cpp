@@ -10,10 +10,10 @@
 namespace vatro::platform::linux_desktop {
 
 // A settings file is a few hundred bytes; anything this large is not one.
-constexpr size_t maxSettingsFileSize = 64u << 20;
+constexpr size_t kMaxSettingsFileSize = 64u << 20;
 
 std::optional<std::string> Services::readFile(const std::string& path) {
-    return readWholeFile(path, maxSettingsFileSize);
+    return ReadWholeFile(path, kMaxSettingsFileSize);
 }
 
 bool Services::fileExists(const std::string& path) {
@@ -25,7 +25,7 @@ bool Services::fileExists(const std::string& path) {
 }
 
 bool Services::replaceFile(const std::string& path, std::string_view content) {
-    return replaceWholeFile(path, content);
+    return ReplaceWholeFile(path, content);
 }
 
 std::string Services::executableDirectory() {

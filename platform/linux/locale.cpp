@@ -9,7 +9,7 @@
 
 namespace vatro::platform::linux_desktop {
 
-Regional readRegionalSettings() {
+Regional ReadRegionalSettings() {
     // The environment's locale for the texts the user sees: the time and date patterns with
     // their designators, and the decimal separator. Numbers inside the program (the
     // settings file, formatting) stay in the C locale so that a decimal comma never changes
@@ -20,8 +20,8 @@ Regional readRegionalSettings() {
     setlocale(LC_TIME, "");
     setlocale(LC_NUMERIC, "");
     Regional r;
-    r.longTime = timePattern(nl_langinfo(T_FMT), nl_langinfo(T_FMT_AMPM));
-    r.shortDate = datePattern(nl_langinfo(D_FMT));
+    r.longTime = TimePattern(nl_langinfo(T_FMT), nl_langinfo(T_FMT_AMPM));
+    r.shortDate = DatePattern(nl_langinfo(D_FMT));
     r.decimalSeparator = nl_langinfo(RADIXCHAR);
     r.am = nl_langinfo(AM_STR);
     r.pm = nl_langinfo(PM_STR);

@@ -11,7 +11,7 @@ struct Conversion {
     std::string_view amPm;  // what %r expands to
 };
 
-void convert(std::string_view format, const Conversion& c, std::string& out, int depth) {
+void Convert(std::string_view format, const Conversion& c, std::string& out, int depth) {
     const std::string_view fieldLetters = c.kind == Kind::Time ? "Hhmst" : "dMy";
     for (size_t i = 0; i < format.size(); ++i) {
         char ch = format[i];
@@ -32,7 +32,7 @@ void convert(std::string_view format, const Conversion& c, std::string& out, int
         i = j;
         char spec = format[j];
         auto expand = [&](std::string_view inner) {
-            if (depth < 3) convert(inner, c, out, depth + 1);
+            if (depth < 3) Convert(inner, c, out, depth + 1);
         };
         if (spec == '%') {
             out += '%';
@@ -70,15 +70,15 @@ void convert(std::string_view format, const Conversion& c, std::string& out, int
 
 }  // namespace
 
-std::string timePattern(std::string_view tFmt, std::string_view tFmtAmPm) {
+std::string TimePattern(std::string_view tFmt, std::string_view tFmtAmPm) {
     std::string out;
-    convert(tFmt, {Kind::Time, tFmtAmPm}, out, 0);
+    Convert(tFmt, {Kind::Time, tFmtAmPm}, out, 0);
     return out.find_first_of("Hh") == std::string::npos ? "HH:mm:ss" : out;
 }
 
-std::string datePattern(std::string_view dFmt) {
+std::string DatePattern(std::string_view dFmt) {
     std::string out;
-    convert(dFmt, {Kind::Date, {}}, out, 0);
+    Convert(dFmt, {Kind::Date, {}}, out, 0);
     return out.find('d') == std::string::npos && out.find('y') == std::string::npos ? "MM/dd/yy" : out;
 }
 

@@ -7,13 +7,13 @@
 namespace vatro::platform::linux_desktop {
 namespace {
 
-bool octal(char c) { return c >= '0' && c <= '7'; }
+bool IsOctal(char c) { return c >= '0' && c <= '7'; }
 
-std::string decodeField(std::string_view field) {
+std::string DecodeField(std::string_view field) {
     std::string out;
     for (size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() && octal(field[i + 1]) && octal(field[i + 2]) &&
-            octal(field[i + 3])) {
+        if (field[i] == '\\' && i + 3 < field.size() && IsOctal(field[i + 1]) && IsOctal(field[i + 2]) &&
+            IsOctal(field[i + 3])) {
             out += static_cast<char>(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) | (field[i + 3] - '0'));
             i += 3;
         } else {
@@ -23,11 +23,11 @@ std::string decodeField(std::string_view field) {
     return out;
 }
 
-bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 }  // namespace
 
-std::vector<MountEntry> parseMountTable(std::string_view text) {
+std::vector<MountEntry> ParseMountTable(std::string_view text) {
     std::vector<MountEntry> entries;
     while (!text.empty()) {
         size_t end = text.find('\n');
@@ -45,12 +45,12 @@ std::vector<MountEntry> parseMountTable(std::string_view text) {
             pos = stop;
         }
         if (count < fields.size() || fields[0].front() == '#') continue;
-        entries.push_back({decodeField(fields[0]), decodeField(fields[1]), std::string(fields[2])});
+        entries.push_back({DecodeField(fields[0]), DecodeField(fields[1]), std::string(fields[2])});
     }
     return entries;
 }
 
-bool isPseudoFilesystem(const MountEntry& entry) {
+bool IsPseudoFilesystem(const MountEntry& entry) {
     static constexpr std::string_view pseudo[] = {
         "autofs",     "binfmt_misc", "bpf",        "cgroup",    "cgroup2",   "configfs",   "debugfs",
         "devpts",     "devtmpfs",    "efivarfs",   "fusectl",   "hugetlbfs", "mqueue",     "nfsd",
@@ -62,17 +62,17 @@ bool isPseudoFilesystem(const MountEntry& entry) {
     // Nothing that holds files is mounted from "none"; the kernel's own trees are never
     // drives even when a real filesystem is bind-mounted into them.
     if (entry.device == "none") return true;
-    return startsWith(entry.mountPoint, "/proc/") || startsWith(entry.mountPoint, "/sys/") ||
-           startsWith(entry.mountPoint, "/dev/") || entry.mountPoint == "/proc" || entry.mountPoint == "/sys" ||
+    return StartsWith(entry.mountPoint, "/proc/") || StartsWith(entry.mountPoint, "/sys/") ||
+           StartsWith(entry.mountPoint, "/dev/") || entry.mountPoint == "/proc" || entry.mountPoint == "/sys" ||
            entry.mountPoint == "/dev";
 }
 
-std::vector<LetteredMount> letterMounts(const std::vector<MountEntry>& mounts) {
+std::vector<LetteredMount> LetterMounts(const std::vector<MountEntry>& mounts) {
     std::vector<LetteredMount> lettered{{'c', "/"}};
     char next = 'd';
     for (const MountEntry& entry : mounts) {
         if (next > 'z') break;
-        if (entry.mountPoint.empty() || entry.mountPoint.front() != '/' || isPseudoFilesystem(entry)) continue;
+        if (entry.mountPoint.empty() || entry.mountPoint.front() != '/' || IsPseudoFilesystem(entry)) continue;
         bool seen = std::any_of(lettered.begin(), lettered.end(),
                                 [&](const LetteredMount& m) { return m.mountPoint == entry.mountPoint; });
         if (seen) continue;

@@ -19,13 +19,13 @@ struct LetteredMount {
 };
 
 // The lines of /proc/self/mounts (or /etc/mtab); malformed lines are skipped.
-std::vector<MountEntry> parseMountTable(std::string_view text);
+std::vector<MountEntry> ParseMountTable(std::string_view text);
 
 // Kernel and memory filesystems, container layers and the like, which hold no user data.
-bool isPseudoFilesystem(const MountEntry& entry);
+bool IsPseudoFilesystem(const MountEntry& entry);
 
 // c: is the filesystem holding "/" (always present); d:, e:, ... to z: the other real
 // filesystems in table order, each mount point once.
-std::vector<LetteredMount> letterMounts(const std::vector<MountEntry>& mounts);
+std::vector<LetteredMount> LetterMounts(const std::vector<MountEntry>& mounts);
 
 }  // namespace vatro::platform::linux_desktop

@@ -19,21 +19,21 @@ struct SdBus {
 };
 
 template <typename Function>
-bool resolve(void* library, const char* name, Function& function) {
+bool Resolve(void* library, const char* name, Function& function) {
     function = reinterpret_cast<Function>(dlsym(library, name));
     return function != nullptr;
 }
 
-const SdBus* sdBus() {
+const SdBus* SdBusApi() {
     static const SdBus* loaded = [] () -> const SdBus* {
         void* library = dlopen("libsystemd.so.0", RTLD_NOW | RTLD_LOCAL);
         if (!library) return nullptr;
         static SdBus api;
-        if (resolve(library, "sd_bus_open_system", api.openSystem) &&
-            resolve(library, "sd_bus_set_allow_interactive_authorization", api.setAllowInteractiveAuthorization) &&
-            resolve(library, "sd_bus_call_method_async", api.callMethodAsync) &&
-            resolve(library, "sd_bus_flush", api.flush) &&
-            resolve(library, "sd_bus_flush_close_unref", api.flushCloseUnref))
+        if (Resolve(library, "sd_bus_open_system", api.openSystem) &&
+            Resolve(library, "sd_bus_set_allow_interactive_authorization", api.setAllowInteractiveAuthorization) &&
+            Resolve(library, "sd_bus_call_method_async", api.callMethodAsync) &&
+            Resolve(library, "sd_bus_flush", api.flush) &&
+            Resolve(library, "sd_bus_flush_close_unref", api.flushCloseUnref))
             return &api;
         dlclose(library);
         return nullptr;
@@ -48,7 +48,7 @@ void Services::requestPower(PowerRequest request) {
     // long as it likes while the bar keeps running. The connection stays open until exit,
     // because polkit identifies the asker by it. A refusal is not reported, and neither is
     // a system without libsystemd, which could not have carried out the request.
-    const SdBus* api = sdBus();
+    const SdBus* api = SdBusApi();
     if (!api) return;
     if (!bus_ && api->openSystem(&bus_) < 0) {
         bus_ = nullptr;
@@ -63,7 +63,7 @@ void Services::requestPower(PowerRequest request) {
 
 void Services::closeBus() {
     // A connection exists only once sd-bus has been loaded.
-    if (bus_) bus_ = sdBus()->flushCloseUnref(bus_);
+    if (bus_) bus_ = SdBusApi()->flushCloseUnref(bus_);
 }
 
 }  // namespace vatro::platform::linux_desktop

@@ -20,19 +20,19 @@ struct Canberra {
 };
 
 template <typename Function>
-bool resolve(void* library, const char* name, Function& function) {
+bool Resolve(void* library, const char* name, Function& function) {
     function = reinterpret_cast<Function>(dlsym(library, name));
     return function != nullptr;
 }
 
-const Canberra* canberra() {
+const Canberra* CanberraApi() {
     static const Canberra* loaded = []() -> const Canberra* {
         void* library = dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
         if (!library) return nullptr;
         static Canberra api;
-        if (resolve(library, "ca_context_create", api.create) &&
-            resolve(library, "ca_context_change_props", api.changeProps) &&
-            resolve(library, "ca_context_play", api.play) && resolve(library, "ca_context_destroy", api.destroy))
+        if (Resolve(library, "ca_context_create", api.create) &&
+            Resolve(library, "ca_context_change_props", api.changeProps) &&
+            Resolve(library, "ca_context_play", api.play) && Resolve(library, "ca_context_destroy", api.destroy))
             return &api;
         dlclose(library);
         return nullptr;
@@ -43,7 +43,7 @@ const Canberra* canberra() {
 }  // namespace
 
 bool Services::playEventSound(const char* eventId) {
-    const Canberra* api = canberra();
+    const Canberra* api = CanberraApi();
     if (!api) return false;
     if (!sound_) {
         if (api->create(&sound_) < 0) {
@@ -58,11 +58,11 @@ bool Services::playEventSound(const char* eventId) {
 }
 
 void Services::closeSound() {
-    if (sound_) canberra()->destroy(sound_);
+    if (sound_) CanberraApi()->destroy(sound_);
     sound_ = nullptr;
 }
 
-void noteBeepForTests(std::string_view how) {
+void NoteBeepForTests(std::string_view how) {
     // Only the tests set this: they cannot hear which way a beep went. The line is appended
     // to a file the test owns; nothing about the beep itself depends on it.
     const char* path = getenv("VATRO_TEST_BEEP_LOG");

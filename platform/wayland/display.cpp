@@ -91,7 +91,7 @@ WaylandPlatform::WaylandPlatform(wl_display* display) : display_(display) {
         }
     }
     xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    regional_ = linux_desktop::readRegionalSettings();
+    regional_ = linux_desktop::ReadRegionalSettings();
 }
 
 WaylandPlatform::~WaylandPlatform() {
@@ -184,7 +184,7 @@ void WaylandPlatform::removeGlobal(std::uint32_t name) {
 
 void WaylandPlatform::beep() {
     // A Wayland compositor has no bell of its own: the sound theme's bell, or silence.
-    if (services_.playEventSound("bell")) linux_desktop::noteBeepForTests("sound-theme");
+    if (services_.playEventSound("bell")) linux_desktop::NoteBeepForTests("sound-theme");
 }
 
 void WaylandPlatform::outputChanged(const Output& output) {

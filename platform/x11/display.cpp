@@ -128,7 +128,7 @@ X11Platform::X11Platform(Display* display) : display_(display) {
 
     signals_.start();
 
-    regional_ = linux_desktop::readRegionalSettings();
+    regional_ = linux_desktop::ReadRegionalSettings();
 
     // Xft reads the same resource for its own sizes; ours are pixel sizes scaled by it.
     if (const char* value = XGetDefault(display_, "Xft", "dpi"))
@@ -313,11 +313,11 @@ void X11Platform::beep() {
     // Most desktops no longer sound the X bell (no bell module in the sound server, or the
     // window manager swallows it), so the sound theme's bell comes first.
     if (services_.playEventSound("bell")) {
-        linux_desktop::noteBeepForTests("sound-theme");
+        linux_desktop::NoteBeepForTests("sound-theme");
         return;
     }
     if (!alive()) return;
-    linux_desktop::noteBeepForTests("x-bell");
+    linux_desktop::NoteBeepForTests("x-bell");
     XBell(display_, 0);
     XFlush(display_);
 }

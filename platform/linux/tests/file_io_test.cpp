@@ -41,11 +41,11 @@ class X11FileIo : public X11FileIoBase {};
 
 TEST_F(X11FileIo, ReplacesWholeFileAndLeavesNothingBeside) {
     std::string path = dir / "Vatro.vt";
-    ASSERT_TRUE(replaceWholeFile(path, "[Lomake]\r\nLeft=647\r\n"));
-    EXPECT_EQ(readWholeFile(path, 1000), "[Lomake]\r\nLeft=647\r\n");
+    ASSERT_TRUE(ReplaceWholeFile(path, "[Lomake]\r\nLeft=647\r\n"));
+    EXPECT_EQ(ReadWholeFile(path, 1000), "[Lomake]\r\nLeft=647\r\n");
     EXPECT_EQ(modeOf(path), 0644u);
-    ASSERT_TRUE(replaceWholeFile(path, ""));
-    EXPECT_EQ(readWholeFile(path, 1000), "");
+    ASSERT_TRUE(ReplaceWholeFile(path, ""));
+    EXPECT_EQ(ReadWholeFile(path, 1000), "");
     EXPECT_EQ(names(), std::vector<std::string>{"Vatro.vt"});
 }
 
@@ -53,31 +53,31 @@ TEST_F(X11FileIo, KeepsTheModeOfTheOldFile) {
     std::string path = dir / "Vatro.vt";
     std::ofstream(path) << "old";
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
-    ASSERT_TRUE(replaceWholeFile(path, "new"));
+    ASSERT_TRUE(ReplaceWholeFile(path, "new"));
     EXPECT_EQ(modeOf(path), 0600u);
-    EXPECT_EQ(readWholeFile(path, 1000), "new");
+    EXPECT_EQ(ReadWholeFile(path, 1000), "new");
 }
 
 TEST_F(X11FileIo, RefusedReplaceKeepsOldContentAndRemovesTemporary) {
     // A directory in the way is refused, and nothing is left beside it.
     fs::create_directory(dir / "Vatro.vt");
     std::ofstream(dir / "Vatro.vt" / "inside") << "kept";
-    EXPECT_FALSE(replaceWholeFile(dir / "Vatro.vt", "new content"));
+    EXPECT_FALSE(ReplaceWholeFile(dir / "Vatro.vt", "new content"));
     EXPECT_EQ(names(), std::vector<std::string>{"Vatro.vt"});
-    EXPECT_EQ(readWholeFile(dir / "Vatro.vt" / "inside", 1000), "kept");
+    EXPECT_EQ(ReadWholeFile(dir / "Vatro.vt" / "inside", 1000), "kept");
     // No directory to write into at all.
-    EXPECT_FALSE(replaceWholeFile(dir / "missing" / "Vatro.vt", "x"));
+    EXPECT_FALSE(ReplaceWholeFile(dir / "missing" / "Vatro.vt", "x"));
 }
 
 TEST_F(X11FileIo, ReadRefusesAbsentDirectoriesAndOversizedFiles) {
-    EXPECT_EQ(readWholeFile(dir / "absent", 1000), std::nullopt);
-    EXPECT_EQ(readWholeFile(dir, 1000), std::nullopt);
+    EXPECT_EQ(ReadWholeFile(dir / "absent", 1000), std::nullopt);
+    EXPECT_EQ(ReadWholeFile(dir, 1000), std::nullopt);
     std::string path = dir / "big";
     std::ofstream(path) << std::string(100, 'x');
-    EXPECT_EQ(readWholeFile(path, 100)->size(), 100u);
-    EXPECT_EQ(readWholeFile(path, 99), std::nullopt);
+    EXPECT_EQ(ReadWholeFile(path, 100)->size(), 100u);
+    EXPECT_EQ(ReadWholeFile(path, 99), std::nullopt);
     // Files that report no size, such as the kernel's mount table, are read to their end.
-    auto mounts = readWholeFile("/proc/self/mounts", 1 << 20);
+    auto mounts = ReadWholeFile("/proc/self/mounts", 1 << 20);
     ASSERT_TRUE(mounts.has_value());
     EXPECT_NE(mounts->find(" / "), std::string::npos);
 }
@@ -100,9 +100,9 @@ TEST_F(SettingsFileKinds, OnlyRegularFilesAreReadOrReplaced) {
     fs::create_directory(folder);
     for (const std::string& path : {fifo, folder, std::string("/dev/null")}) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(readWholeFile(path, 1000), std::nullopt);
+        EXPECT_EQ(ReadWholeFile(path, 1000), std::nullopt);
         if (path != "/dev/null") {
-            EXPECT_FALSE(replaceWholeFile(path, "new"));
+            EXPECT_FALSE(ReplaceWholeFile(path, "new"));
         }
     }
     struct stat info {};
@@ -119,21 +119,21 @@ TEST_F(SettingsFileKinds, SymbolicLinksAreFollowedAndKept) {
     std::ofstream(dir / "real" / "Vatro.vt") << "old";
     fs::create_symlink("real/Vatro.vt", dir / "relative.vt");
     fs::create_symlink(dir / "relative.vt", dir / "absolute.vt");
-    ASSERT_TRUE(replaceWholeFile(dir / "absolute.vt", "new"));
+    ASSERT_TRUE(ReplaceWholeFile(dir / "absolute.vt", "new"));
     EXPECT_TRUE(fs::is_symlink(dir / "absolute.vt"));
     EXPECT_TRUE(fs::is_symlink(dir / "relative.vt"));
-    EXPECT_EQ(readWholeFile(dir / "real" / "Vatro.vt", 1000), "new");
-    EXPECT_EQ(readWholeFile(dir / "absolute.vt", 1000), "new");
+    EXPECT_EQ(ReadWholeFile(dir / "real" / "Vatro.vt", 1000), "new");
+    EXPECT_EQ(ReadWholeFile(dir / "absolute.vt", 1000), "new");
     EXPECT_EQ(names(), (std::vector<std::string>{"absolute.vt", "real", "relative.vt"}));
 
     fs::create_symlink("real/later.vt", dir / "dangling.vt");
-    ASSERT_TRUE(replaceWholeFile(dir / "dangling.vt", "made"));
+    ASSERT_TRUE(ReplaceWholeFile(dir / "dangling.vt", "made"));
     EXPECT_TRUE(fs::is_symlink(dir / "dangling.vt"));
-    EXPECT_EQ(readWholeFile(dir / "real" / "later.vt", 1000), "made");
+    EXPECT_EQ(ReadWholeFile(dir / "real" / "later.vt", 1000), "made");
 
     fs::create_symlink("loop2.vt", dir / "loop1.vt");
     fs::create_symlink("loop1.vt", dir / "loop2.vt");
-    EXPECT_FALSE(replaceWholeFile(dir / "loop1.vt", "x"));
+    EXPECT_FALSE(ReplaceWholeFile(dir / "loop1.vt", "x"));
     EXPECT_TRUE(fs::is_symlink(dir / "loop1.vt"));
     EXPECT_TRUE(fs::is_symlink(dir / "loop2.vt"));
 }
@@ -151,7 +151,7 @@ TEST_F(SettingsFileKinds, StaleTemporariesOfEndedWritersGo) {
     for (const std::string& name : {dead, alive, std::string("Vatro.vt.tmpx.1"), std::string("Other.tmp1.1")})
         std::ofstream(dir / name) << "left";
     fs::create_directory(dir / ("Vatro.vt.tmp" + std::to_string(child) + ".9"));
-    ASSERT_TRUE(replaceWholeFile(base, "new"));
+    ASSERT_TRUE(ReplaceWholeFile(base, "new"));
     auto left = names();
     EXPECT_EQ(std::count(left.begin(), left.end(), dead), 0);
     std::vector<std::string> kept{"Other.tmp1.1", "Vatro.vt", alive, "Vatro.vt.tmp" + std::to_string(child) + ".9",

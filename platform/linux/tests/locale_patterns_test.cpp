@@ -32,7 +32,7 @@ TEST(X11LocalePatterns, TimeFromLocales) {
         {"", "", "HH:mm:ss"},                        // nothing usable: the C locale's
         {"%H:%M:%", "", "HH:mm:"},                   // a dangling % is dropped
     };
-    for (const auto& c : cases) EXPECT_EQ(timePattern(c.tFmt, c.tFmtAmPm), c.expected) << c.tFmt;
+    for (const auto& c : cases) EXPECT_EQ(TimePattern(c.tFmt, c.tFmtAmPm), c.expected) << c.tFmt;
 }
 
 TEST(X11LocalePatterns, DateFromLocales) {
@@ -50,7 +50,7 @@ TEST(X11LocalePatterns, DateFromLocales) {
         {"%Ey", "yy"},
         {"", "MM/dd/yy"},
     };
-    for (const auto& [format, expected] : cases) EXPECT_EQ(datePattern(format), expected) << format;
+    for (const auto& [format, expected] : cases) EXPECT_EQ(DatePattern(format), expected) << format;
 }
 
 }  // namespace

@@ -5,14 +5,14 @@
 namespace vatro::platform::linux_desktop {
 namespace {
 
-std::vector<std::string> labels(std::string_view table) {
+std::vector<std::string> Labels(std::string_view table) {
     std::vector<std::string> out;
-    for (const auto& m : letterMounts(parseMountTable(table))) out.push_back(std::string(1, m.letter) + ": " + m.mountPoint);
+    for (const auto& m : LetterMounts(ParseMountTable(table))) out.push_back(std::string(1, m.letter) + ": " + m.mountPoint);
     return out;
 }
 
 TEST(X11MountTable, DecodesEscapedMountPoints) {
-    auto entries = parseMountTable(
+    auto entries = ParseMountTable(
         "/dev/sdb1 /media/u/my\\040disk vfat rw 0 0\n"
         "/dev/sdc1 /mnt/tab\\011new\\012back\\134slash ext4 rw 0 0\n"
         "/dev/sdd1 /mnt/not\\08escape ext4 rw 0 0\n");
@@ -25,7 +25,7 @@ TEST(X11MountTable, DecodesEscapedMountPoints) {
 }
 
 TEST(X11MountTable, SkipsMalformedLines) {
-    auto entries = parseMountTable("\n# comment line\n/dev/sda1 /\n   \n/dev/sda2 /home ext4 rw 0 0");
+    auto entries = ParseMountTable("\n# comment line\n/dev/sda1 /\n   \n/dev/sda2 /home ext4 rw 0 0");
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].mountPoint, "/home");
 }
@@ -52,24 +52,24 @@ TEST(X11MountTable, LettersRealFilesystemsInTableOrder) {
         "/dev/vda /dev/termination-log ext4 rw 0 0\n";
     std::vector<std::string> expected = {"c: /",         "d: /boot/efi",  "e: /home",    "f: /run/media/u/STICK",
                                          "g: /mnt/remote", "h: /mnt/nfs"};
-    EXPECT_EQ(labels(desktop), expected);
+    EXPECT_EQ(Labels(desktop), expected);
 }
 
 TEST(X11MountTable, RootIsAlwaysC) {
     // A container whose root is an overlay, a root listed after other mounts, a root mounted
     // twice, and a table that cannot be read at all.
-    EXPECT_EQ(labels("overlay / overlay rw 0 0\nproc /proc proc rw 0 0\n"), std::vector<std::string>{"c: /"});
-    EXPECT_EQ(labels("/dev/sda3 /data ext4 rw 0 0\n/dev/sda1 / ext4 rw 0 0\n/dev/sda1 / ext4 rw 0 0\n"),
+    EXPECT_EQ(Labels("overlay / overlay rw 0 0\nproc /proc proc rw 0 0\n"), std::vector<std::string>{"c: /"});
+    EXPECT_EQ(Labels("/dev/sda3 /data ext4 rw 0 0\n/dev/sda1 / ext4 rw 0 0\n/dev/sda1 / ext4 rw 0 0\n"),
               (std::vector<std::string>{"c: /", "d: /data"}));
-    EXPECT_EQ(labels(""), std::vector<std::string>{"c: /"});
+    EXPECT_EQ(Labels(""), std::vector<std::string>{"c: /"});
 }
 
 TEST(X11MountTable, EachMountPointOnceAndNoLetterPastZ) {
-    EXPECT_EQ(labels("/dev/sda1 / ext4 rw 0 0\n/dev/sdb1 /mnt ext4 rw 0 0\n/dev/sdc1 /mnt vfat rw 0 0\n"),
+    EXPECT_EQ(Labels("/dev/sda1 / ext4 rw 0 0\n/dev/sdb1 /mnt ext4 rw 0 0\n/dev/sdc1 /mnt vfat rw 0 0\n"),
               (std::vector<std::string>{"c: /", "d: /mnt"}));
     std::string many = "/dev/sda1 / ext4 rw 0 0\n";
     for (int i = 0; i < 30; ++i) many += "/dev/sdx" + std::to_string(i) + " /mnt/" + std::to_string(i) + " ext4 rw 0 0\n";
-    auto all = labels(many);
+    auto all = Labels(many);
     ASSERT_EQ(all.size(), 24u);
     EXPECT_EQ(all.back(), "z: /mnt/22");
 }

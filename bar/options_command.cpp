@@ -4,6 +4,7 @@
 #include "bar/viiva.h"
 #include "settings/liner_options.h"
 #include "settings/settings_keys.h"
+#include "ui/application.h"
 
 namespace vatro {
 
@@ -22,7 +23,7 @@ void TLomake::Options1Click() {
     // the dialog was left, saved or not.
     Options->showModal();
     {
-        SettingsFile file = OpenSettings();
+        SettingsFile file = OpenSettings(application().platform());
         ReadSettings(file, Settings, kReloadKeys);
     }
     // A failing refresh leaves the bar where it stands.

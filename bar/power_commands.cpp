@@ -20,7 +20,7 @@ constexpr std::array kPowerRequestKeys{keys::kLeft, keys::kTop.spelled("top")};
 
 void TLomake::SavePositionForPowerRequest() {
     // A refused write escapes from here, so the command asks nothing and requests nothing.
-    SettingsFile file = OpenSettings();
+    SettingsFile file = OpenSettings(application().platform());
     WriteSettings(file, PositionNow(), kPowerRequestKeys);
 }
 

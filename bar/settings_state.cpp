@@ -19,10 +19,8 @@ constexpr std::array kExitKeys{keys::kLeft, keys::kTop};
 
 }  // namespace
 
-SettingsFile TLomake::OpenSettings() { return vatro::OpenSettings(application().platform()); }
-
 void TLomake::ReadStartupSettings() {
-    SettingsFile file = OpenSettings();
+    SettingsFile file = OpenSettings(application().platform());
     // Without the marker of a normal exit nothing else in the file is trusted.
     if (ReadSetting(file, keys::kTst, kAbsentValue) != kNormalExitMarker) {
         SettingsMissing = true;
@@ -37,7 +35,7 @@ void TLomake::ReadStartupSettings() {
 }
 
 void TLomake::FormDestroy() {
-    SettingsFile file = OpenSettings();
+    SettingsFile file = OpenSettings(application().platform());
     WriteSettings(file, PositionNow(), kExitKeys);
     WriteSetting(file, keys::kTst, kNormalExitMarker);
 }

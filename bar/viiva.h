@@ -13,8 +13,6 @@
 
 namespace vatro {
 
-class SettingsFile;
-
 namespace ui {
 class Button;
 class Gauge;
@@ -94,7 +92,6 @@ private:
     DiskQuery DiskQuery_;
     void ShowDiskSpace(int drive, const platform::DriveSpace& space);
 
-    SettingsFile OpenSettings();
     // The settings with the bar's position as it stands now, for writing it.
     TSettings PositionNow() const;
     void ReadStartupSettings();

@@ -75,7 +75,7 @@ WaylandPlatform::WaylandPlatform(wl_display* display) : display_(display) {
     // Read once, as the framework scales its layouts once.
     scale_ = std::clamp(outputs_.front()->scale, 1, 4);
 
-    signals_.start();
+    sessionEnd_.start();
 
     const char* sizeText = std::getenv("XCURSOR_SIZE");
     int cursorSize = sizeText ? std::atoi(sizeText) : 0;

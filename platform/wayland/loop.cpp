@@ -45,16 +45,16 @@ bool WaylandPlatform::dispatchPending() {
 
 void WaylandPlatform::waitForEvents(std::int64_t deadlineMs) {
     for (;;) {
-        if (sessionEndPending_ && appEvents_) {
-            endSession();
+        if (sessionEnd_.pending() && appEvents_) {
+            sessionEnd_.tell(appEvents_);
             return;
         }
         if (alive()) {
             if (dispatchPending()) return;
             paintDamaged();
         }
-        if (!alive() && !sessionEnded_) {
-            sessionEndPending_ = true;
+        if (!alive() && !sessionEnd_.ended()) {
+            sessionEnd_.ask();
             if (appEvents_) continue;
         }
         int timeout = -1;
@@ -66,7 +66,7 @@ void WaylandPlatform::waitForEvents(std::int64_t deadlineMs) {
         bool reading = alive() && wl_display_prepare_read(display_) == 0;
         if (alive() && !reading) continue;  // events arrived meanwhile: dispatch them first
         flush();
-        pollfd fds[3] = {{signals_.fd(), POLLIN, 0},
+        pollfd fds[3] = {{sessionEnd_.signalFd(), POLLIN, 0},
                          {reading ? wl_display_get_fd(display_) : -1, POLLIN, 0},
                          {services_.driveAnswerFd(), POLLIN, 0}};
         int ready = poll(fds, 3, timeout);
@@ -78,7 +78,7 @@ void WaylandPlatform::waitForEvents(std::int64_t deadlineMs) {
             }
         }
         if (ready < 0 && errno != EINTR) return;
-        if (ready > 0 && (fds[0].revents & POLLIN)) readSignals();
+        if (ready > 0 && (fds[0].revents & POLLIN)) sessionEnd_.readSignals();
         if (ready > 0 && (fds[2].revents & POLLIN)) {
             services_.deliverDriveAnswers(appEvents_);
             return;
@@ -89,18 +89,6 @@ void WaylandPlatform::waitForEvents(std::int64_t deadlineMs) {
 void WaylandPlatform::paintDamaged() {
     for (WaylandWindow* window : std::vector<WaylandWindow*>(windows_)) window->paintDamage();
     flush();
-}
-
-void WaylandPlatform::readSignals() {
-    if (signals_.read(sessionEnded_ || sessionEndPending_)) sessionEndPending_ = true;
-}
-
-void WaylandPlatform::endSession() {
-    sessionEndPending_ = false;
-    if (sessionEnded_ || !appEvents_) return;
-    sessionEnded_ = true;
-    signals_.restoreDefaults();
-    appEvents_->sessionEnding();
 }
 
 }  // namespace vatro::platform::wayland

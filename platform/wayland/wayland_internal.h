@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/linux/services.h"
-#include "platform/linux/termination_signals.h"
+#include "platform/linux/session_end.h"
 #include "platform/platform.h"
 #include "relative-pointer-unstable-v1-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -292,8 +292,6 @@ private:
     bool outsideGrab(const WaylandWindow* window) const;
     bool dispatchPending();
     void paintDamaged();
-    void readSignals();
-    void endSession();
     std::int64_t eventTime(std::uint32_t time);
 
     wl_display* display_;
@@ -341,9 +339,7 @@ private:
     std::string applicationTitle_;
     AppEvents* appEvents_ = nullptr;
     bool dead_ = false;
-    bool sessionEnded_ = false;
-    bool sessionEndPending_ = false;
-    linux_desktop::TerminationSignals signals_;
+    linux_desktop::SessionEnd sessionEnd_;
 
     Fonts fonts_;
     Regional regional_;

@@ -126,7 +126,7 @@ X11Platform::X11Platform(Display* display) : display_(display) {
     if (gethostname(host, sizeof host - 1) == 0) hostName_ = host;
     setIdentity(leader_);
 
-    signals_.start();
+    sessionEnd_.start();
 
     regional_ = linux_desktop::ReadRegionalSettings();
 

@@ -61,16 +61,16 @@ std::int64_t X11Platform::eventTime(Time time) {
 
 void X11Platform::waitForEvents(std::int64_t deadlineMs) {
     for (;;) {
-        if (sessionEndPending_ && appEvents_) {
-            endSession();
+        if (sessionEnd_.pending() && appEvents_) {
+            sessionEnd_.tell(appEvents_);
             return;
         }
         if (alive()) {
             paintDamaged();
             if (handleQueuedEvents()) return;
         }
-        if (!alive() && !sessionEnded_) {
-            sessionEndPending_ = true;
+        if (!alive() && !sessionEnd_.ended()) {
+            sessionEnd_.ask();
             if (appEvents_) continue;
         }
         int timeout = -1;
@@ -80,13 +80,13 @@ void X11Platform::waitForEvents(std::int64_t deadlineMs) {
             timeout = static_cast<int>(std::min<std::int64_t>(left, 1 << 30));
         }
         if (alive()) XFlush(display_);
-        pollfd fds[3] = {{signals_.fd(), POLLIN, 0},
+        pollfd fds[3] = {{sessionEnd_.signalFd(), POLLIN, 0},
                          {alive() ? ConnectionNumber(display_) : -1, POLLIN, 0},
                          {services_.driveAnswerFd(), POLLIN, 0}};
         int ready = poll(fds, 3, timeout);
         if (ready < 0 && errno != EINTR) return;
         if (ready <= 0) continue;
-        if (fds[0].revents & POLLIN) readSignals();
+        if (fds[0].revents & POLLIN) sessionEnd_.readSignals();
         if (fds[2].revents & POLLIN) {
             services_.deliverDriveAnswers(appEvents_);
             return;
@@ -140,18 +140,6 @@ void X11Platform::paintDamaged() {
     for (::Window xid : ids)
         if (X11Window* window = find(xid)) window->paintDamage();
     XFlush(display_);
-}
-
-void X11Platform::readSignals() {
-    if (signals_.read(sessionEnded_ || sessionEndPending_)) sessionEndPending_ = true;
-}
-
-void X11Platform::endSession() {
-    sessionEndPending_ = false;
-    if (sessionEnded_ || !appEvents_) return;
-    sessionEnded_ = true;
-    signals_.restoreDefaults();
-    appEvents_->sessionEnding();
 }
 
 void X11Platform::dispatch(XEvent& event) {

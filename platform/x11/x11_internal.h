@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/linux/services.h"
-#include "platform/linux/termination_signals.h"
+#include "platform/linux/session_end.h"
 #include "platform/platform.h"
 
 namespace vatro::platform::x11 {
@@ -239,8 +239,6 @@ private:
     void finishWmMove(X11Window& window, Point client);
     bool handleQueuedEvents();
     void paintDamaged();
-    void readSignals();
-    void endSession();
     void updateScreen();
     bool ownWindow(::Window xid) const;
     X11Window* find(::Window xid) const;
@@ -272,9 +270,7 @@ private:
 
     AppEvents* appEvents_ = nullptr;
     bool dead_ = false;
-    bool sessionEnded_ = false;
-    bool sessionEndPending_ = false;
-    linux_desktop::TerminationSignals signals_;
+    linux_desktop::SessionEnd sessionEnd_;
 
     // Pointer state across windows: the press that each button's release belongs to.
     ::Window pressOwner_[2] = {0, 0};

@@ -1,4 +1,4 @@
-#include "platform/linux/termination_signals.h"
+#include "platform/linux/session_end.h"
 
 #include <signal.h>
 #include <sys/signalfd.h>
@@ -8,11 +8,11 @@
 
 namespace vatro::platform::linux_desktop {
 
-TerminationSignals::~TerminationSignals() {
+SessionEnd::~SessionEnd() {
     if (fd_ >= 0) close(fd_);
 }
 
-void TerminationSignals::start() {
+void SessionEnd::start() {
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGTERM);
@@ -22,12 +22,11 @@ void TerminationSignals::start() {
     fd_ = signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
 }
 
-bool TerminationSignals::read(bool asked) {
-    bool asks = false;
+void SessionEnd::readSignals() {
     signalfd_siginfo info{};
-    while (::read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-        if (!asked) {
-            asked = asks = true;
+    while (read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+        if (!ended_ && !pending_) {
+            pending_ = true;
             continue;
         }
         // The program was asked once already and still runs: the signal's own action ends it.
@@ -39,10 +38,12 @@ bool TerminationSignals::read(bool asked) {
         sigprocmask(SIG_UNBLOCK, &set, nullptr);
         raise(signal);
     }
-    return asks;
 }
 
-void TerminationSignals::restoreDefaults() {
+void SessionEnd::tell(AppEvents* events) {
+    pending_ = false;
+    if (ended_ || !events) return;
+    ended_ = true;
     sigset_t set;
     sigemptyset(&set);
     for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
@@ -50,6 +51,7 @@ void TerminationSignals::restoreDefaults() {
         sigaddset(&set, signal);
     }
     sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    events->sessionEnding();
 }
 
 }  // namespace vatro::platform::linux_desktop

@@ -18,7 +18,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "backends"))
-from xsession import (BAR_HEIGHT, BAR_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, SILVER, TIMEOUT, Image,  # noqa: E402
+from xsession import (BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, SILVER, TIMEOUT, Image,  # noqa: E402
                       TestFailure, check, fail, log, poll, require)
 
 CLOCK_TEXT = (30, 9, 54, 13)       # Kellonaika, in Panel2 at 4, 4
@@ -392,8 +392,25 @@ def dense_display(s, args):
     shutil.copy(s.save_screenshot("dense.png"), os.path.join(args.keep, "wine_144dpi.png"))
 
 
+def dialog_over_bar(s, args):
+    """A dialog shown while the bar stays on top stands above it, and the bar stays above
+    everything else."""
+    s.write_settings(MARKED + "[Options]\r\nHD=3\r\nFree=1\r\nOnT=1\r\n")
+    s.start()
+    wait_bar(s)
+    choose(s, "Tietoja")
+    about = poll("the About box", lambda: s.window_id("Vatro - Tietoja"), timeout=WINE_START, interval=0.3)
+    state = s.x("xprop", "-id", about, "_NET_WM_STATE")
+    check("_NET_WM_STATE_ABOVE" in state, f"the About box stands above the stay-on-top bar: {state}")
+    # Wine's own stacking of the root's children, which xwininfo lists top first.
+    children = [int(w, 16) for w in re.findall(r"(0x[0-9a-f]+) \"", s.x("xwininfo", "-root", "-children"))]
+    bar = s.window_id(BAR_TITLE)
+    check(bar is not None, "the bar's X window is there")
+    check(children.index(int(about)) < children.index(int(bar)), "the About box stands above the bar")
+
+
 CASES = {f.__name__: f for f in (first_start, menu_exit, space_figures, end_session, power_requests, move_mode,
-                                 dense_display)}
+                                 dense_display, dialog_over_bar)}
 
 
 class Args:

@@ -3,7 +3,7 @@
 namespace vatro::platform {
 namespace {
 
-constexpr std::size_t maxDamageRects = 8;
+constexpr std::size_t kMaxDamageRects = 8;
 
 }  // namespace
 
@@ -20,7 +20,7 @@ void AddDamage(std::vector<Rect>& damage, Rect area) {
         }
     }
     damage.push_back(area);
-    if (damage.size() > maxDamageRects) {
+    if (damage.size() > kMaxDamageRects) {
         Rect all;
         for (const Rect& r : damage) all = all.united(r);
         damage.assign(1, all);

@@ -168,13 +168,13 @@ bool EndsWithLineEnd(std::string_view text) {
     return !text.empty() && (text.back() == '\r' || text.back() == '\n');
 }
 
-std::string lowered(std::string_view name) {
+std::string Lowered(std::string_view name) {
     std::string out(name);
     for (char& c : out) c = LowerAscii(c);
     return out;
 }
 
-std::string unquoted(std::string_view value) {
+std::string Unquoted(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
@@ -192,18 +192,18 @@ Index::Index(std::string_view text) {
         ParsedLine parsed = ParseLine(text.substr(line.begin, line.end - line.begin));
         if (parsed.kind == LineKind::Header) {
             // A section's later appearances are not looked at.
-            auto [it, fresh] = values_.try_emplace(lowered(parsed.name));
+            auto [it, fresh] = values_.try_emplace(Lowered(parsed.name));
             current = fresh ? &it->second : nullptr;
         } else if (parsed.kind == LineKind::Key && current) {
-            current->try_emplace(lowered(parsed.name), unquoted(parsed.value));
+            current->try_emplace(Lowered(parsed.name), Unquoted(parsed.value));
         }
     }
 }
 
 std::optional<std::string> Index::find(std::string_view section, std::string_view key) const {
-    auto s = values_.find(lowered(section));
+    auto s = values_.find(Lowered(section));
     if (s == values_.end()) return std::nullopt;
-    auto k = s->second.find(lowered(key));
+    auto k = s->second.find(Lowered(key));
     if (k == s->second.end()) return std::nullopt;
     return k->second;
 }
@@ -214,7 +214,7 @@ std::optional<std::string> FindValue(std::string_view text, std::string_view sec
     if (!found.keyFound) {
         return std::nullopt;
     }
-    return unquoted(found.keyValue);
+    return Unquoted(found.keyValue);
 }
 
 std::string WithValue(std::string_view text, std::string_view section, std::string_view key,

@@ -7,7 +7,7 @@
 namespace vatro::platform {
 
 std::unique_ptr<Platform> createNativePlatform() {
-    if (auto wayland = createWaylandPlatform()) return wayland;
+    if (auto wayland = CreateWaylandPlatform()) return wayland;
     return CreateX11Platform();
 }
 

@@ -11,8 +11,8 @@
 namespace vatro::platform::wayland {
 namespace {
 
-void released(void* data, wl_buffer*) { static_cast<ShmBuffer*>(data)->busy = false; }
-const wl_buffer_listener bufferListener = {released};
+void BufferReleased(void* data, wl_buffer*) { static_cast<ShmBuffer*>(data)->busy = false; }
+const wl_buffer_listener bufferListener = {BufferReleased};
 
 }  // namespace
 

@@ -58,7 +58,7 @@ const zxdg_output_v1_listener xdgOutputListener = {
 };
 
 template <typename T>
-T* bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface, std::uint32_t offered,
+T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface, std::uint32_t offered,
         std::uint32_t wanted) {
     return static_cast<T*>(wl_registry_bind(registry, name, interface, std::min(offered, wanted)));
 }
@@ -126,23 +126,23 @@ bool WaylandPlatform::usable() const {
 void WaylandPlatform::bindGlobal(std::uint32_t name, const char* interface, std::uint32_t version) {
     std::string_view which = interface;
     if (which == wl_compositor_interface.name) {
-        compositor_ = bind<wl_compositor>(registry_, name, &wl_compositor_interface, version, 4);
+        compositor_ = Bind<wl_compositor>(registry_, name, &wl_compositor_interface, version, 4);
     } else if (which == wl_shm_interface.name) {
-        shm_ = bind<wl_shm>(registry_, name, &wl_shm_interface, version, 1);
+        shm_ = Bind<wl_shm>(registry_, name, &wl_shm_interface, version, 1);
     } else if (which == xdg_wm_base_interface.name) {
-        wmBase_ = bind<xdg_wm_base>(registry_, name, &xdg_wm_base_interface, version, 2);
+        wmBase_ = Bind<xdg_wm_base>(registry_, name, &xdg_wm_base_interface, version, 2);
         xdg_wm_base_add_listener(wmBase_, &wmBaseListener, this);
     } else if (which == zwlr_layer_shell_v1_interface.name) {
         layerShellVersion_ = std::min(version, 4u);
-        layerShell_ = bind<zwlr_layer_shell_v1>(registry_, name, &zwlr_layer_shell_v1_interface, version, 4);
+        layerShell_ = Bind<zwlr_layer_shell_v1>(registry_, name, &zwlr_layer_shell_v1_interface, version, 4);
     } else if (which == zxdg_decoration_manager_v1_interface.name) {
-        decorations_ = bind<zxdg_decoration_manager_v1>(registry_, name, &zxdg_decoration_manager_v1_interface,
+        decorations_ = Bind<zxdg_decoration_manager_v1>(registry_, name, &zxdg_decoration_manager_v1_interface,
                                                         version, 1);
     } else if (which == zwp_relative_pointer_manager_v1_interface.name) {
-        relativeManager_ = bind<zwp_relative_pointer_manager_v1>(registry_, name,
+        relativeManager_ = Bind<zwp_relative_pointer_manager_v1>(registry_, name,
                                                                  &zwp_relative_pointer_manager_v1_interface, version, 1);
     } else if (which == wl_seat_interface.name && !seat_) {
-        seat_ = bind<wl_seat>(registry_, name, &wl_seat_interface, version, 5);
+        seat_ = Bind<wl_seat>(registry_, name, &wl_seat_interface, version, 5);
         seatName_ = name;
         static const wl_seat_listener seatListener = {
             [](void* data, wl_seat*, std::uint32_t caps) { static_cast<WaylandPlatform*>(data)->seatCapabilities(caps); },
@@ -153,7 +153,7 @@ void WaylandPlatform::bindGlobal(std::uint32_t name, const char* interface, std:
         auto output = std::make_unique<Output>();
         output->owner = this;
         output->name = name;
-        output->output = bind<wl_output>(registry_, name, &wl_output_interface, version, 2);
+        output->output = Bind<wl_output>(registry_, name, &wl_output_interface, version, 2);
         wl_output_add_listener(output->output, &outputListener, output.get());
         if (xdgOutputs_) {
             output->xdgOutput = zxdg_output_manager_v1_get_xdg_output(xdgOutputs_, output->output);
@@ -161,7 +161,7 @@ void WaylandPlatform::bindGlobal(std::uint32_t name, const char* interface, std:
         }
         outputs_.push_back(std::move(output));
     } else if (which == zxdg_output_manager_v1_interface.name) {
-        xdgOutputs_ = bind<zxdg_output_manager_v1>(registry_, name, &zxdg_output_manager_v1_interface, version, 2);
+        xdgOutputs_ = Bind<zxdg_output_manager_v1>(registry_, name, &zxdg_output_manager_v1_interface, version, 2);
         for (auto& output : outputs_) {
             if (output->xdgOutput) continue;
             output->xdgOutput = zxdg_output_manager_v1_get_xdg_output(xdgOutputs_, output->output);
@@ -265,7 +265,7 @@ void WaylandPlatform::flush() {
 
 namespace vatro::platform {
 
-std::unique_ptr<Platform> createWaylandPlatform() {
+std::unique_ptr<Platform> CreateWaylandPlatform() {
     // Only where the environment names a Wayland display, as DISPLAY names an X one.
     const char* name = std::getenv("WAYLAND_DISPLAY");
     if (!name || !*name) return nullptr;

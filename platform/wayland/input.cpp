@@ -11,10 +11,10 @@
 namespace vatro::platform::wayland {
 namespace {
 
-WaylandPlatform* self(void* data) { return static_cast<WaylandPlatform*>(data); }
+WaylandPlatform* PlatformOf(void* data) { return static_cast<WaylandPlatform*>(data); }
 
 // Surface coordinates to the device pixels the windows work in.
-Point pointOf(wl_fixed_t x, wl_fixed_t y, int scale) {
+Point PointOf(wl_fixed_t x, wl_fixed_t y, int scale) {
     return {static_cast<int>(std::floor(wl_fixed_to_double(x) * scale)),
             static_cast<int>(std::floor(wl_fixed_to_double(y) * scale))};
 }
@@ -29,14 +29,14 @@ struct InputListeners {
 
 const wl_pointer_listener InputListeners::pointer = {
     [](void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
-        self(data)->pointerEnter(serial, surface, pointOf(x, y, self(data)->scale()));
+        PlatformOf(data)->pointerEnter(serial, surface, PointOf(x, y, PlatformOf(data)->scale()));
     },
-    [](void* data, wl_pointer*, std::uint32_t, wl_surface* surface) { self(data)->pointerLeave(surface); },
+    [](void* data, wl_pointer*, std::uint32_t, wl_surface* surface) { PlatformOf(data)->pointerLeave(surface); },
     [](void* data, wl_pointer*, std::uint32_t time, wl_fixed_t x, wl_fixed_t y) {
-        self(data)->pointerMotion(time, pointOf(x, y, self(data)->scale()));
+        PlatformOf(data)->pointerMotion(time, PointOf(x, y, PlatformOf(data)->scale()));
     },
     [](void* data, wl_pointer*, std::uint32_t serial, std::uint32_t time, std::uint32_t button, std::uint32_t state) {
-        self(data)->pointerButton(serial, time, button, state == WL_POINTER_BUTTON_STATE_PRESSED);
+        PlatformOf(data)->pointerButton(serial, time, button, state == WL_POINTER_BUTTON_STATE_PRESSED);
     },
     [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
     [](void*, wl_pointer*) {},
@@ -49,22 +49,22 @@ const wl_pointer_listener InputListeners::pointer = {
 const wl_keyboard_listener InputListeners::keyboard = {
     [](void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size) {
         if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1)
-            self(data)->keyboardKeymap(fd, size);
+            PlatformOf(data)->keyboardKeymap(fd, size);
         close(fd);
     },
-    [](void* data, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*) { self(data)->keyboardEnter(surface); },
-    [](void* data, wl_keyboard*, std::uint32_t, wl_surface* surface) { self(data)->keyboardLeave(surface); },
+    [](void* data, wl_keyboard*, std::uint32_t, wl_surface* surface, wl_array*) { PlatformOf(data)->keyboardEnter(surface); },
+    [](void* data, wl_keyboard*, std::uint32_t, wl_surface* surface) { PlatformOf(data)->keyboardLeave(surface); },
     [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t, std::uint32_t key, std::uint32_t state) {
-        self(data)->keyboardKey(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
+        PlatformOf(data)->keyboardKey(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
     },
     [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
-       std::uint32_t group) { self(data)->keyboardModifiers(depressed, latched, locked, group); },
+       std::uint32_t group) { PlatformOf(data)->keyboardModifiers(depressed, latched, locked, group); },
     [](void*, wl_keyboard*, std::int32_t, std::int32_t) {},
 };
 
 const zwp_relative_pointer_v1_listener InputListeners::relative = {
     [](void* data, zwp_relative_pointer_v1*, std::uint32_t, std::uint32_t, wl_fixed_t dx, wl_fixed_t dy, wl_fixed_t,
-       wl_fixed_t) { self(data)->relativeMotion(wl_fixed_to_double(dx), wl_fixed_to_double(dy)); },
+       wl_fixed_t) { PlatformOf(data)->relativeMotion(wl_fixed_to_double(dx), wl_fixed_to_double(dy)); },
 };
 
 void WaylandPlatform::seatCapabilities(std::uint32_t caps) {

@@ -34,7 +34,7 @@ struct Fonts::Face {
 namespace {
 
 // One code point from UTF-8; malformed bytes count as one replacement character each.
-std::uint32_t nextCodepoint(std::string_view text, std::size_t& i) {
+std::uint32_t NextCodepoint(std::string_view text, std::size_t& i) {
     auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
     unsigned char c = byte(i);
     int extra = c < 0x80 ? 0 : (c & 0xe0) == 0xc0 ? 1 : (c & 0xf0) == 0xe0 ? 2 : (c & 0xf8) == 0xf0 ? 3 : -1;
@@ -54,13 +54,13 @@ std::uint32_t nextCodepoint(std::string_view text, std::size_t& i) {
     return code;
 }
 
-int patternInt(FcPattern* pattern, const char* name, int fallback) {
+int PatternInt(FcPattern* pattern, const char* name, int fallback) {
     int value = fallback;
     FcPatternGetInteger(pattern, name, 0, &value);
     return value;
 }
 
-bool patternBool(FcPattern* pattern, const char* name, bool fallback) {
+bool PatternBool(FcPattern* pattern, const char* name, bool fallback) {
     FcBool value = fallback;
     FcPatternGetBool(pattern, name, 0, &value);
     return value != FcFalse;
@@ -91,14 +91,14 @@ Fonts::Face& Fonts::face(const FontSpec& spec) {
     double pixels = spec.height;
     if (match) {
         FcChar8* file = nullptr;
-        int index = patternInt(match, FC_INDEX, 0);
+        int index = PatternInt(match, FC_INDEX, 0);
         FcPatternGetDouble(match, FC_PIXEL_SIZE, 0, &pixels);
         if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
             FT_New_Face(library_, reinterpret_cast<const char*>(file), index, &made->face);
         // The load flags Xft derives from the same pattern.
-        bool antialias = patternBool(match, FC_ANTIALIAS, true);
-        bool hinting = patternBool(match, FC_HINTING, true);
-        int style = patternInt(match, FC_HINT_STYLE, FC_HINT_FULL);
+        bool antialias = PatternBool(match, FC_ANTIALIAS, true);
+        bool hinting = PatternBool(match, FC_HINTING, true);
+        int style = PatternInt(match, FC_HINT_STYLE, FC_HINT_FULL);
         if (!antialias) {
             made->mono = true;
             made->loadFlags |= FT_LOAD_TARGET_MONO;
@@ -107,8 +107,8 @@ Fonts::Face& Fonts::face(const FontSpec& spec) {
         } else if (style == FC_HINT_SLIGHT) {
             made->loadFlags |= FT_LOAD_TARGET_LIGHT;
         }
-        if (patternBool(match, FC_AUTOHINT, false)) made->loadFlags |= FT_LOAD_FORCE_AUTOHINT;
-        if (antialias && !patternBool(match, FC_EMBEDDED_BITMAP, false)) made->loadFlags |= FT_LOAD_NO_BITMAP;
+        if (PatternBool(match, FC_AUTOHINT, false)) made->loadFlags |= FT_LOAD_FORCE_AUTOHINT;
+        if (antialias && !PatternBool(match, FC_EMBEDDED_BITMAP, false)) made->loadFlags |= FT_LOAD_NO_BITMAP;
         FcPatternDestroy(match);
     }
     if (!made->face) throw std::runtime_error("vatro: no font can be opened");
@@ -149,7 +149,7 @@ const Fonts::Glyph& Fonts::glyph(Face& face, std::uint32_t codepoint) {
 int Fonts::textWidth(std::string_view utf8, const FontSpec& spec) {
     Face& f = face(spec);
     int width = 0;
-    for (std::size_t i = 0; i < utf8.size();) width += glyph(f, nextCodepoint(utf8, i)).advance;
+    for (std::size_t i = 0; i < utf8.size();) width += glyph(f, NextCodepoint(utf8, i)).advance;
     return width;
 }
 
@@ -172,7 +172,7 @@ void Fonts::draw(std::uint32_t* pixels, int stride, const Rect& clip, Point at, 
     Rect bounds;
     int penX = at.x;
     for (std::size_t i = 0; i < utf8.size();) {
-        const Glyph& g = glyph(f, nextCodepoint(utf8, i));
+        const Glyph& g = glyph(f, NextCodepoint(utf8, i));
         Rect box{penX + g.left, baseline - g.top, g.width, g.height};
         placed.push_back({&g, box});
         bounds = bounds.united(box);

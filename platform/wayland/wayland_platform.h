@@ -9,6 +9,6 @@ namespace vatro::platform {
 
 // The Wayland backend when WAYLAND_DISPLAY names a compositor that offers the layer shell;
 // nothing otherwise, so the caller can turn to another backend.
-std::unique_ptr<Platform> createWaylandPlatform();
+std::unique_ptr<Platform> CreateWaylandPlatform();
 
 }  // namespace vatro::platform

@@ -15,9 +15,8 @@ import subprocess
 import sys
 import time
 
-from xsession import (BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, SILVER, Session,
-                      TestFailure, check, fail, log, parse_ini, poll, require,
-                      case_names, run_test)
+from xsession import (BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, SILVER, Session, case_names,
+                      check, fail, log, parse_ini, poll, require, run_test, wait_bar_at)
 
 X_TOOLS = ("Xvfb", "xdotool", "xprop", "xwininfo", "import")
 
@@ -96,20 +95,6 @@ def screenshot_where(s, test):
 
 def dark(pixels):
     return sum(1 for r, g, b in pixels if r + g + b < 200)
-
-
-def wait_bar_at(s, place, what):
-    seen = []
-
-    def there():
-        bar = s.find(BAR_TITLE)
-        seen[:] = [bar]
-        return bar if bar and (bar.x, bar.y) == place else None
-
-    try:
-        return poll(what, there)
-    except TestFailure as error:
-        fail(f"{error}: expected at {place}, last seen {seen}")
 
 
 def open_menu(s, bar):

@@ -7,12 +7,11 @@ sound, screens that change size, and dialogs under window managers of different 
 
 import os
 import re
-import select
 import sys
 import time
 
-from xsession import (BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, Session, TestFailure, case_names, check, fail, log, poll,
-                      require, run_test)
+from xsession import (BAR_HEIGHT, BAR_WIDTH, Session, case_names, check, log, poll, read_display_number, require,
+                      run_test, wait_bar_at)
 
 X_TOOLS = ("Xvfb", "xdotool", "xprop", "xwininfo", "import")
 MARKED = "[Lomake]\nTst=101\n"
@@ -78,33 +77,8 @@ def nested_display(s, width, height):
     s.spawn("xephyr", ["Xephyr", "-displayfd", str(write_end), "-screen", f"{width}x{height}", "-nolisten", "tcp",
                        "-noreset"], env=s.env(), pass_fds=(write_end,))
     os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + 10
-    while not number.endswith(b"\n"):
-        left = deadline - time.monotonic()
-        if left <= 0 or not select.select([read_end], [], [], left)[0]:
-            fail("Xephyr did not report its display number")
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            fail("Xephyr ended before it reported its display number")
-        number += chunk
-    os.close(read_end)
-    s.display = ":" + number.decode().strip()
+    s.display = read_display_number(read_end, "Xephyr")
     log(f"nested display {s.display}, {width} x {height}")
-
-
-def wait_bar_at(s, place, what):
-    seen = []
-
-    def there():
-        bar = s.find(BAR_TITLE)
-        seen[:] = [bar]
-        return bar if bar and (bar.x, bar.y) == place else None
-
-    try:
-        return poll(what, there)
-    except TestFailure as error:
-        fail(f"{error}: expected at {place}, last seen {seen}")
 
 
 def screen_change(s):

@@ -285,18 +285,7 @@ class Session(ProgramSession):
                                         f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp", "-noreset"],
                                pass_fds=(write_end,))
         os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + TIMEOUT
-        while not number.endswith(b"\n"):
-            left = deadline - time.monotonic()
-            if left <= 0 or not select.select([read_end], [], [], left)[0]:
-                fail("Xvfb did not report its display number")
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                fail("Xvfb ended before it reported its display number")
-            number += chunk
-        os.close(read_end)
-        self.display = ":" + number.decode().strip()
+        self.display = read_display_number(read_end, "Xvfb")
         log(f"display {self.display}")
 
     def start_window_manager(self):
@@ -540,6 +529,37 @@ class Session(ProgramSession):
     def press_power_button(self, window, x, y):
         self.check_private_bus()
         self.click(window, x, y)
+
+
+def read_display_number(read_end, server):
+    """The display an X server started with -displayfd picked, read from (and closing) the
+    pipe's end, as ":N"."""
+    number = b""
+    deadline = time.monotonic() + TIMEOUT
+    while not number.endswith(b"\n"):
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([read_end], [], [], left)[0]:
+            fail(f"{server} did not report its display number")
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            fail(f"{server} ended before it reported its display number")
+        number += chunk
+    os.close(read_end)
+    return ":" + number.decode().strip()
+
+
+def wait_bar_at(s, place, what):
+    seen = []
+
+    def there():
+        bar = s.find(BAR_TITLE)
+        seen[:] = [bar]
+        return bar if bar and (bar.x, bar.y) == place else None
+
+    try:
+        return poll(what, there)
+    except TestFailure as error:
+        fail(f"{error}: expected at {place}, last seen {seen}")
 
 
 def window_from_xwininfo(text):

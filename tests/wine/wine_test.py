@@ -409,8 +409,37 @@ def dialog_over_bar(s, args):
     check(children.index(int(about)) < children.index(int(bar)), "the About box stands above the bar")
 
 
+def clock_in_system_menu(s, args):
+    """While Windows runs a loop of its own (the About box's system menu, opened with
+    Alt+Space), the bar's clock goes on ticking."""
+    s.write_settings(MARKED + "[Options]\r\nHD=3\r\nFree=1\r\n")
+    s.start()
+    wait_bar(s)
+    choose(s, "Tietoja")
+    about = poll("the About box", lambda: s.window_id("Vatro - Tietoja"), timeout=WINE_START, interval=0.3)
+    s.park_pointer()
+    before = s.screenshot()
+    s.x("xdotool", "key", "--window", about, "alt+space")
+    # The system menu is a window of Wine's own, over the screen's middle where the box is.
+    poll("the system menu", lambda: menu_open(s, before), interval=0.2)
+    clock = bar_area(s.screenshot(), CLOCK_TEXT)
+    time.sleep(1.0)
+    poll("the clock to tick while the system menu is open", lambda: bar_area(s.screenshot(), CLOCK_TEXT) != clock,
+         timeout=3.0, interval=0.2)
+    check(menu_open(s, before), "the system menu stayed open meanwhile")
+    s.x("xdotool", "key", "Escape")
+
+
+def menu_open(s, before):
+    """The screen below the bar differs from before the menu opened: only the system menu
+    has changed anything there."""
+    now = s.screenshot()
+    return any(now.data[y * SCREEN_WIDTH * 3:(y + 1) * SCREEN_WIDTH * 3] != before.data[
+        y * SCREEN_WIDTH * 3:(y + 1) * SCREEN_WIDTH * 3] for y in range(BAR_HEIGHT + 1, SCREEN_HEIGHT, 4))
+
+
 CASES = {f.__name__: f for f in (first_start, menu_exit, space_figures, end_session, power_requests, move_mode,
-                                 dense_display, dialog_over_bar)}
+                                 dense_display, dialog_over_bar, clock_in_system_menu)}
 
 
 class Args:

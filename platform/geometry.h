@@ -53,12 +53,12 @@ constexpr int MulDiv(int a, int b, int c) {
 // 0xRRGGBB.
 using Rgb = std::uint32_t;
 
-constexpr Rgb rgb(int r, int g, int b) {
+constexpr Rgb RgbOf(int r, int g, int b) {
     return (static_cast<Rgb>(r & 0xff) << 16) | (static_cast<Rgb>(g & 0xff) << 8) | static_cast<Rgb>(b & 0xff);
 }
-constexpr int red(Rgb c) { return static_cast<int>((c >> 16) & 0xff); }
-constexpr int green(Rgb c) { return static_cast<int>((c >> 8) & 0xff); }
-constexpr int blue(Rgb c) { return static_cast<int>(c & 0xff); }
-constexpr Rgb inverted(Rgb c) { return (~c) & 0xffffffu; }
+constexpr int RedOf(Rgb c) { return static_cast<int>((c >> 16) & 0xff); }
+constexpr int GreenOf(Rgb c) { return static_cast<int>((c >> 8) & 0xff); }
+constexpr int BlueOf(Rgb c) { return static_cast<int>(c & 0xff); }
+constexpr Rgb Inverted(Rgb c) { return (~c) & 0xffffffu; }
 
 }  // namespace vatro::platform

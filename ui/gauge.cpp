@@ -34,8 +34,8 @@ void Gauge::paint(Painter& p) {
     p.fill(rest, back_);
     std::string text = std::to_string(progress_) + "%";
     platform::Point at{(r.width - p.textWidth(text, font())) / 2, (r.height - p.lineHeight(font())) / 2};
-    Color overDone{platform::inverted(ToRgb(fore_))};
-    Color overRest{platform::inverted(ToRgb(back_))};
+    Color overDone{platform::Inverted(ToRgb(fore_))};
+    Color overRest{platform::Inverted(ToRgb(back_))};
     p.clipped(done).text(at, text, font(), overDone);
     p.clipped(rest).text(at, text, font(), overRest);
 }

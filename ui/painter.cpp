@@ -118,7 +118,7 @@ void Painter::sunkenFrame(const Rect& r) {
 
 void Painter::focusRect(const Rect& r, Color beneath) {
     if (r.empty()) return;
-    Color dot{platform::inverted(ToRgb(beneath))};
+    Color dot{platform::Inverted(ToRgb(beneath))};
     auto dotAt = [&](int x, int y) {
         if (((x + origin_.x + y + origin_.y) & 1) == 0) fill({x, y, 1, 1}, dot);
     };

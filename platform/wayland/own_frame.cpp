@@ -3,8 +3,8 @@
 namespace vatro::platform::wayland {
 namespace {
 
-constexpr Rgb kSilver = rgb(192, 192, 192), kWhite = rgb(255, 255, 255), kGrey = rgb(128, 128, 128),
-              kDark = rgb(64, 64, 64), kCaption = rgb(0, 0, 128), kBlack = rgb(0, 0, 0);
+constexpr Rgb kSilver = RgbOf(192, 192, 192), kWhite = RgbOf(255, 255, 255), kGrey = RgbOf(128, 128, 128),
+              kDark = RgbOf(64, 64, 64), kCaption = RgbOf(0, 0, 128), kBlack = RgbOf(0, 0, 0);
 
 // The close box: square buttons of the caption's height less a margin, at its right end.
 Rect CloseBoxRect(const FrameExtents& frame, Size client, int scale) {

@@ -200,7 +200,7 @@ void Fonts::draw(std::uint32_t* pixels, int stride, const Rect& clip, Point at, 
                 unsigned bg = (p >> shift) & 0xffu;
                 return ((static_cast<unsigned>(fg) * a + bg * (255 - a) + 127) / 255) << shift;
             };
-            p = 0xff000000u | mix(16, red(color)) | mix(8, green(color)) | mix(0, blue(color));
+            p = 0xff000000u | mix(16, RedOf(color)) | mix(8, GreenOf(color)) | mix(0, BlueOf(color));
         }
     }
 }

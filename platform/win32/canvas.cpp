@@ -55,7 +55,7 @@ void Win32Canvas::text(Point at, std::string_view utf8, const FontSpec& font, Rg
     if (clip_.empty() || utf8.empty()) return;
     std::wstring text = widen(utf8);
     SelectObject(dc_, platform_.font(font));
-    SetTextColor(dc_, RGB(red(color), green(color), blue(color)));
+    SetTextColor(dc_, RGB(RedOf(color), GreenOf(color), BlueOf(color)));
     RECT clip{clip_.x, clip_.y, clip_.right(), clip_.bottom()};
     ExtTextOutW(dc_, at.x, at.y, ETO_CLIPPED, &clip, text.c_str(), static_cast<UINT>(text.size()), nullptr);
     gdiUsed_ = true;

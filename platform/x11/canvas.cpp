@@ -14,9 +14,9 @@ namespace {
 XftColor ToXftColor(const X11Platform& platform, Rgb color) {
     XftColor c{};
     c.pixel = platform.pixel(color);
-    c.color.red = static_cast<unsigned short>(red(color) * 257);
-    c.color.green = static_cast<unsigned short>(green(color) * 257);
-    c.color.blue = static_cast<unsigned short>(blue(color) * 257);
+    c.color.red = static_cast<unsigned short>(RedOf(color) * 257);
+    c.color.green = static_cast<unsigned short>(GreenOf(color) * 257);
+    c.color.blue = static_cast<unsigned short>(BlueOf(color) * 257);
     c.color.alpha = 0xffff;
     return c;
 }

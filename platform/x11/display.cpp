@@ -327,9 +327,9 @@ unsigned long X11Platform::pixel(Rgb color) const {
         unsigned long max = mask >> shift;
         return ((value * max + 127) / 255) << shift;
     };
-    return scale(static_cast<unsigned long>(red(color)), redMask_, redShift_) |
-           scale(static_cast<unsigned long>(green(color)), greenMask_, greenShift_) |
-           scale(static_cast<unsigned long>(blue(color)), blueMask_, blueShift_);
+    return scale(static_cast<unsigned long>(RedOf(color)), redMask_, redShift_) |
+           scale(static_cast<unsigned long>(GreenOf(color)), greenMask_, greenShift_) |
+           scale(static_cast<unsigned long>(BlueOf(color)), blueMask_, blueShift_);
 }
 
 }  // namespace vatro::platform::x11

@@ -35,7 +35,7 @@ void X11Window::create() {
     Display* dpy = platform_.display();
     Size size{std::max(1, options_.clientSize.width), std::max(1, options_.clientSize.height)};
     XSetWindowAttributes attributes{};
-    attributes.background_pixel = platform_.pixel(rgb(192, 192, 192));
+    attributes.background_pixel = platform_.pixel(RgbOf(192, 192, 192));
     attributes.border_pixel = 0;
     attributes.colormap = platform_.colormap();
     attributes.override_redirect = popup();

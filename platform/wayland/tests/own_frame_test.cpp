@@ -9,7 +9,7 @@
 namespace vatro::platform::wayland {
 namespace {
 
-constexpr Rgb kUnpainted = rgb(255, 0, 255), kCaption = rgb(0, 0, 128), kWhite = rgb(255, 255, 255);
+constexpr Rgb kUnpainted = RgbOf(255, 0, 255), kCaption = RgbOf(0, 0, 128), kWhite = RgbOf(255, 255, 255);
 
 TEST(OwnFrame, OnlyWindowsWithTitleBarsHaveOne) {
     EXPECT_EQ(OwnFrame(WindowKind::Dialog, 1).top, 22);

@@ -2,17 +2,10 @@
 // painting batched before each wait, a lost compositor and the terminating signals ending the session the normal way.
 #include <errno.h>
 #include <poll.h>
-#include <time.h>
 
 #include "platform/wayland/wayland_internal.h"
 
 namespace vatro::platform::wayland {
-
-std::int64_t WaylandPlatform::monotonicMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 std::int64_t WaylandPlatform::eventTime(std::uint32_t time) {
     // Event times are 32-bit milliseconds and wrap after 49 days.

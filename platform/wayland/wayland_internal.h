@@ -14,8 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/linux/services.h"
-#include "platform/linux/session_end.h"
+#include "platform/linux/desktop_platform.h"
 #include "platform/platform.h"
 #include "relative-pointer-unstable-v1-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -192,7 +191,7 @@ struct Output {
     int scale = 1;
 };
 
-class WaylandPlatform final : public Platform {
+class WaylandPlatform final : public linux_desktop::DesktopPlatform {
 public:
     WaylandPlatform(wl_display* display);
     ~WaylandPlatform() override;
@@ -213,28 +212,12 @@ public:
     void setApplicationTitle(const std::string& title) override { applicationTitle_ = title; }
     bool hideOwnWindow(std::string_view title) override;
 
-    std::int64_t monotonicMs() override;
     void waitForEvents(std::int64_t deadlineMs) override;
 
-    LocalTime localTime() override { return services_.localTime(); }
-    Regional regional() override { return regional_; }
     void beep() override;
-
-    std::vector<Drive> drives() override { return services_.drives(); }
-    char currentDrive() override { return services_.currentDrive(); }
-    std::optional<DriveSpace> requestDriveSpace(int drive) override { return services_.requestDriveSpace(drive); }
-    void requestPower(PowerRequest request) override { services_.requestPower(request); }
-    std::string executableDirectory() override { return services_.executableDirectory(); }
-    void reportUnattended(const std::string& text) override { services_.reportUnattended(text); }
 
     int textWidth(std::string_view utf8, const FontSpec& font) override { return fonts_.textWidth(utf8, font); }
     int lineHeight(const FontSpec& font) override { return fonts_.lineHeight(font); }
-
-    std::optional<std::string> readFile(const std::string& path) override { return services_.readFile(path); }
-    bool fileExists(const std::string& path) override { return services_.fileExists(path); }
-    bool replaceFile(const std::string& path, std::string_view content) override {
-        return services_.replaceFile(path, content);
-    }
 
     // Shared with windows. Windows work in device pixels; the compositor takes surface
     // coordinates, which are device pixels divided by the output's scale.
@@ -339,11 +322,8 @@ private:
     std::string applicationTitle_;
     AppEvents* appEvents_ = nullptr;
     bool dead_ = false;
-    linux_desktop::SessionEnd sessionEnd_;
 
     Fonts fonts_;
-    Regional regional_;
-    linux_desktop::Services services_;
 };
 
 }  // namespace vatro::platform::wayland

@@ -6,7 +6,6 @@
 #include <X11/keysym.h>
 #include <errno.h>
 #include <poll.h>
-#include <time.h>
 
 #include "platform/x11/x11_internal.h"
 
@@ -44,12 +43,6 @@ bool Inside(const X11Window& window, Point p) {
 }
 
 }  // namespace
-
-std::int64_t X11Platform::monotonicMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 std::int64_t X11Platform::eventTime(Time time) {
     // Server time is 32-bit milliseconds and wraps after 49 days.

@@ -15,8 +15,7 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/linux/services.h"
-#include "platform/linux/session_end.h"
+#include "platform/linux/desktop_platform.h"
 #include "platform/platform.h"
 
 namespace vatro::platform::x11 {
@@ -145,7 +144,7 @@ private:
     std::unique_ptr<X11Canvas> canvas_;
 };
 
-class X11Platform final : public Platform {
+class X11Platform final : public linux_desktop::DesktopPlatform {
 public:
     explicit X11Platform(Display* display);
     ~X11Platform() override;
@@ -160,29 +159,12 @@ public:
     void setApplicationTitle(const std::string& title) override;
     bool hideOwnWindow(std::string_view title) override;
 
-    std::int64_t monotonicMs() override;
     void waitForEvents(std::int64_t deadlineMs) override;
 
-    LocalTime localTime() override { return services_.localTime(); }
-    Regional regional() override { return regional_; }
     void beep() override;
-
-    std::vector<Drive> drives() override { return services_.drives(); }
-    char currentDrive() override { return services_.currentDrive(); }
-    std::optional<DriveSpace> requestDriveSpace(int drive) override { return services_.requestDriveSpace(drive); }
-
-    void requestPower(PowerRequest request) override { services_.requestPower(request); }
-    std::string executableDirectory() override { return services_.executableDirectory(); }
-    void reportUnattended(const std::string& text) override { services_.reportUnattended(text); }
 
     int textWidth(std::string_view utf8, const FontSpec& font) override;
     int lineHeight(const FontSpec& font) override;
-
-    std::optional<std::string> readFile(const std::string& path) override { return services_.readFile(path); }
-    bool fileExists(const std::string& path) override { return services_.fileExists(path); }
-    bool replaceFile(const std::string& path, std::string_view content) override {
-        return services_.replaceFile(path, content);
-    }
 
     // Shared with windows and canvases.
     bool alive() const { return !dead_; }
@@ -270,7 +252,6 @@ private:
 
     AppEvents* appEvents_ = nullptr;
     bool dead_ = false;
-    linux_desktop::SessionEnd sessionEnd_;
 
     // Pointer state across windows: the press that each button's release belongs to.
     ::Window pressOwner_[2] = {0, 0};
@@ -285,9 +266,6 @@ private:
     bool screenChangePending_ = false;
     std::uint32_t lastServerTime_ = 0;
     std::int64_t serverTimeWraps_ = 0;
-
-    Regional regional_;
-    linux_desktop::Services services_;
 };
 
 }  // namespace vatro::platform::x11

@@ -1,0 +1,45 @@
+// What the X11 and Wayland platforms answer alike, from the shared Linux services: the
+// clock, the regional settings read at start, drives, power, files, the session's end. A
+// backend adds its windows, screen, text and event loop.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/linux/services.h"
+#include "platform/linux/session_end.h"
+#include "platform/platform.h"
+
+namespace vatro::platform::linux_desktop {
+
+class DesktopPlatform : public Platform {
+public:
+    std::int64_t monotonicMs() override;
+
+    LocalTime localTime() override { return services_.localTime(); }
+    Regional regional() override { return regional_; }
+
+    std::vector<Drive> drives() override { return services_.drives(); }
+    char currentDrive() override { return services_.currentDrive(); }
+    std::optional<DriveSpace> requestDriveSpace(int drive) override { return services_.requestDriveSpace(drive); }
+
+    void requestPower(PowerRequest request) override { services_.requestPower(request); }
+    std::string executableDirectory() override { return services_.executableDirectory(); }
+    void reportUnattended(const std::string& text) override { services_.reportUnattended(text); }
+
+    std::optional<std::string> readFile(const std::string& path) override { return services_.readFile(path); }
+    bool fileExists(const std::string& path) override { return services_.fileExists(path); }
+    bool replaceFile(const std::string& path, std::string_view content) override {
+        return services_.replaceFile(path, content);
+    }
+
+protected:
+    Regional regional_;
+    Services services_;
+    SessionEnd sessionEnd_;
+};
+
+}  // namespace vatro::platform::linux_desktop

@@ -37,6 +37,10 @@ public:
     }
 
 protected:
+    // How long the event loop's poll may wait for deadlineMs (-1: no deadline, for ever);
+    // nullopt once the deadline has passed.
+    std::optional<int> pollTimeout(std::int64_t deadlineMs);
+
     Regional regional_;
     Services services_;
     SessionEnd sessionEnd_;

@@ -50,19 +50,15 @@ void WaylandPlatform::waitForEvents(std::int64_t deadlineMs) {
             sessionEnd_.ask();
             if (appEvents_) continue;
         }
-        int timeout = -1;
-        if (deadlineMs >= 0) {
-            std::int64_t left = deadlineMs - monotonicMs();
-            if (left <= 0) return;
-            timeout = static_cast<int>(std::min<std::int64_t>(left, 1 << 30));
-        }
+        std::optional<int> timeout = pollTimeout(deadlineMs);
+        if (!timeout) return;
         bool reading = alive() && wl_display_prepare_read(display_) == 0;
         if (alive() && !reading) continue;  // events arrived meanwhile: dispatch them first
         flush();
         pollfd fds[3] = {{sessionEnd_.signalFd(), POLLIN, 0},
                          {reading ? wl_display_get_fd(display_) : -1, POLLIN, 0},
                          {services_.driveAnswerFd(), POLLIN, 0}};
-        int ready = poll(fds, 3, timeout);
+        int ready = poll(fds, 3, *timeout);
         if (reading) {
             if (ready > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
                 if (wl_display_read_events(display_) < 0) dead_ = true;

@@ -66,17 +66,13 @@ void X11Platform::waitForEvents(std::int64_t deadlineMs) {
             sessionEnd_.ask();
             if (appEvents_) continue;
         }
-        int timeout = -1;
-        if (deadlineMs >= 0) {
-            std::int64_t left = deadlineMs - monotonicMs();
-            if (left <= 0) return;
-            timeout = static_cast<int>(std::min<std::int64_t>(left, 1 << 30));
-        }
+        std::optional<int> timeout = pollTimeout(deadlineMs);
+        if (!timeout) return;
         if (alive()) XFlush(display_);
         pollfd fds[3] = {{sessionEnd_.signalFd(), POLLIN, 0},
                          {alive() ? ConnectionNumber(display_) : -1, POLLIN, 0},
                          {services_.driveAnswerFd(), POLLIN, 0}};
-        int ready = poll(fds, 3, timeout);
+        int ready = poll(fds, 3, *timeout);
         if (ready < 0 && errno != EINTR) return;
         if (ready <= 0) continue;
         if (fds[0].revents & POLLIN) sessionEnd_.readSignals();

@@ -27,13 +27,14 @@ def seconds_before_full_hour(seconds):
     return f"VAT+0:{offset // 60:02d}:{offset % 60:02d}"
 
 
-def beep(s, alsa_config, expected):
+def hourly_beeps(s, alsa_config, wait_bar):
+    """The beeps the program logged at a full hour with its hourly beep on, under the ALSA
+    configuration given; wait_bar() waits until the bar shows. Used on X11 and Wayland."""
     # ALSA reads the user's configuration from HOME, which is the test's folder: a null
     # device plays anything, a card that does not exist plays nothing.
     with open(os.path.join(s.dir, ".asoundrc"), "w") as f:
         f.write(alsa_config)
     beep_log = os.path.join(s.dir, "beeps.log")
-    s.write_settings(MARKED + "[Options]\nBe=1\n")
 
     def beeps():
         if not os.path.exists(beep_log):
@@ -44,8 +45,9 @@ def beep(s, alsa_config, expected):
     # Only a tick inside the hour's first second beeps, and a loaded machine can delay the
     # one tick that would: then the bar gets another full hour, a few seconds away.
     for attempt in range(3):
+        s.write_settings(MARKED + "[Options]\nBe=1\n")
         s.start_bar(TZ=seconds_before_full_hour(8), VATRO_TEST_BEEP_LOG=beep_log)
-        s.wait_bar(timeout=20)
+        wait_bar()
         deadline = time.monotonic() + 15
         while time.monotonic() < deadline and not beeps():
             time.sleep(0.1)
@@ -53,7 +55,11 @@ def beep(s, alsa_config, expected):
             break
         log(f"no beep at the full hour on attempt {attempt + 1}: a late tick, trying again")
         s.end_bar()
-    heard = beeps()
+    return beeps()
+
+
+def beep(s, alsa_config, expected):
+    heard = hourly_beeps(s, alsa_config, lambda: s.wait_bar(timeout=20))
     check(heard == [expected], f"the beep went {heard}, not {expected}")
 
 

@@ -306,33 +306,10 @@ def text_as_on_x11(s):
 
 def beep_sound_theme(s):
     """The hourly beep on Wayland is the sound theme's bell (there is no bell to fall back on)."""
-    from desktop_test import seconds_before_full_hour
-    # ALSA reads the user's configuration from HOME, the test's folder: a null device plays
-    # anything.
-    with open(os.path.join(s.dir, ".asoundrc"), "w") as f:
-        f.write("pcm.!default { type null }\n")
-    beep_log = os.path.join(s.dir, "beeps.log")
-
-    def beeps():
-        if not os.path.exists(beep_log):
-            return None
-        with open(beep_log) as f:
-            return f.read().split()
-
-    # Only a tick inside the hour's first second beeps, and a loaded machine can delay the
-    # one tick that would: then the bar gets another full hour, a few seconds away.
-    for attempt in range(3):
-        s.write_settings(MARKED + "[Options]\nBe=1\n")
-        s.start_bar(TZ=seconds_before_full_hour(8), VATRO_TEST_BEEP_LOG=beep_log)
-        poll("the bar", lambda: s.screenshot().pixel(SCREEN_WIDTH - BAR_WIDTH + PANEL_GAPS[0][0], 15) == SILVER)
-        deadline = time.monotonic() + 15
-        while time.monotonic() < deadline and not beeps():
-            time.sleep(0.1)
-        if beeps():
-            break
-        log(f"no beep at the full hour on attempt {attempt + 1}: a late tick, trying again")
-        s.end_bar()
-    check(beeps() == ["sound-theme"], f"the beep went {beeps()}, not the sound theme's bell")
+    from desktop_test import hourly_beeps
+    heard = hourly_beeps(s, "pcm.!default { type null }\n", lambda: poll(
+        "the bar", lambda: s.screenshot().pixel(SCREEN_WIDTH - BAR_WIDTH + PANEL_GAPS[0][0], 15) == SILVER))
+    check(heard == ["sound-theme"], f"the beep went {heard}, not the sound theme's bell")
 
 
 def compositor_lost(s):

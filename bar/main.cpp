@@ -9,7 +9,7 @@
 int main() {
     std::unique_ptr<vatro::platform::Platform> platform;
     try {
-        platform = vatro::platform::createNativePlatform();
+        platform = vatro::platform::CreateNativePlatform();
     } catch (const std::runtime_error& error) {
         // No display to open: there is no window to report it in. Plain stdio, since the
         // iostreams would cost every run their start-up for this one line.

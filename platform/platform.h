@@ -75,7 +75,7 @@ public:
     virtual void runDueTimers() {}
 };
 
-// createNativePlatform() is the desktop program's backend, chosen at start in platform/native/.
+// CreateNativePlatform() is the desktop program's backend, chosen at start in platform/native/.
 class Platform : public TextMetrics, public FileStore {
 public:
     virtual ~Platform() = default;
@@ -128,6 +128,6 @@ public:
     virtual void reportUnattended(const std::string& text);
 };
 
-std::unique_ptr<Platform> createNativePlatform();
+std::unique_ptr<Platform> CreateNativePlatform();
 
 }  // namespace vatro::platform

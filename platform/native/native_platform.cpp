@@ -6,7 +6,7 @@
 
 namespace vatro::platform {
 
-std::unique_ptr<Platform> createNativePlatform() {
+std::unique_ptr<Platform> CreateNativePlatform() {
     if (auto wayland = CreateWaylandPlatform()) return wayland;
     return CreateX11Platform();
 }

@@ -53,7 +53,7 @@ void Win32Canvas::line(Point from, Point to, Rgb color) {
 
 void Win32Canvas::text(Point at, std::string_view utf8, const FontSpec& font, Rgb color) {
     if (clip_.empty() || utf8.empty()) return;
-    std::wstring text = widen(utf8);
+    std::wstring text = Widen(utf8);
     SelectObject(dc_, platform_.font(font));
     SetTextColor(dc_, RGB(RedOf(color), GreenOf(color), BlueOf(color)));
     RECT clip{clip_.x, clip_.y, clip_.right(), clip_.bottom()};

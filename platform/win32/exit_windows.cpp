@@ -3,6 +3,6 @@
 
 namespace vatro::platform::win32 {
 
-BOOL callExitWindows(UINT flags, DWORD reason) { return ExitWindowsEx(flags, reason); }
+BOOL CallExitWindows(UINT flags, DWORD reason) { return ExitWindowsEx(flags, reason); }
 
 }  // namespace vatro::platform::win32

@@ -29,12 +29,12 @@ bool writeAll(HANDLE file, std::string_view content) {
     return true;
 }
 
-bool busy(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED; }
+bool Busy(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED; }
 
 }  // namespace
 
 std::optional<std::string> Win32Platform::readFile(const std::string& path) {
-    Handle file{CreateFileW(filePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+    Handle file{CreateFileW(FilePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
     if (file.h == INVALID_HANDLE_VALUE) return std::nullopt;
     LARGE_INTEGER size{};
@@ -52,11 +52,11 @@ std::optional<std::string> Win32Platform::readFile(const std::string& path) {
 }
 
 bool Win32Platform::fileExists(const std::string& path) {
-    return GetFileAttributesW(filePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(FilePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 bool Win32Platform::replaceFile(const std::string& path, std::string_view content) {
-    std::wstring target = filePath(path);
+    std::wstring target = FilePath(path);
     // The new content goes beside the old file, so the move stays on one volume.
     std::wstring temp;
     Handle file{INVALID_HANDLE_VALUE};
@@ -72,7 +72,7 @@ bool Win32Platform::replaceFile(const std::string& path, std::string_view conten
     file.h = INVALID_HANDLE_VALUE;
     for (int attempt = 0; ok; ++attempt) {
         if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-        if (attempt + 1 >= kReplaceAttempts || !busy(GetLastError())) break;
+        if (attempt + 1 >= kReplaceAttempts || !Busy(GetLastError())) break;
         Sleep(kReplaceRetryMs);
     }
     DeleteFileW(temp.c_str());
@@ -93,7 +93,7 @@ std::string Win32Platform::executableDirectory() {
     }
     if (buffer.starts_with(L"\\\\?\\UNC\\")) buffer = L"\\\\" + buffer.substr(8);
     else if (buffer.starts_with(L"\\\\?\\")) buffer = buffer.substr(4);
-    return narrow(buffer.substr(0, buffer.rfind(L'\\') + 1));
+    return Narrow(buffer.substr(0, buffer.rfind(L'\\') + 1));
 }
 
 }  // namespace vatro::platform::win32

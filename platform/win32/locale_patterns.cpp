@@ -20,11 +20,11 @@ std::size_t copyQuoted(std::string_view s, std::size_t i, std::string& out) {
     return end;
 }
 
-bool isField(char c) { return c == 'd' || c == 'M' || c == 'y' || c == 'g'; }
+bool IsField(char c) { return c == 'd' || c == 'M' || c == 'y' || c == 'g'; }
 
 }  // namespace
 
-std::string timePattern(std::string_view windows) {
+std::string TimePattern(std::string_view windows) {
     std::string out;
     std::size_t i = 0;
     while (i < windows.size()) {
@@ -43,7 +43,7 @@ std::string timePattern(std::string_view windows) {
     return out;
 }
 
-std::string datePattern(std::string_view windows) {
+std::string DatePattern(std::string_view windows) {
     std::string out;
     std::size_t i = 0;
     while (i < windows.size()) {
@@ -52,7 +52,7 @@ std::string datePattern(std::string_view windows) {
             i = copyQuoted(windows, i, out);
             continue;
         }
-        if (!isField(c)) {
+        if (!IsField(c)) {
             out += c;
             ++i;
             continue;
@@ -61,7 +61,7 @@ std::string datePattern(std::string_view windows) {
         i += run;
         if ((c == 'd' && run >= 3) || c == 'g') {
             // The name's own separator goes with it: "dddd, d.M.yyyy" is "d.M.yyyy".
-            while (i < windows.size() && !isField(windows[i]) && windows[i] != '\'') ++i;
+            while (i < windows.size() && !IsField(windows[i]) && windows[i] != '\'') ++i;
             continue;
         }
         if (c == 'M' && run >= 3) run = 2;

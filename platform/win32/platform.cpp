@@ -10,7 +10,7 @@ namespace {
 
 constexpr wchar_t kApplicationClass[] = L"VatroApplication";
 
-LRESULT CALLBACK applicationProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK ApplicationProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* platform = reinterpret_cast<Win32Platform*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (platform) return platform->applicationMessage(message, wParam, lParam);
     return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -22,7 +22,7 @@ struct OwnWindowSearch {
     bool found = false;
 };
 
-BOOL CALLBACK hideIfOwnWindow(HWND hwnd, LPARAM arg) {
+BOOL CALLBACK HideIfOwnWindow(HWND hwnd, LPARAM arg) {
     auto& s = *reinterpret_cast<OwnWindowSearch*>(arg);
     DWORD process = 0;
     GetWindowThreadProcessId(hwnd, &process);
@@ -47,7 +47,7 @@ Win32Platform::Win32Platform() : instance_(GetModuleHandleW(nullptr)) {
 
     WNDCLASSEXW cls{};
     cls.cbSize = sizeof cls;
-    cls.lpfnWndProc = applicationProc;
+    cls.lpfnWndProc = ApplicationProc;
     cls.hInstance = instance_;
     cls.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(1));
     cls.hIconSm = cls.hIcon;
@@ -70,9 +70,9 @@ Win32Platform::Win32Platform() : instance_(GetModuleHandleW(nullptr)) {
         ReleaseDC(nullptr, screen);
         if (dpi_ <= 0) dpi_ = 96;
     }
-    regional_ = readRegionalSettings();
+    regional_ = ReadRegionalSettings();
     HWND window = appWindow_;
-    driveWorker_ = std::make_unique<DriveSpaceWorker>(queryDriveSpace, [window] {
+    driveWorker_ = std::make_unique<DriveSpaceWorker>(QueryDriveSpace, [window] {
         PostMessageW(window, kDriveAnswerMessage, 0, 0);
     });
 }
@@ -96,7 +96,7 @@ Size Win32Platform::screenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSys
 
 namespace {
 
-BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM arg) {
+BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM arg) {
     MONITORINFO info{};
     info.cbSize = sizeof info;
     if (!GetMonitorInfoW(monitor, &info)) return TRUE;
@@ -114,16 +114,16 @@ BOOL CALLBACK addMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM arg) {
 std::vector<Rect> Win32Platform::monitors() {
     // Windows' own coordinates already put the primary monitor's corner at 0, 0.
     std::vector<Rect> list;
-    EnumDisplayMonitors(nullptr, nullptr, addMonitor, reinterpret_cast<LPARAM>(&list));
+    EnumDisplayMonitors(nullptr, nullptr, AddMonitor, reinterpret_cast<LPARAM>(&list));
     if (list.empty()) list.push_back({0, 0, screenSize().width, screenSize().height});
     return list;
 }
 
-void Win32Platform::setApplicationTitle(const std::string& title) { SetWindowTextW(appWindow_, widen(title).c_str()); }
+void Win32Platform::setApplicationTitle(const std::string& title) { SetWindowTextW(appWindow_, Widen(title).c_str()); }
 
 bool Win32Platform::hideOwnWindow(std::string_view title) {
-    OwnWindowSearch search{GetCurrentProcessId(), widen(title)};
-    EnumWindows(hideIfOwnWindow, reinterpret_cast<LPARAM>(&search));
+    OwnWindowSearch search{GetCurrentProcessId(), Widen(title)};
+    EnumWindows(HideIfOwnWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -134,14 +134,14 @@ HFONT Win32Platform::font(const FontSpec& spec) {
     // A negative height is the character height, as the framework's font heights are.
     HFONT font = CreateFontW(-spec.height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE, widen(spec.face).c_str());
+                             DEFAULT_PITCH | FF_DONTCARE, Widen(spec.face).c_str());
     if (!font) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     fonts_[key] = font;
     return font;
 }
 
 int Win32Platform::textWidth(std::string_view utf8, const FontSpec& font) {
-    std::wstring text = widen(utf8);
+    std::wstring text = Widen(utf8);
     SelectObject(measureDc_, this->font(font));
     SIZE size{};
     GetTextExtentPoint32W(measureDc_, text.c_str(), static_cast<int>(text.size()), &size);
@@ -212,7 +212,7 @@ LRESULT Win32Platform::applicationMessage(UINT message, WPARAM wParam, LPARAM lP
         case WM_SETTINGCHANGE: {
             auto* area = reinterpret_cast<const wchar_t*>(lParam);
             if (!area || std::wstring_view(area) == L"intl") {
-                Regional fresh = readRegionalSettings();
+                Regional fresh = ReadRegionalSettings();
                 if (!(fresh == regional_)) {
                     regional_ = fresh;
                     if (appEvents_) appEvents_->regionalSettingsChanged();
@@ -250,5 +250,5 @@ LRESULT Win32Platform::applicationMessage(UINT message, WPARAM wParam, LPARAM lP
 }  // namespace vatro::platform::win32
 
 namespace vatro::platform {
-std::unique_ptr<Platform> createNativePlatform() { return std::make_unique<win32::Win32Platform>(); }
+std::unique_ptr<Platform> CreateNativePlatform() { return std::make_unique<win32::Win32Platform>(); }
 }  // namespace vatro::platform

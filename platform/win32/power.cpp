@@ -53,14 +53,14 @@ void Win32Platform::requestPower(PowerRequest request) {
     // A refusal changes nothing: the bar goes on as before.
     ShutdownPrivilege privilege;
     UINT flags = request == PowerRequest::Restart ? EWX_REBOOT : EWX_SHUTDOWN;
-    callExitWindows(flags, SHTDN_REASON_MAJOR_OTHER | SHTDN_REASON_MINOR_OTHER | SHTDN_REASON_FLAG_PLANNED);
+    CallExitWindows(flags, SHTDN_REASON_MAJOR_OTHER | SHTDN_REASON_MINOR_OTHER | SHTDN_REASON_FLAG_PLANNED);
 }
 
 void Win32Platform::reportUnattended(const std::string& text) {
     // A GUI program's standard error goes nowhere: the Application event log keeps it, and a
     // debugger sees it.
     Platform::reportUnattended(text);
-    std::wstring wide = widen("Vatro: " + text);
+    std::wstring wide = Widen("Vatro: " + text);
     OutputDebugStringW(wide.c_str());
     if (HANDLE log = RegisterEventSourceW(nullptr, L"Vatro")) {
         const wchar_t* strings[] = {wide.c_str()};

@@ -10,7 +10,7 @@ std::string localeText(LCTYPE type, const char* fallback) {
     wchar_t buffer[128];
     int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, 128);
     if (length <= 1) return fallback;
-    return narrow(std::wstring_view(buffer, static_cast<std::size_t>(length - 1)));
+    return Narrow(std::wstring_view(buffer, static_cast<std::size_t>(length - 1)));
 }
 
 // "c:\" for drive 3; the current directory's drive for 0.
@@ -22,10 +22,10 @@ std::wstring rootOf(int drive) {
 
 }  // namespace
 
-Regional readRegionalSettings() {
+Regional ReadRegionalSettings() {
     Regional r;
-    r.longTime = timePattern(localeText(LOCALE_STIMEFORMAT, "H:mm:ss"));
-    r.shortDate = datePattern(localeText(LOCALE_SSHORTDATE, "d.M.yyyy"));
+    r.longTime = TimePattern(localeText(LOCALE_STIMEFORMAT, "H:mm:ss"));
+    r.shortDate = DatePattern(localeText(LOCALE_SSHORTDATE, "d.M.yyyy"));
     r.decimalSeparator = localeText(LOCALE_SDECIMAL, ".");
     r.am = localeText(LOCALE_S1159, "");
     r.pm = localeText(LOCALE_S2359, "");
@@ -54,7 +54,7 @@ std::vector<Drive> Win32Platform::drives() {
         if (type == DRIVE_FIXED || type == DRIVE_RAMDISK) {
             wchar_t name[MAX_PATH + 1] = {};
             if (GetVolumeInformationW(root.c_str(), name, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0) && name[0])
-                label += " " + narrow(name);
+                label += " " + Narrow(name);
         }
         result.push_back({letter, label});
     }
@@ -72,7 +72,7 @@ char Win32Platform::currentDrive() {
     return 'c';
 }
 
-DriveSpace queryDriveSpace(int drive) {
+DriveSpace QueryDriveSpace(int drive) {
     std::wstring root = rootOf(drive);
     if (root.empty()) return {};
     // The process's error mode covers this thread too: an empty drive answers with an error.

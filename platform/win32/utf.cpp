@@ -7,7 +7,7 @@
 
 namespace vatro::platform::win32 {
 
-std::wstring widen(std::string_view utf8) {
+std::wstring Widen(std::string_view utf8) {
     if (utf8.empty()) return {};
     int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring out(static_cast<std::size_t>(length), L'\0');
@@ -15,7 +15,7 @@ std::wstring widen(std::string_view utf8) {
     return out;
 }
 
-std::string narrow(std::wstring_view utf16) {
+std::string Narrow(std::wstring_view utf16) {
     if (utf16.empty()) return {};
     int length = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<std::size_t>(length), '\0');
@@ -23,8 +23,8 @@ std::string narrow(std::wstring_view utf16) {
     return out;
 }
 
-std::wstring filePath(std::string_view utf8) {
-    std::wstring path = widen(utf8);
+std::wstring FilePath(std::string_view utf8) {
+    std::wstring path = Widen(utf8);
     for (wchar_t& c : path)
         if (c == L'/') c = L'\\';
     bool driveAbsolute = path.size() > 2 && path[1] == L':' && path[2] == L'\\';

@@ -6,10 +6,10 @@
 
 namespace vatro::platform::win32 {
 
-std::wstring widen(std::string_view utf8);
-std::string narrow(std::wstring_view utf16);
+std::wstring Widen(std::string_view utf8);
+std::string Narrow(std::wstring_view utf16);
 // A UTF-8 path for the file functions: absolute paths past the classic limit get the
 // "\\?\" prefix, so a settings file deep in a folder tree is still found.
-std::wstring filePath(std::string_view utf8);
+std::wstring FilePath(std::string_view utf8);
 
 }  // namespace vatro::platform::win32

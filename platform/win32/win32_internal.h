@@ -183,15 +183,15 @@ private:
 };
 
 // A drive's space from GetDiskFreeSpaceExW; safe on any thread.
-DriveSpace queryDriveSpace(int drive);
+DriveSpace QueryDriveSpace(int drive);
 
 // Posted to the application window by a worker thread when a late space answer is ready.
 constexpr UINT kDriveAnswerMessage = WM_APP + 1;
 
 // What the process's shutdown request comes down to; the test build links a probe instead.
-BOOL callExitWindows(UINT flags, DWORD reason);
+BOOL CallExitWindows(UINT flags, DWORD reason);
 
 // The user's regional settings from GetLocaleInfoW, in the framework's pattern language.
-Regional readRegionalSettings();
+Regional ReadRegionalSettings();
 
 }  // namespace vatro::platform::win32

@@ -14,7 +14,7 @@ constexpr UINT_PTR kModalLoopTimer = 1;
 // While Windows runs a loop of its own, the framework's timers are run this often.
 constexpr UINT kModalLoopTickMs = 20;
 
-LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
@@ -24,12 +24,12 @@ LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-void registerClass(HINSTANCE instance, const wchar_t* name, UINT style) {
+void RegisterWindowClass(HINSTANCE instance, const wchar_t* name, UINT style) {
     WNDCLASSEXW cls{};
     if (GetClassInfoExW(instance, name, &cls)) return;
     cls.cbSize = sizeof cls;
     cls.style = style;
-    cls.lpfnWndProc = windowProc;
+    cls.lpfnWndProc = WindowProc;
     cls.hInstance = instance;
     cls.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
     cls.hIconSm = cls.hIcon;
@@ -49,7 +49,7 @@ struct DensityApi {
     BOOL(WINAPI* adjustForDpi)(LPRECT, DWORD, BOOL, DWORD, UINT) = nullptr;
 };
 
-const DensityApi& densityApi() {
+const DensityApi& LoadedDensityApi() {
     static const DensityApi api = [] {
         DensityApi a;
         if (HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
@@ -63,7 +63,7 @@ const DensityApi& densityApi() {
     return api;
 }
 
-Point clientPoint(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+Point ClientPoint(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
 std::optional<Key> keyOf(WPARAM virtualKey) {
     switch (virtualKey) {
@@ -107,12 +107,12 @@ Win32Window::Win32Window(Win32Platform& platform, const WindowOptions& options, 
             break;
     }
     const wchar_t* cls = popup() ? kShadowClass : kWindowClass;
-    registerClass(platform.instance(), cls, 0);
+    RegisterWindowClass(platform.instance(), cls, 0);
 
     RECT outer{0, 0, options.clientSize.width, options.clientSize.height};
     AdjustWindowRectEx(&outer, style_, FALSE, exStyle_);
     frame_ = {-outer.left, -outer.top, outer.right - options.clientSize.width, outer.bottom - options.clientSize.height};
-    hwnd_ = CreateWindowExW(exStyle_, cls, widen(options.title).c_str(), style_, 0, 0, outer.right - outer.left,
+    hwnd_ = CreateWindowExW(exStyle_, cls, Widen(options.title).c_str(), style_, 0, 0, outer.right - outer.left,
                             outer.bottom - outer.top, platform.applicationWindow(), nullptr, platform.instance(), this);
     platform_.windowCreated(this);
     dpi_ = platform.dpi();
@@ -120,9 +120,9 @@ Win32Window::Win32Window(Win32Platform& platform, const WindowOptions& options, 
 }
 
 void Win32Window::measureFrame(int dpi) {
-    if (densityApi().adjustForDpi && dpi != platform_.dpi()) {
+    if (LoadedDensityApi().adjustForDpi && dpi != platform_.dpi()) {
         RECT outer{0, 0, 100, 100};
-        densityApi().adjustForDpi(&outer, style_, FALSE, exStyle_, static_cast<UINT>(dpi));
+        LoadedDensityApi().adjustForDpi(&outer, style_, FALSE, exStyle_, static_cast<UINT>(dpi));
         frame_ = {-outer.left, -outer.top, outer.right - 100, outer.bottom - 100};
         return;
     }
@@ -172,7 +172,7 @@ void Win32Window::setClientSize(Size size) {
 
 void Win32Window::setTitle(const std::string& title) {
     options_.title = title;
-    SetWindowTextW(hwnd_, widen(title).c_str());
+    SetWindowTextW(hwnd_, Widen(title).c_str());
 }
 
 void Win32Window::setTopmost(bool topmost) {
@@ -187,10 +187,10 @@ void Win32Window::show() {
     place(0);
     // A window first shown on a monitor of another density than the system's is laid out
     // for that one; later moves come as WM_DPICHANGED.
-    if (densityApi().dpiForWindow && !popup()) {
+    if (LoadedDensityApi().dpiForWindow && !popup()) {
         Rect outer{position_.x, position_.y, options_.clientSize.width + frame_.left + frame_.right,
                    options_.clientSize.height + frame_.top + frame_.bottom};
-        densityChanged(static_cast<int>(densityApi().dpiForWindow(hwnd_)), outer);
+        densityChanged(static_cast<int>(LoadedDensityApi().dpiForWindow(hwnd_)), outer);
     }
     if (popup()) {
         SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
@@ -310,7 +310,7 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
         case WM_MOUSEMOVE:
-            mouse(message, clientPoint(lParam));
+            mouse(message, ClientPoint(lParam));
             return 0;
         case WM_MOUSELEAVE:
             tracking_ = false;

@@ -34,7 +34,7 @@ bool shutdownPrivilegeOn() {
 
 }  // namespace
 
-BOOL callExitWindows(UINT flags, DWORD reason) {
+BOOL CallExitWindows(UINT flags, DWORD reason) {
     std::wstring path(32768, L'\0');
     DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     path.resize(length);

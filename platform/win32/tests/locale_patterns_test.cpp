@@ -19,7 +19,7 @@ TEST(Win32LocalePatterns, TimeFormats) {
         {"HH'h'mm", "HH'h'mm"},            // a quoted literal letter stays quoted
         {"hhh:mmm:sss", "hh:mm:ss"},       // runs beyond two are cut
     };
-    for (const Case& c : cases) EXPECT_EQ(timePattern(c.windows), c.ours) << c.windows;
+    for (const Case& c : cases) EXPECT_EQ(TimePattern(c.windows), c.ours) << c.windows;
 }
 
 TEST(Win32LocalePatterns, ShortDateFormats) {
@@ -37,7 +37,7 @@ TEST(Win32LocalePatterns, ShortDateFormats) {
         {"gg yyyy/M/d", "yyyy/M/d"},       // eras go
         {"yyyy'年'M'月'd'日'", "yyyy'年'M'月'd'日'"},
     };
-    for (const Case& c : cases) EXPECT_EQ(datePattern(c.windows), c.ours) << c.windows;
+    for (const Case& c : cases) EXPECT_EQ(DatePattern(c.windows), c.ours) << c.windows;
 }
 
 }  // namespace

@@ -116,17 +116,14 @@ class WlSession(ProgramSession):
             "XDG_RUNTIME_DIR": self.run_dir,
         }
 
+    def as_user(self):
+        """The test user, when the tests run as root (sway refuses root)."""
+        if os.getuid() != 0:
+            return {}
+        return {"user": self.user.pw_uid, "group": self.user.pw_gid, "extra_groups": []}
+
     def spawn(self, label, args, env, **kwargs):
-        out = open(os.path.join(self.dir, f"{label}.log"), "wb")
-        kwargs.setdefault("stdout", out)
-        kwargs.setdefault("stderr", subprocess.STDOUT)
-        as_user = {}
-        if os.getuid() == 0:
-            as_user = {"user": self.user.pw_uid, "group": self.user.pw_gid, "extra_groups": []}
-        process = subprocess.Popen(args, env=env, **as_user, **kwargs)
-        out.close()
-        self.processes.append((label, process))
-        return process
+        return super().spawn(label, args, env=env, **kwargs)
 
     def start_compositor(self):
         env = self.base_env()
@@ -158,9 +155,8 @@ class WlSession(ProgramSession):
             return None
         env = self.base_env()
         env["SWAYSOCK"] = os.path.join(self.run_dir, sockets[0])
-        kwargs = {"user": self.user.pw_uid, "group": self.user.pw_gid, "extra_groups": []} if os.getuid() == 0 else {}
         result = subprocess.run(["swaymsg", "-r", *args], env=env, capture_output=True, text=True, timeout=20,
-                                **kwargs)
+                                **self.as_user())
         return json.loads(result.stdout) if result.returncode == 0 and result.stdout.strip() else None
 
     def outputs(self):
@@ -196,9 +192,8 @@ class WlSession(ProgramSession):
     # --- looking and pointing -----------------------------------------------------------
 
     def grim(self, *args):
-        kwargs = {"user": self.user.pw_uid, "group": self.user.pw_gid, "extra_groups": []} if os.getuid() == 0 else {}
         result = subprocess.run(["grim", *args], env=self.env(), capture_output=True, timeout=20, cwd=self.dir,
-                                **kwargs)
+                                **self.as_user())
         check(result.returncode == 0, f"grim failed: {result.stderr.decode(errors='replace')}")
         return result.stdout
 

@@ -205,6 +205,20 @@ class ProgramSession:
                     process.kill()
                     process.wait()
 
+    def as_user(self):
+        """What runs a process of the session as its user (nothing: the one running the test)."""
+        return {}
+
+    def spawn(self, label, args, **kwargs):
+        """Starts a process of the session, its output in the folder as label.log."""
+        out = open(os.path.join(self.dir, f"{label}.log"), "wb")
+        kwargs.setdefault("stdout", out)
+        kwargs.setdefault("stderr", subprocess.STDOUT)
+        process = subprocess.Popen(args, **self.as_user(), **kwargs)
+        out.close()
+        self.processes.append((label, process))
+        return process
+
     def settings(self):
         with open(self.settings_path, newline="") as f:
             return f.read()
@@ -269,15 +283,6 @@ class Session(ProgramSession):
         if self.want_bus:
             self.start_system_bus()
         return self
-
-    def spawn(self, label, args, **kwargs):
-        out = open(os.path.join(self.dir, f"{label}.log"), "wb")
-        kwargs.setdefault("stdout", out)
-        kwargs.setdefault("stderr", subprocess.STDOUT)
-        process = subprocess.Popen(args, **kwargs)
-        out.close()
-        self.processes.append((label, process))
-        return process
 
     def start_display(self):
         read_end, write_end = os.pipe()

@@ -19,7 +19,7 @@ struct Handle {
     }
 };
 
-bool writeAll(HANDLE file, std::string_view content) {
+bool WriteAll(HANDLE file, std::string_view content) {
     while (!content.empty()) {
         DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(content.size(), 1u << 20));
         DWORD written = 0;
@@ -67,7 +67,7 @@ bool Win32Platform::replaceFile(const std::string& path, std::string_view conten
         if (file.h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) return false;
     }
     if (file.h == INVALID_HANDLE_VALUE) return false;
-    bool ok = writeAll(file.h, content) && FlushFileBuffers(file.h);
+    bool ok = WriteAll(file.h, content) && FlushFileBuffers(file.h);
     ok = CloseHandle(file.h) && ok;
     file.h = INVALID_HANDLE_VALUE;
     for (int attempt = 0; ok; ++attempt) {

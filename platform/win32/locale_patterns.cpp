@@ -5,14 +5,14 @@
 namespace vatro::platform::win32 {
 namespace {
 
-std::size_t runLength(std::string_view s, std::size_t i) {
+std::size_t RunLength(std::string_view s, std::size_t i) {
     std::size_t run = 1;
     while (i + run < s.size() && s[i + run] == s[i]) ++run;
     return run;
 }
 
 // A quoted literal, copied as it stands; returns the index after it.
-std::size_t copyQuoted(std::string_view s, std::size_t i, std::string& out) {
+std::size_t CopyQuoted(std::string_view s, std::size_t i, std::string& out) {
     std::size_t end = i + 1;
     while (end < s.size() && s[end] != '\'') ++end;
     if (end < s.size()) ++end;
@@ -30,9 +30,9 @@ std::string TimePattern(std::string_view windows) {
     while (i < windows.size()) {
         char c = windows[i];
         if (c == '\'') {
-            i = copyQuoted(windows, i, out);
+            i = CopyQuoted(windows, i, out);
         } else if (c == 'h' || c == 'H' || c == 'm' || c == 's' || c == 't') {
-            std::size_t run = runLength(windows, i);
+            std::size_t run = RunLength(windows, i);
             out.append(std::min<std::size_t>(run, 2), c);
             i += run;
         } else {
@@ -49,7 +49,7 @@ std::string DatePattern(std::string_view windows) {
     while (i < windows.size()) {
         char c = windows[i];
         if (c == '\'') {
-            i = copyQuoted(windows, i, out);
+            i = CopyQuoted(windows, i, out);
             continue;
         }
         if (!IsField(c)) {
@@ -57,7 +57,7 @@ std::string DatePattern(std::string_view windows) {
             ++i;
             continue;
         }
-        std::size_t run = runLength(windows, i);
+        std::size_t run = RunLength(windows, i);
         i += run;
         if ((c == 'd' && run >= 3) || c == 'g') {
             // The name's own separator goes with it: "dddd, d.M.yyyy" is "d.M.yyyy".

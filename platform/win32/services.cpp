@@ -6,7 +6,7 @@
 namespace vatro::platform::win32 {
 namespace {
 
-std::string localeText(LCTYPE type, const char* fallback) {
+std::string LocaleText(LCTYPE type, const char* fallback) {
     wchar_t buffer[128];
     int length = GetLocaleInfoW(LOCALE_USER_DEFAULT, type, buffer, 128);
     if (length <= 1) return fallback;
@@ -14,7 +14,7 @@ std::string localeText(LCTYPE type, const char* fallback) {
 }
 
 // "c:\" for drive 3; the current directory's drive for 0.
-std::wstring rootOf(int drive) {
+std::wstring RootOf(int drive) {
     if (drive < 0 || drive > 26) return {};
     if (drive == 0) return L".\\";
     return std::wstring{static_cast<wchar_t>(L'A' + drive - 1), L':', L'\\'};
@@ -24,11 +24,11 @@ std::wstring rootOf(int drive) {
 
 Regional ReadRegionalSettings() {
     Regional r;
-    r.longTime = TimePattern(localeText(LOCALE_STIMEFORMAT, "H:mm:ss"));
-    r.shortDate = DatePattern(localeText(LOCALE_SSHORTDATE, "d.M.yyyy"));
-    r.decimalSeparator = localeText(LOCALE_SDECIMAL, ".");
-    r.am = localeText(LOCALE_S1159, "");
-    r.pm = localeText(LOCALE_S2359, "");
+    r.longTime = TimePattern(LocaleText(LOCALE_STIMEFORMAT, "H:mm:ss"));
+    r.shortDate = DatePattern(LocaleText(LOCALE_SSHORTDATE, "d.M.yyyy"));
+    r.decimalSeparator = LocaleText(LOCALE_SDECIMAL, ".");
+    r.am = LocaleText(LOCALE_S1159, "");
+    r.pm = LocaleText(LOCALE_S2359, "");
     return r;
 }
 
@@ -47,7 +47,7 @@ std::vector<Drive> Win32Platform::drives() {
         if (!(present & (1u << i))) continue;
         char letter = static_cast<char>('a' + i);
         std::string label = std::string(1, letter) + ":";
-        std::wstring root = rootOf(i + 1);
+        std::wstring root = RootOf(i + 1);
         UINT type = GetDriveTypeW(root.c_str());
         // Only fixed drives are asked their names: a floppy or an optical drive would spin
         // up, and a network drive may not answer at all.
@@ -73,7 +73,7 @@ char Win32Platform::currentDrive() {
 }
 
 DriveSpace QueryDriveSpace(int drive) {
-    std::wstring root = rootOf(drive);
+    std::wstring root = RootOf(drive);
     if (root.empty()) return {};
     // The process's error mode covers this thread too: an empty drive answers with an error.
     // The caller's free bytes, which a quota may make less than the disk's.

@@ -65,7 +65,7 @@ const DensityApi& LoadedDensityApi() {
 
 Point ClientPoint(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
-std::optional<Key> keyOf(WPARAM virtualKey) {
+std::optional<Key> KeyOf(WPARAM virtualKey) {
     switch (virtualKey) {
         case VK_UP: return Key::Up;
         case VK_DOWN: return Key::Down;
@@ -348,7 +348,7 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_KEYDOWN:
             // With Alt a key comes as WM_SYSKEYDOWN; with Control it is not one of ours.
             if (GetKeyState(VK_CONTROL) < 0) break;
-            if (auto key = keyOf(wParam)) {
+            if (auto key = KeyOf(wParam)) {
                 events_.key(*key);
                 return 0;
             }

@@ -108,13 +108,15 @@ def hung_drive_unreadable(s, slow_fs):
 
 
 def slow_drive_start(s, slow_fs):
-    """A drive that answers after 3 s: the bar appears at once with its stored text, and the
+    """A drive that answers after 5 s: the bar appears at once with its stored text, and the
     answer shows as soon as it comes, long before the next refresh at 10 s."""
-    with slow_drive(s, slow_fs, 3000) as mount_point:
+    # The answer's delay leaves room on both sides for a loaded machine (a sanitized start
+    # has taken close to 3 s): the bar must show before the answer, the answer before 10 s.
+    with slow_drive(s, slow_fs, 5000) as mount_point:
         bar, started = start(s, mount_point)
         before = bar_area(s, bar, SPACE_TEXT)
         waited = time.monotonic() - started
-        check(waited < 2.5, f"the first look at the bar took {waited:.1f} s")
+        check(waited < 4.5, f"the first look at the bar took {waited:.1f} s")
         poll("the late answer to show", lambda: bar_area(s, bar, SPACE_TEXT) != before, timeout=8)
         shown = time.monotonic() - started
         log(f"the figure showed {shown:.1f} s after the start")

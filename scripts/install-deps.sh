@@ -14,6 +14,8 @@ packages=(
   # D-Bus with a mock of logind, screenshots, a window manager, and the benchmark's
   # reference clock (also the tests' window of another program).
   xvfb xdotool x11-utils fonts-liberation dbus python3 python3-dbusmock imagemagick openbox x11-apps
+  # A second window manager, of another family, for the dialogs under window managers.
+  icewm
   # A nested X server whose screen RandR can resize, and xrandr to resize it.
   xserver-xephyr x11-xserver-utils
   # The Wayland backend: the client library and wayland-scanner, the standard protocols, the

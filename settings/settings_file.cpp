@@ -64,6 +64,11 @@ void SettingsFile::writeValue(std::string_view section, std::string_view key,
         throw SettingsError("Unable to write to " + path_);
     }
     std::string updated = ini::WithValue(text.value_or(std::string()), section, key, value);
+    // The file already holds these bytes (the exit write of a bar that did not move):
+    // rewriting and syncing them would cost the end of every run and change nothing.
+    if (text && updated == *text) {
+        return;
+    }
     if (!store_.replaceFile(path_, updated)) {
         throw SettingsError("Unable to write to " + path_);
     }

@@ -35,9 +35,9 @@ public:
     int ReadIntSetting(std::string_view section, std::string_view key, int defaultValue);
     // Any nonzero integer is on.
     bool ReadFlagSetting(std::string_view section, std::string_view key, bool defaultValue);
-    // Creates the file, the section and the key as needed. Throws SettingsError when the
-    // file cannot be replaced, or when it exists but cannot be read: content this program
-    // never saw is not overwritten.
+    // Creates the file, the section and the key as needed; a file that already holds the
+    // value is left untouched. Throws SettingsError when the file cannot be replaced, or
+    // when it exists but cannot be read: content this program never saw is not overwritten.
     void WriteIntSetting(std::string_view section, std::string_view key, int value);
     // Stored as "1" or "0".
     void WriteFlagSetting(std::string_view section, std::string_view key, bool value);

@@ -204,6 +204,40 @@ TEST_F(SettingsFileTest, FileThatCannotBeReadIsNeverOverwritten) {
     EXPECT_EQ(store.files[kPath], "[Lomake]\r\nLeft=1\r\n");
 }
 
+TEST_F(SettingsFileTest, WriteOfTheValueTheFileHoldsReplacesNothing) {
+    // The exit write of a bar that stayed where it was: every key already holds its value,
+    // in whatever case its name was stored, so the file is neither replaced nor synced.
+    const std::string held = "; mine\r\n[Lomake]\r\nleft=647\r\nTOP=0\r\nTst=101\r\n";
+    store.files[kPath] = held;
+    int observed = 0;
+    SetSettingsWriteObserver([&](std::string_view, std::string_view, std::string_view) { ++observed; });
+    file.WriteIntSetting("Lomake", "Left", 647);
+    file.WriteIntSetting("Lomake", "Top", 0);
+    file.WriteIntSetting("Lomake", "Tst", 101);
+    EXPECT_EQ(store.replaceAttempts, 0);
+    EXPECT_EQ(observed, 3);
+    EXPECT_EQ(store.files[kPath], held);
+
+    // A system that would refuse the write has nothing to refuse.
+    store.refuseWrites = true;
+    EXPECT_NO_THROW(file.WriteIntSetting("Lomake", "Tst", 101));
+
+    // One key that differs is written, and the write after it compares with what that left.
+    store.refuseWrites = false;
+    SettingsFile next{store, kPath};
+    next.WriteIntSetting("Lomake", "Left", 12);
+    next.WriteIntSetting("Lomake", "Left", 12);
+    EXPECT_EQ(store.replaceAttempts, 1);
+    EXPECT_EQ(next.ReadIntSetting("Lomake", "Left", -1), 12);
+
+    // No file yet: even the value of an absent key is written, creating the file.
+    store.files.clear();
+    SettingsFile fresh{store, kPath};
+    fresh.WriteIntSetting("Lomake", "Tst", 101);
+    EXPECT_EQ(store.replaceAttempts, 2);
+    EXPECT_TRUE(store.files.count(kPath));
+}
+
 TEST_F(SettingsFileTest, ObserverSeesEveryWriteAttemptAsSpelled) {
     std::vector<std::tuple<std::string, std::string, std::string>> seen;
     SetSettingsWriteObserver([&](std::string_view section, std::string_view key,

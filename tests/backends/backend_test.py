@@ -391,7 +391,8 @@ def session_end_display_refused(s):
     """The display goes away while the folder refuses writes: no report waits on the dead
     display; the program ends at once with the message on standard error and status 1, and
     the file is as it was."""
-    settings = "[Lomake]\nTst=101\nP=5\nLeft=10\ntop=20\n"
+    # Blanks around the value, which the exit write leaves out: it has bytes to change.
+    settings = "[Lomake]\nTst=101\nP=5\nLeft = 10\ntop=20\n"
     start_marked_bar(s, settings, at=(10, 20))
     # Root writes into a read-only folder, but not into a read-only mount.
     subprocess.run(["mount", "--bind", s.home, s.home], check=True)

@@ -328,7 +328,8 @@ def compositor_lost_refused(s):
     """The compositor goes away while the folder refuses writes: no report waits on the dead
     compositor; the program ends at once with the message on standard error and status 1,
     and the file is as it was."""
-    settings = "[Lomake]\nTst=101\nP=5\nLeft=10\ntop=20\n"
+    # Blanks around the value, which the exit write leaves out: it has bytes to change.
+    settings = "[Lomake]\nTst=101\nP=5\nLeft = 10\ntop=20\n"
     start_bar(s, settings)
     wait_bar_at(s, (10, 20), "the bar at its stored place")
     os.chmod(s.home, 0o555)  # the program runs as an unprivileged user, whom this stops

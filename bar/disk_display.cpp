@@ -17,9 +17,13 @@ void TLomake::UpdateDiskDisplay() {
 }
 
 void TLomake::DriveSpaceAnswered(int drive, const platform::DriveSpace& space) {
-    DiskQuery_.answered(drive);
+    const bool silenceFailed = DiskQuery_.answered(drive);
     // An answer for a drive the bar no longer shows is of no use.
-    if (drive == Settings.HD) ShowDiskSpace(drive, space);
+    if (drive != Settings.HD) return;
+    // Every refresh that found the drive silent has failed already, each with its report;
+    // the late news that it cannot be read changes nothing on the bar and fails no more.
+    if (silenceFailed && BytesToMegabytes(space.totalBytes) == 0) return;
+    ShowDiskSpace(drive, space);
 }
 
 void TLomake::ShowDiskSpace(int drive, const platform::DriveSpace& space) {

@@ -4,15 +4,24 @@ namespace vatro {
 
 std::optional<platform::DriveSpace> DiskQuery::ask(platform::Platform& platform, int drive) {
     const std::int64_t now = platform.monotonicMs();
-    auto waiting = askedAt_.find(drive);
-    if (waiting != askedAt_.end()) {
+    auto waiting = waiting_.find(drive);
+    if (waiting != waiting_.end()) {
         // The answer may still come and then shows; until then the drive is unreadable.
-        if (now - waiting->second >= kSilenceMs) return platform::DriveSpace{};
-        return std::nullopt;
+        if (now - waiting->second.askedAt < kSilenceMs) return std::nullopt;
+        waiting->second.silenceCounted = true;
+        return platform::DriveSpace{};
     }
     if (auto space = platform.requestDriveSpace(drive)) return space;
-    askedAt_[drive] = now;
+    waiting_[drive] = {now, false};
     return std::nullopt;
+}
+
+bool DiskQuery::answered(int drive) {
+    auto waiting = waiting_.find(drive);
+    if (waiting == waiting_.end()) return false;
+    const bool counted = waiting->second.silenceCounted;
+    waiting_.erase(waiting);
+    return counted;
 }
 
 }  // namespace vatro

@@ -17,12 +17,17 @@ public:
 
     // The space to show now; nullopt while the drive's answer is awaited.
     std::optional<platform::DriveSpace> ask(platform::Platform& platform, int drive);
-    // The late answer of the drive has come; the next ask asks it afresh.
-    void answered(int drive) { askedAt_.erase(drive); }
+    // The late answer of the drive has come; the next ask asks it afresh. True when the
+    // drive's silence already failed a refresh.
+    bool answered(int drive);
 
 private:
-    // Drives asked but not answered yet, with the time of the asking.
-    std::map<int, std::int64_t> askedAt_;
+    struct Waiting {
+        std::int64_t askedAt = 0;
+        bool silenceCounted = false;
+    };
+    // Drives asked but not answered yet.
+    std::map<int, Waiting> waiting_;
 };
 
 }  // namespace vatro

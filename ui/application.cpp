@@ -61,8 +61,7 @@ void Application::run() {
 void Application::runExitPath() {
     if (exitPathRun_) return;
     exitPathRun_ = true;
-    hideHint();
-    if (openPopup_) openPopup_->closePopup();
+    closePopups();
     for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) (*it)->hideForm();
     for (auto it = forms_.rbegin(); it != forms_.rend(); ++it) {
         Form& form = **it;
@@ -126,8 +125,10 @@ void Application::showErrorReport(const std::string& message) {
 }
 
 void Application::beginModal(Form& form) {
+    // A menu or list left open would stand above the modal window and take the keys and
+    // the first click meant for it.
+    closePopups();
     modalStack_.push_back(&form);
-    hideHint();
     refreshInputEnabled();
 }
 
@@ -192,6 +193,11 @@ void Application::hoverChanged(Form& form, Control* control) {
 
 void Application::hideHint() {
     if (hint_) hint_->hideHint();
+}
+
+void Application::closePopups() {
+    hideHint();
+    if (openPopup_) openPopup_->closePopup();
 }
 
 void Application::activated() {

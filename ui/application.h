@@ -115,6 +115,9 @@ public:
     std::vector<PopupMenu*> allMenus() const;
     void hoverChanged(Form& form, Control* control);
     void hideHint();
+    // Closes the open menu or list and hides the hint: a window that opens modally, or a
+    // form laid out for another density, leaves none of them standing over it.
+    void closePopups();
     const HintWindow* hintWindow() const { return hint_.get(); }
 
     // platform::AppEvents

@@ -69,9 +69,16 @@ void DriveSelector::mouseDown(platform::Point, platform::MouseButton button, boo
     for (const auto& d : drives_) rows.push_back(d.label);
     Rect box = boundsInForm();
     platform::Point origin = f->clientToScreen(toForm({0, 0}));
-    list_->open({origin.x, origin.y, width(), box.height}, std::move(rows), shown_, font(), [this](int row) {
-        if (row >= 0 && row < static_cast<int>(drives_.size())) setDrive(drives_[static_cast<std::size_t>(row)].letter);
-    });
+    list_->open(
+        {origin.x, origin.y, width(), box.height}, std::move(rows), shown_, font(),
+        [this](int row) {
+            if (row >= 0 && row < static_cast<int>(drives_.size())) setDrive(drives_[static_cast<std::size_t>(row)].letter);
+        },
+        // The user's Tab moves on, as it would from the closed box.
+        [this](platform::Key key) {
+            if (Form* owner = form())
+                owner->selectNext(key == platform::Key::ShiftTab ? TabDirection::Backward : TabDirection::Forward);
+        });
 }
 
 bool DriveSelector::keyDown(platform::Key key) {

@@ -47,9 +47,10 @@ std::string DropDownList::shownText(int row) const {
 }
 
 void DropDownList::open(const Rect& box, std::vector<std::string> rows, int current, const Font& font,
-                        std::function<void(int)> onChoose) {
+                        std::function<void(int)> onChoose, std::function<void(platform::Key)> onTab) {
     rows_ = std::move(rows);
     onChoose_ = std::move(onChoose);
+    onTab_ = std::move(onTab);
     font_ = font;
     width_ = box.width;
     highlighted_ = current >= 0 && current < rowCount() ? current : -1;
@@ -131,9 +132,14 @@ void DropDownList::key(platform::Key key) {
         case Key::Down:
         case Key::Right: highlight(highlighted_ < 0 ? 0 : std::min(rowCount() - 1, highlighted_ + 1)); break;
         case Key::Enter: choose(highlighted_); break;
-        case Key::Escape:
+        case Key::Escape: closePopup(); break;
         case Key::Tab:
-        case Key::ShiftTab: closePopup(); break;
+        case Key::ShiftTab: {
+            closePopup();
+            auto handler = onTab_;
+            if (handler) app_.guard([&] { handler(key); });
+            break;
+        }
         case Key::Space: break;
     }
 }

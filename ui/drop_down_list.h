@@ -1,7 +1,8 @@
 // The list a drop-down box shows while it is open: a white popup exactly as wide as the
 // box, one row per entry, the highlighted row in the selection colours. The highlight
 // starts on the box's own entry and follows the pointer and the arrow keys; a click or
-// Enter chooses, Escape or a press outside closes without choosing.
+// Enter chooses, Escape or a press outside closes without choosing, and Tab or Shift+Tab
+// closes without choosing and goes on to the box's form.
 #pragma once
 
 #include <functional>
@@ -24,8 +25,9 @@ public:
     ~DropDownList() override;
 
     // Opens below `box` (screen coordinates), or above it where the screen ends.
+    // `onTab` hears the Tab or Shift+Tab that closed the list.
     void open(const platform::Rect& box, std::vector<std::string> rows, int current, const Font& font,
-              std::function<void(int row)> onChoose);
+              std::function<void(int row)> onChoose, std::function<void(platform::Key)> onTab);
     bool isOpen() const { return open_; }
     // The density of the form the list opens from (before open).
     void setScale(const Scale& scale) { scale_ = scale; }
@@ -54,6 +56,7 @@ private:
     std::unique_ptr<platform::Window> window_;
     std::vector<std::string> rows_;
     std::function<void(int)> onChoose_;
+    std::function<void(platform::Key)> onTab_;
     Font font_;
     Scale scale_;
     int width_ = 0;

@@ -127,6 +127,8 @@ void Form::changeScale(int dpi) {
     const Scale to(dpi);
     if (to == scale_) return;
     const Scale from = scale_;
+    // An open list or menu was laid out for the old density, at the old place.
+    app_.closePopups();
     const int designedWidth = clientWidth(), designedHeight = clientHeight();
     scale_ = to;
     Rescale(*this, from, to);
@@ -202,8 +204,14 @@ void Form::hideForm() {
     if (!onScreen_) return;
     onScreen_ = false;
     setVisible(false);
+    // Whatever was under the pointer or held by it forgets so, or a button that closed the
+    // form would come back raised, or pressed, at the next showing.
+    Control* hovered = hovered_;
+    Control* pressed = pressed_;
     pressed_ = nullptr;
     hovered_ = nullptr;
+    if (hovered && hovered != this) hovered->mouseLeave();
+    if (pressed && pressed != this && pressed != hovered) pressed->mouseLeave();
     app_.hideHint();
     if (window_) window_->hide();
 }

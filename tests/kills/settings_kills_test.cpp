@@ -163,9 +163,11 @@ TEST(SettingsKills, TheFileIsWholeAfterEveryKillAndNoTemporaryStays) {
         if (HasFailure()) break;
     }
 
-    // The next write removes what a kill between naming and renaming may have left.
+    // The next write removes what a kill between naming and renaming may have left. It
+    // changes the file: a write of the value the file holds replaces nothing.
     LinuxStore services;
-    SettingsFile(services, path).WriteIntSetting("Lomake", "Tst", std::stoi(valueOf(0, 102)));
+    const bool holdsFirst = ini::FindValue(readText(path), "Lomake", "Tst") == valueOf(0, 102);
+    SettingsFile(services, path).WriteIntSetting("Lomake", "Tst", std::stoi(valueOf(holdsFirst ? 1 : 0, 102)));
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"Vatro.vt"});

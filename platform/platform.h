@@ -101,6 +101,10 @@ public:
     // when the monotonic clock reaches deadlineMs (-1: no deadline).
     virtual std::int64_t monotonicMs() = 0;
     virtual void waitForEvents(std::int64_t deadlineMs) = 0;
+    // The wall clock minus the monotonic clock in milliseconds, as they read now; nullopt
+    // where timers keep to the monotonic clock alone (the headless backend's virtual time).
+    // Timers of whole seconds then fire just after the wall clock's second boundaries.
+    virtual std::optional<std::int64_t> wallClockOffsetMs() { return std::nullopt; }
 
     // Clock, regional settings, sound.
     virtual LocalTime localTime() = 0;

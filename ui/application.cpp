@@ -94,8 +94,7 @@ void Application::fireDueTimers() {
         for (Timer* t : timers_)
             if (t->due() <= current && (!next || t->due() < next->due())) next = t;
         if (!next) return;
-        next->fired(current);
-        if (!next->onTimer) continue;
+        if (!next->fire(current) || !next->onTimer) continue;
         try {
             next->onTimer();
         } catch (const std::exception& error) {

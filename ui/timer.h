@@ -1,8 +1,11 @@
 // A form's timer. Due times advance by whole intervals, and a timer may fire again while
-// its own handler still runs a modal loop, as window-system timers do.
+// its own handler still runs a modal loop, as window-system timers do. Where the platform
+// keeps a wall clock, a timer of whole seconds fires just after its second boundaries
+// (ui/wall_phase.h), so the clock shows each second as it begins.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "ui/control.h"
@@ -24,13 +27,17 @@ public:
     Handler onTimer;
 
     std::int64_t due() const { return due_; }
-    void fired(std::int64_t now);
+    // The timer is due at `now`: false when it waits a little longer for its wall second,
+    // else it fires, and the next due time is set.
+    bool fire(std::int64_t now);
 
 private:
     Application& app_;
     std::string name_;
     int interval_;
     std::int64_t due_ = 0;
+    // The wall second the timer fires at next, for a timer kept to the wall clock.
+    std::optional<std::int64_t> wallSecond_;
 };
 
 }  // namespace vatro::ui

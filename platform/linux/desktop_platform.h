@@ -18,6 +18,7 @@ namespace vatro::platform::linux_desktop {
 class DesktopPlatform : public Platform {
 public:
     std::int64_t monotonicMs() override;
+    std::optional<std::int64_t> wallClockOffsetMs() override;
 
     LocalTime localTime() override { return services_.localTime(); }
     Regional regional() override { return regional_; }

@@ -21,9 +21,9 @@ packages=(
   # The Wayland backend: the client library and wayland-scanner, the standard protocols, the
   # keyboard map, text drawing.
   libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev libfreetype-dev
-  # Its tests: a headless compositor with the layer shell, its background, screenshots, and a
-  # compositor without the layer shell.
-  sway swaybg grim weston
+  # Its tests: a headless compositor with the layer shell, its background, screenshots, a
+  # compositor without the layer shell, and a terminal of the user's that keeps the keyboard.
+  sway swaybg grim weston foot
   # Slow and hung drives: a FUSE filesystem of the tests' own, and fusermount3.
   libfuse3-dev fuse3
   # The fuzz target of the settings file: clang's libFuzzer and its runtime.

@@ -503,6 +503,14 @@ void Form::closeRequested() {
     });
 }
 
+bool Form::wantsKeys() {
+    for (Control* button : {defaultButton_, cancelButton_})
+        if (button && button->showing()) return true;
+    for (Control* control : tabOrder())
+        if (control->canFocus()) return true;
+    return false;
+}
+
 void Form::setInputEnabled(bool enabled) {
     inputEnabled_ = enabled;
     if (window_) window_->setInputEnabled(enabled);

@@ -151,6 +151,7 @@ public:
     void moved(platform::Point outerTopLeft) override;
     void dpiChanged(int dpi, const platform::Rect& suggestedOuter) override;
     bool dragsWindow(platform::Point client) override;
+    bool wantsKeys() override;
 
 private:
     Scale scale_;

@@ -240,6 +240,12 @@ WaylandWindow* WaylandPlatform::popupParent(const WaylandWindow* popup) const {
     return nullptr;
 }
 
+bool WaylandPlatform::hasMenu(const WaylandWindow& parent) const {
+    for (const WaylandWindow* window : windows_)
+        if (window->isPopup() && window->grabs() && window->visible() && window->parent() == &parent) return true;
+    return false;
+}
+
 void WaylandPlatform::windowDestroyed(WaylandWindow* window) {
     windowHidden(window);
     std::erase(windows_, window);

@@ -76,7 +76,10 @@ void WaylandPlatform::waitForEvents(std::int64_t deadlineMs) {
 }
 
 void WaylandPlatform::paintDamaged() {
-    for (WaylandWindow* window : std::vector<WaylandWindow*>(windows_)) window->paintDamage();
+    for (WaylandWindow* window : std::vector<WaylandWindow*>(windows_)) {
+        window->updateKeyboard();
+        window->paintDamage();
+    }
     flush();
 }
 

@@ -132,6 +132,8 @@ public:
     bool mapped() const { return visible_ && configured_; }
     // Commits the damage when the compositor is ready for another frame.
     void paintDamage();
+    // The bar asks for the keyboard only while something of ours needs keys.
+    void updateKeyboard();
     // The compositor has taken a popup down (a press outside it, or its parent went).
     void popupDone();
     // A shown window whose surface the compositor closed (its output went) gets a new one.
@@ -176,6 +178,7 @@ private:
     FrameExtents ownFrame_;
     bool frameDamaged_ = false;
     bool closePressed_ = false;
+    std::uint32_t interactivity_ = ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE;
     std::vector<Rect> damage_;
     ShmBuffer buffers_[2];
     int lastCommitted_ = -1;
@@ -236,6 +239,8 @@ public:
     std::uint32_t lastPressSerial() const { return lastPressSerial_; }
     // The shown window a new popup belongs to: the one under the pointer, else the bar.
     WaylandWindow* popupParent(const WaylandWindow* popup) const;
+    // A shown menu or list (a popup that grabs the pointer) standing on this window.
+    bool hasMenu(const WaylandWindow& parent) const;
     void windowCreated(WaylandWindow* window) { windows_.push_back(window); }
     void windowDestroyed(WaylandWindow* window);
     void windowHidden(WaylandWindow* window);

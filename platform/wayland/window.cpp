@@ -92,16 +92,17 @@ void WaylandWindow::createRole() {
                                        static_cast<std::uint32_t>(size.height));
         // Margins count from the output's edge, as positions do on X11, whatever panels claim.
         zwlr_layer_surface_v1_set_exclusive_zone(layer_, -1);
-        // The keyboard only when the bar is clicked, never taken from the user's windows.
-        if (platform_.layerShellVersion() >= 4)
-            zwlr_layer_surface_v1_set_keyboard_interactivity(layer_,
-                                                             ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND);
+        // A new layer surface takes no keyboard; updateKeyboard asks for it when needed.
+        interactivity_ = ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE;
         placeLayer();
     } else {
         xdgSurface_ = xdg_wm_base_get_xdg_surface(platform_.wmBase(), surface_);
         xdg_surface_add_listener(xdgSurface_, &xdgSurfaceListener, this);
         if (isPopup()) {
             parent_ = platform_.popupParent(this);
+            // The bar takes the keyboard for its menu before the menu's grab begins: the
+            // compositor moves no focus while a popup grab holds it.
+            parent_->updateKeyboard();
             xdg_positioner* positioner = xdg_wm_base_create_positioner(platform_.wmBase());
             xdg_positioner_set_size(positioner, size.width, size.height);
             Point origin = parent_->position();
@@ -268,9 +269,30 @@ void WaylandWindow::show() {
 void WaylandWindow::hide() {
     if (!visible_) return;
     visible_ = false;
+    WaylandWindow* parent = parent_;
     platform_.windowHidden(this);
     destroyRole();
     damage_.clear();
+    // Given back before whatever the closed menu opens next maps and wants the focus.
+    if (parent) parent->updateKeyboard();
+}
+
+void WaylandWindow::updateKeyboard() {
+    if (!layer_ || !platform_.alive()) return;
+    // An open menu of the bar has the keyboard, as a menu grabs it; in move mode the bar
+    // takes it when clicked; otherwise the user's windows keep it. Before version 4 the
+    // request knows only yes or no.
+    const bool onDemand = platform_.layerShellVersion() >= 4;
+    std::uint32_t wanted = ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE;
+    if (platform_.hasMenu(*this))
+        wanted = ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE;
+    else if (events_.wantsKeys())
+        wanted = onDemand ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND
+                          : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE;
+    if (wanted == interactivity_) return;
+    interactivity_ = wanted;
+    zwlr_layer_surface_v1_set_keyboard_interactivity(layer_, wanted);
+    wl_surface_commit(surface_);
 }
 
 void WaylandWindow::bringToFront() {

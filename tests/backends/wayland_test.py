@@ -228,6 +228,64 @@ def keys(s):
         check(s.bar.poll() is None, "the program goes on")
 
 
+def typed_lines(path):
+    if not os.path.exists(path):
+        return []
+    with open(path) as f:
+        return f.read().splitlines()
+
+
+def type_line(s, typed, text):
+    """A line typed on the virtual keyboard reaches the focused terminal's shell."""
+    before = typed_lines(typed)
+    s.send(f"type {text}")
+    s.send("key Enter")
+    poll(f"the terminal to take {text!r}", lambda: typed_lines(typed)[len(before):] == [text], timeout=5)
+
+
+def keyboard_stays(s):
+    """A stay-on-top bar never takes the keyboard from the user's terminal, while its clock
+    ticks or after its menu and dialogs: typed text reaches the terminal; the menu and About
+    opened from the bar take their keys; the options' drive list shows."""
+    typed = s.start_terminal()
+    type_line(s, typed, "before the bar")
+    bar = (SCREEN_WIDTH - BAR_WIDTH, 0)
+    start_bar(s, "[Lomake]\nTst=101\n[Options]\nOnT=1\nHD=3\n")
+    wait_bar_at(s, bar, "the bar at the top right")
+    time.sleep(1.5)   # a tick or two of the clock, each a commit of the bar's surface
+    type_line(s, typed, "while the bar runs")
+
+    open_menu(s, bar)
+    s.send("key Escape")
+    poll("Escape to close the menu", lambda: s.screenshot().pixel(bar[0] + ON_CLOCK_BOX[0] + 40, BAR_HEIGHT + 5) != SILVER)
+    type_line(s, typed, "after the menu")
+
+    choose(s, bar, "Tietoja")
+    s.wait_view(ABOUT_TITLE)
+    s.park_pointer()
+    s.send("key Escape")
+    poll("Escape to close About", lambda: ABOUT_TITLE not in s.views())
+    type_line(s, typed, "after about")
+
+    s.double_click(bar[0] + ON_SPACE_TEXT[0], bar[1] + ON_SPACE_TEXT[1])
+    dialog = s.wait_view(OPTIONS_TITLE)
+    s.park_pointer()
+    time.sleep(0.3)
+    x, y, w, h = UNDER_SELECTOR
+    closed = s.screenshot().area(dialog[0] + x, dialog[1] + y, w, h)
+    s.click(dialog[0] + DRIVE_SELECTOR[0], dialog[1] + DRIVE_SELECTOR[1])
+    poll("the drive list below its selector",
+         lambda: s.screenshot().area(dialog[0] + x, dialog[1] + y, w, h) != closed)
+    keep_screenshot(s, "drive_list_on_top")
+    s.park_pointer()   # its image would stand in the area compared
+    s.send("key Escape")
+    poll("Escape to close the drive list", lambda: s.screenshot().area(dialog[0] + x, dialog[1] + y, w, h) == closed)
+    s.click(dialog[0] + SULJE[0], dialog[1] + SULJE[1])
+    poll("the options to close", lambda: OPTIONS_TITLE not in s.views())
+    type_line(s, typed, "after the options")
+    s.end_bar()
+
+
 def move_mode(s):
     """"Siirrä": a drag moves the bar by exactly the pointer's travel; "OK" after a drag past
     the screen's edges brings it back inside, and the saved place is the one shown."""
@@ -365,6 +423,7 @@ CASES = {
     "popups": popups,
     "keys": keys,
     "move_mode": move_mode,
+    "keyboard_stays": keyboard_stays,
     "scaled_output": scaled_output,
     "text_as_on_x11": text_as_on_x11,
     "beep_sound_theme": beep_sound_theme,

@@ -8,6 +8,9 @@
 //   key K               a key pressed and released on a virtual keyboard (US layout), to the
 //                       surface that has the keyboard: Escape Tab Shift+Tab Enter Space Up
 //                       Down Left Right
+//   type TEXT           the rest of the line typed on that keyboard, one key a character
+//                       (characters of the US layout's first level: lower-case letters,
+//                       digits, blanks)
 // Usage: vatro-wl-probe OUTPUT-WIDTH OUTPUT-HEIGHT
 #include <linux/input-event-codes.h>
 #include <sys/mman.h>
@@ -36,6 +39,7 @@ struct Toplevel {
 };
 
 struct Probe {
+    wl_display* display = nullptr;
     wl_seat* seat = nullptr;
     wl_compositor* compositor = nullptr;
     wl_shm* shm = nullptr;
@@ -156,7 +160,24 @@ zwp_virtual_keyboard_v1* makeKeyboard(Probe& p, xkb_keymap** keymapOut) {
     zwp_virtual_keyboard_v1_keymap(keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, static_cast<std::uint32_t>(size));
     close(fd);
     *keymapOut = keymap;
+    // The compositor makes a keyboard the seat's own, and sends clients its keymap, at its
+    // first event; a client that gets the keymap and keys in one batch drops the keys. So
+    // the first event is an empty one, given time to reach the focused client.
+    zwp_virtual_keyboard_v1_modifiers(keyboard, 0, 0, 0, 0);
+    wl_display_roundtrip(p.display);
+    usleep(100000);
     return keyboard;
+}
+
+// The key that types `c` on the keymap's first level, or 0.
+std::uint32_t keyTyping(xkb_keymap* keymap, char c) {
+    xkb_keysym_t wanted = xkb_utf32_to_keysym(static_cast<unsigned char>(c));
+    for (xkb_keycode_t code = xkb_keymap_min_keycode(keymap); code <= xkb_keymap_max_keycode(keymap); ++code) {
+        const xkb_keysym_t* syms = nullptr;
+        if (xkb_keymap_key_get_syms_by_level(keymap, code, 0, 0, &syms) == 1 && syms[0] == wanted)
+            return code - 8;  // evdev codes are eight below the keymap's
+    }
+    return 0;
 }
 
 }  // namespace
@@ -174,6 +195,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Probe p;
+    p.display = display;
     wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &registryListener, &p);
     wl_display_roundtrip(display);
@@ -237,6 +259,26 @@ int main(int argc, char** argv) {
                 zwp_virtual_keyboard_v1_key(keyboard, now(), KEY_LEFTSHIFT, WL_KEYBOARD_KEY_STATE_RELEASED);
                 zwp_virtual_keyboard_v1_modifiers(keyboard, 0, 0, 0, 0);
             }
+        } else if (command == "type") {
+            std::string text;
+            std::getline(in >> std::ws, text);
+            if (!keyboard) keyboard = makeKeyboard(p, &keymap);
+            if (!keyboard) {
+                std::cout << "error the compositor offers no virtual keyboard" << std::endl;
+                continue;
+            }
+            bool typed = true;
+            for (char c : text) {
+                std::uint32_t key = keyTyping(keymap, c);
+                if (!key) {
+                    std::cout << "error no key types " << c << std::endl;
+                    typed = false;
+                    break;
+                }
+                zwp_virtual_keyboard_v1_key(keyboard, now(), key, WL_KEYBOARD_KEY_STATE_PRESSED);
+                zwp_virtual_keyboard_v1_key(keyboard, now(), key, WL_KEYBOARD_KEY_STATE_RELEASED);
+            }
+            if (!typed) continue;
         } else if (command == "toplevels") {
             if (!p.toplevels) {
                 std::cout << "error the compositor lists no toplevels" << std::endl;

@@ -23,13 +23,15 @@ BACKGROUND = (0x33, 0x66, 0x99)
 TEST_USER = "vatrotest"
 TIMEOUT = 10.0
 
-TOOLS = {"sway": "sway", "swaymsg": "sway", "swaybg": "swaybg", "grim": "grim"}
+TOOLS = {"sway": "sway", "swaymsg": "sway", "swaybg": "swaybg", "grim": "grim", "foot": "foot"}
+TERMINAL_TITLE = "terminal"
 
 CONFIG = """\
 output HEADLESS-1 mode {width}x{height} position 0 0 scale {scale} bg #336699 solid_color
 xwayland disable
 focus_follows_mouse no
 for_window [app_id="vatro-test-other"] floating enable, move absolute position 1400 0
+for_window [app_id="vatro-test-terminal"] floating enable, resize set 600 300, move absolute position 100 600
 """
 
 
@@ -188,6 +190,16 @@ class WlSession(ProgramSession):
             except (TestFailure, OSError, subprocess.SubprocessError):
                 pass
         self.dump_settings()
+
+    def start_terminal(self):
+        """A terminal of the user's (foot), floating clear of the bar's corners, whose shell
+        appends each line typed to a file; returns that file's path."""
+        typed = os.path.join(self.dir, "typed.txt")
+        script = f'while read -r line; do printf "%s\\n" "$line" >> {typed}; done'
+        self.spawn("foot", ["foot", "--app-id=vatro-test-terminal", f"--title={TERMINAL_TITLE}", "sh", "-c", script],
+                   self.env(), cwd=self.dir)
+        self.wait_view(TERMINAL_TITLE, timeout=20)
+        return typed
 
     # --- looking and pointing -----------------------------------------------------------
 

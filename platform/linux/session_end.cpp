@@ -4,8 +4,6 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
-#include <initializer_list>
-
 namespace vatro::platform::linux_desktop {
 
 SessionEnd::~SessionEnd() {
@@ -20,37 +18,24 @@ void SessionEnd::start() {
     sigaddset(&signals, SIGINT);
     sigprocmask(SIG_BLOCK, &signals, nullptr);
     fd_ = signalfd(-1, &signals, SFD_NONBLOCK | SFD_CLOEXEC);
+    // A display server that has gone answers a write with SIGPIPE, whose default action
+    // would end the program before it notices the loss and saves its settings; the write's
+    // EPIPE tells the backend just as well.
+    signal(SIGPIPE, SIG_IGN);
 }
 
 void SessionEnd::readSignals() {
     signalfd_siginfo info{};
-    while (read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-        if (!ended_ && !pending_) {
-            pending_ = true;
-            continue;
-        }
-        // The program was asked once already and still runs: the signal's own action ends it.
-        auto signal = static_cast<int>(info.ssi_signo);
-        sigset_t set;
-        sigemptyset(&set);
-        sigaddset(&set, signal);
-        ::signal(signal, SIG_DFL);
-        sigprocmask(SIG_UNBLOCK, &set, nullptr);
-        raise(signal);
-    }
+    bool any = false;
+    while (read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) any = true;
+    // However many came in this read or later, the program is asked once.
+    if (any) ask();
 }
 
 void SessionEnd::tell(AppEvents* events) {
     pending_ = false;
     if (ended_ || !events) return;
     ended_ = true;
-    sigset_t set;
-    sigemptyset(&set);
-    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
-        ::signal(signal, SIG_DFL);
-        sigaddset(&set, signal);
-    }
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
     events->sessionEnding();
 }
 

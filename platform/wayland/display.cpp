@@ -57,6 +57,10 @@ const zxdg_output_v1_listener xdgOutputListener = {
     [](void*, zxdg_output_v1*, const char*) {},
 };
 
+// A connection lost and left as it is, still reachable, so the leak check sees no leak.
+wl_display* volatile abandonedDisplay = nullptr;
+wl_cursor_theme* volatile abandonedCursors = nullptr;
+
 template <typename T>
 T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface, std::uint32_t offered,
         std::uint32_t wanted) {
@@ -98,6 +102,14 @@ WaylandPlatform::~WaylandPlatform() {
     if (keyState_) xkb_state_unref(keyState_);
     if (keymap_) xkb_keymap_unref(keymap_);
     if (xkb_) xkb_context_unref(xkb_);
+    if (!alive()) {
+        // The compositor has gone: nothing more goes over its connection, not even the
+        // destructors' requests. The process is ending; what the connection holds stays
+        // reachable here and the system frees it.
+        abandonedDisplay = display_;
+        abandonedCursors = cursorTheme_;
+        return;
+    }
     if (cursorSurface_) wl_surface_destroy(cursorSurface_);
     if (cursorTheme_) wl_cursor_theme_destroy(cursorTheme_);
     if (relativePointer_) zwp_relative_pointer_v1_destroy(relativePointer_);

@@ -37,7 +37,8 @@ X11Canvas::X11Canvas(X11Platform& platform, Size size)
 }
 
 X11Canvas::~X11Canvas() {
-    // Also on a lost connection: Xlib then sends nothing, but still frees its side.
+    // A lost connection is never used again, not even to free.
+    if (!platform_.alive()) return;
     Display* dpy = platform_.display();
     XftDrawDestroy(draw_);
     XFreeGC(dpy, gc_);

@@ -69,6 +69,9 @@ const char* const atomNames[static_cast<int>(AtomId::Count)] = {
 // Xlib's handlers are global; there is one platform per process.
 X11Platform* current = nullptr;
 
+// A connection lost and left as it is, still reachable, so the leak check sees no leak.
+Display* volatile abandonedDisplay = nullptr;
+
 // Protocol errors are races with the window manager (a window gone, focus refused); the
 // default handler would end the program for them.
 int IgnoreProtocolError(Display*, XErrorEvent*) { return 0; }
@@ -136,8 +139,14 @@ X11Platform::X11Platform(Display* display) : display_(display) {
 }
 
 X11Platform::~X11Platform() {
-    // A lost connection is closed all the same: Xlib has marked it broken and sends
-    // nothing more, but closing frees the fonts, the display and Xft's caches.
+    current = nullptr;
+    if (!alive()) {
+        // Xlib's normal path out (freeing through the connection, XCloseDisplay) runs over
+        // the state its I/O error left behind, locks included. The process is ending: the
+        // connection stays as the error left it, reachable, and the system frees it.
+        abandonedDisplay = display_;
+        return;
+    }
     for (auto& [key, image] : images_) {
         XRenderFreePicture(display_, image.picture);
         XFreePixmap(display_, image.pixmap);
@@ -145,7 +154,6 @@ X11Platform::~X11Platform() {
     for (auto& [key, font] : fonts_) XftFontClose(display_, font);
     XFreeGC(display_, copyGc_);
     XCloseDisplay(display_);
-    current = nullptr;
 }
 
 std::unique_ptr<Window> X11Platform::createWindow(const WindowOptions& options, WindowEvents& events) {

@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <random>
 
 #include "platform/linux/file_io.h"
+#include "platform/linux/protected_links.h"
 
 namespace vatro::platform::linux_desktop {
 namespace {
@@ -85,27 +85,30 @@ bool NameUnnamed(int fd, const std::string& temp) {
     return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0;
 }
 
-}  // namespace
-
-std::string FollowLinks(const std::string& path) {
-    std::string current = path;
-    // As many hops as the system itself follows; a loop ends as a path that cannot be opened.
-    for (int hop = 0; hop < 40; ++hop) {
-        char target[PATH_MAX];
-        ssize_t length = readlink(current.c_str(), target, sizeof target - 1);
-        if (length < 0) return current;
-        std::string next(target, static_cast<size_t>(length));
-        current = next.starts_with('/') ? next : DirectoryOf(current) + next;
-    }
-    return current;
+// Gives the new file the old one's owner and group. Failing to keep the owner fails the
+// replace, since the file would change hands; a group the user may not give is left as the
+// system made it.
+bool KeepOwner(int fd, const struct stat& old) {
+    struct stat made {};
+    if (fstat(fd, &made) != 0) return false;
+    if (made.st_uid == old.st_uid && made.st_gid == old.st_gid) return true;
+    if (fchown(fd, old.st_uid, old.st_gid) == 0) return true;
+    if (made.st_uid != old.st_uid) return false;
+    (void)!fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+    return true;
 }
+
+}  // namespace
 
 std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxBytes) {
     // Only a regular file is a settings file: opening a FIFO would wait for a writer, and a
-    // device may act on being opened.
+    // device may act on being opened. The links are followed here, each as the rule allows,
+    // and what is opened is no link: one put there since is not followed.
+    const std::optional<std::string> resolved = ResolveProtectedLinks(path);
+    if (!resolved) return std::nullopt;
     struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (lstat(resolved->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    int fd = open(resolved->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         close(fd);
@@ -129,15 +132,18 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t maxByte
 }
 
 bool ReplaceWholeFile(const std::string& givenPath, std::string_view content) {
-    // Through a symbolic link the file it names is replaced, so the link stays a link.
-    const std::string path = FollowLinks(givenPath);
+    // Through a symbolic link the file it names is replaced, so the link stays a link; a
+    // link the rule refuses, or a loop of links, is never written through.
+    const std::optional<std::string> resolved = ResolveProtectedLinks(givenPath);
+    if (!resolved) return false;
+    const std::string& path = *resolved;
     const std::string directory = DirectoryOf(path);
     mode_t mode = 0644;
     struct stat old {};
-    // Still a link: a loop of links, which no write may break.
-    if (lstat(path.c_str(), &old) == 0 && S_ISLNK(old.st_mode)) return false;
-    if (stat(path.c_str(), &old) == 0) {
-        // Whatever is not a regular file is nothing the program may replace.
+    const bool replacing = lstat(path.c_str(), &old) == 0;
+    if (replacing) {
+        // Whatever is not a regular file is nothing the program may replace; a link here
+        // now was put there since the links were followed.
         if (!S_ISREG(old.st_mode)) return false;
         mode = old.st_mode & 07777;
     }
@@ -157,7 +163,9 @@ bool ReplaceWholeFile(const std::string& givenPath, std::string_view content) {
         if (fd < 0 && errno != EEXIST) return false;
     }
     if (fd < 0) return false;
-    bool ok = WriteAll(fd, content) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    // The new file is the old one's in all but content: its owner and group (a program run
+    // by root must not take a user's file over), then its mode, which a change of owner clears.
+    bool ok = WriteAll(fd, content) && (!replacing || KeepOwner(fd, old)) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
     if (ok && unnamed) {
         ok = false;
         for (int attempt = 0; attempt < 16 && !ok; ++attempt) {

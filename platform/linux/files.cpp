@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "platform/linux/file_io.h"
+#include "platform/linux/protected_links.h"
 #include "platform/linux/services.h"
 
 namespace vatro::platform::linux_desktop {
@@ -17,11 +18,13 @@ std::optional<std::string> Services::readFile(const std::string& path) {
 }
 
 bool Services::fileExists(const std::string& path) {
-    // A link that leads nowhere is a file yet to be made at its target; a loop of links
-    // is something that exists and cannot be read.
+    // A link that leads nowhere is a file yet to be made at its target; a loop of links,
+    // and a link that may not be followed, are something that exists and cannot be read.
     struct stat info {};
     if (lstat(path.c_str(), &info) != 0) return false;
-    return !S_ISLNK(info.st_mode) || stat(path.c_str(), &info) == 0 || errno != ENOENT;
+    if (!S_ISLNK(info.st_mode)) return true;
+    const std::optional<std::string> target = ResolveProtectedLinks(path);
+    return !target || lstat(target->c_str(), &info) == 0 || errno != ENOENT;
 }
 
 bool Services::replaceFile(const std::string& path, std::string_view content) {

@@ -15,6 +15,7 @@ import subprocess
 import sys
 import time
 
+from wlsession import test_user
 from xsession import (BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, SILVER, Session, case_names,
                       check, fail, log, parse_ini, poll, require, run_test, wait_bar_at)
 
@@ -452,6 +453,38 @@ def settings_file_kinds(s):
     check(sorted(os.listdir(real)) == ["Vatro.vt"], f"nothing was left beside the target: {os.listdir(real)}")
 
 
+def settings_link_rule(s):
+    """The program's folder is shared (sticky and world-writable) and another user has put a
+    link there as Vatro.vt, to a private file of the user who runs the bar, or to a file not
+    made yet: the link is not followed. The bar starts as on a first run, its exit write is
+    refused and reported, and neither file is touched or made."""
+    check(os.geteuid() == 0, "giving a link to another user needs root")
+    other = test_user()
+    os.chmod(s.home, 0o1777)
+    private = os.path.join(s.dir, "private")
+    os.mkdir(private, 0o700)
+    victim = os.path.join(private, "notes")
+    with open(victim, "w") as f:
+        f.write("[Lomake]\nTst=101\nP=5\nLeft=10\ntop=20\n")
+    os.chmod(victim, 0o600)
+    for target in (victim, os.path.join(private, "made")):
+        os.symlink(target, s.settings_path)
+        os.lchown(s.settings_path, other.pw_uid, other.pw_gid)
+        s.start_bar()
+        s.wait_window("Varoitus !", timeout=10)
+        s.bar.send_signal(signal.SIGTERM)
+        code = s.wait_exit("the program to end after SIGTERM")
+        output = s.bar_log()
+        check(code == 1, f"{target}: status {code}; its output:\n{output}")
+        check(f"Unable to write to {s.settings_path}." in output, f"the refused write is reported: {output!r}")
+        check(os.path.islink(s.settings_path), "the link is still there")
+        os.remove(s.settings_path)
+    with open(victim) as f:
+        check(f.read() == "[Lomake]\nTst=101\nP=5\nLeft=10\ntop=20\n", "the private file is as it was")
+    check(stat.S_IMODE(os.stat(victim).st_mode) == 0o600, "the private file keeps its mode")
+    check(sorted(os.listdir(private)) == ["notes"], f"nothing was made beside it: {os.listdir(private)}")
+
+
 def no_display(s):
     """Without a display the program says so and ends with status 1."""
     for display in (None, free_display_name()):
@@ -514,6 +547,7 @@ CASES = {
     "session_end_display": (session_end_display, ()),
     "session_end_display_refused": (session_end_display_refused, ()),
     "settings_file_kinds": (settings_file_kinds, ()),
+    "settings_link_rule": (settings_link_rule, ()),
     "no_display": (no_display, ("no-display",)),
     "wayland_without_layer_shell": (wayland_without_layer_shell, ("weston",)),
 }

@@ -22,7 +22,7 @@ namespace vatro {
 namespace {
 
 using ui::Kind;
-using ui::kBold, ui::kDefault, ui::kHidden, ui::kLowered, ui::kShowHint, ui::kStretch, ui::kTransparent;
+using ui::kBold, ui::kDefault, ui::kHidden, ui::kLowered, ui::kShowHint, ui::kStretch, ui::kTabStop, ui::kTransparent;
 
 // Panel1 is wider and taller than the bar so that in normal mode no press ever reaches the
 // bar's own surface, which answers as a caption (see hitTest).
@@ -40,14 +40,14 @@ constexpr std::array kRows{
                   {.picture = resources::Drive, .style = kStretch | kTransparent,
                    .onDblClick = ui::On<&TLomake::Options1Click>}},
     ui::LayoutRow{"Vapaatila", Kind::Label, "Panel3", {34, 5, 105, 13},
-                  {.text = "C: 420000 b free", .style = kBold | kShowHint,
+                  {.text = "C: 420000 b free", .style = kBold | kShowHint | kTabStop,
                    .onDblClick = ui::On<&TLomake::Options1Click>}},
     ui::LayoutRow{"Pylvas", Kind::Gauge, "Panel3", {48, 1, 91, 20}, {.style = kBold | kShowHint | kHidden}},
     ui::LayoutRow{"SpeedButton4", Kind::SpeedButton, "Panel1", {322, 4, 25, 22},
-                  {.picture = resources::WalkingFigure, .style = kShowHint, .hint = "Tietokoneen sammutus",
+                  {.picture = resources::WalkingFigure, .style = kShowHint | kTabStop, .hint = "Tietokoneen sammutus",
                    .onClick = ui::On<&TLomake::SpeedButton4Click>}},
     ui::LayoutRow{"SpeedButton3", Kind::SpeedButton, "Panel1", {350, 4, 25, 22},
-                  {.picture = resources::CircularArrows, .style = kShowHint, .hint = "Tietokoneen uudelleenkäynnistys",
+                  {.picture = resources::CircularArrows, .style = kShowHint | kTabStop, .hint = "Tietokoneen uudelleenkäynnistys",
                    .onClick = ui::On<&TLomake::SpeedButton3Click>}},
     ui::LayoutRow{"nappi", Kind::Button, "", {2, 4, 57, 22},
                   {.text = "OK", .picture = resources::CheckMark, .style = kDefault | kHidden | kShowHint,
@@ -61,6 +61,8 @@ constexpr ui::FormDescription kForm{
     .borderIcons = {.systemMenu = false, .minimize = false, .maximize = false},
     .clientSize = {377, 89},
     .color = ui::clSilver,
+    // The bar shows no focus until Tab is pressed on it.
+    .initialFocus = ui::InitialFocus::None,
     .rows = kRows,
     .onCreate = ui::On<&TLomake::FormCreate>,
     .onShow = ui::On<&TLomake::FormShow>,

@@ -36,6 +36,7 @@ constexpr ui::FormDescription kForm{
     .borderIcons = {.systemMenu = true, .minimize = true, .maximize = true},
     .clientSize = {246, 162},
     .position = ui::FormPosition::poScreenCenter,
+    .role = ui::FormRole::Alert,
     .rows = kRows,
 };
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/accessible.h"
 #include "platform/canvas.h"
 #include "platform/file_store.h"
 #include "platform/geometry.h"
@@ -126,6 +127,15 @@ public:
 
     // The directory of the running executable, ending with its separator.
     virtual std::string executableDirectory() = 0;
+
+    // Offers the program's accessible tree to the system's screen readers, once, at start;
+    // null where there is nobody to offer it to (no accessibility bus), and nothing of it
+    // runs after that. The export tells the root's nodes apart by id and never keeps one
+    // that find() no longer answers.
+    virtual AccessibilityExport* exportAccessibility(AccessibleRoot& root) {
+        (void)root;
+        return nullptr;
+    }
 
     // An error nobody can see on screen, as the program ends unattended: by default to
     // standard error; a backend adds the system's log where there is one.

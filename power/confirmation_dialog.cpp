@@ -30,6 +30,8 @@ constexpr ui::FormDescription Described(std::string_view caption) {
         .borderIcons = {.systemMenu = false, .minimize = false, .maximize = false},
         .clientSize = {216, 73},
         .position = ui::FormPosition::poScreenCenter,
+        // A question to answer, read out as it shows.
+        .role = ui::FormRole::Alert,
         .rows = kRows,
     };
 }

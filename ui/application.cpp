@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/drive_selector.h"
+#include "ui/drop_down_list.h"
 #include "ui/form.h"
 #include "ui/hint_window.h"
 #include "ui/message_box.h"
@@ -10,6 +12,19 @@
 #include "ui/timer.h"
 
 namespace vatro::ui {
+
+namespace {
+
+// The drive selector whose list the popup is, if it is one.
+Control* OpenerOf(Control& within, const Popup* popup) {
+    if (auto* selector = dynamic_cast<DriveSelector*>(&within); selector && selector->dropDownList() == popup)
+        return selector;
+    for (const auto& child : within.children())
+        if (Control* hit = OpenerOf(*child, popup)) return hit;
+    return nullptr;
+}
+
+}  // namespace
 
 Application::Application(platform::Platform& platform) : platform_(platform), scale_(platform.dpi()) {
     regional_ = platform_.regional();
@@ -53,6 +68,7 @@ Form* Application::findForm(std::string_view name) const {
 
 void Application::run() {
     if (forms_.empty()) return;
+    accessibility_.start();
     mainForm().showForm();
     while (!terminated_) processEvents();
     runExitPath();
@@ -73,6 +89,12 @@ void Application::runExitPath() {
 void Application::processEvents() {
     platform_.waitForEvents(nextDeadline());
     fireDueTimers();
+    // Each may open a modal dialog whose loop posts and runs others meanwhile.
+    while (!posted_.empty() && !terminated_) {
+        Handler action = std::move(posted_.front());
+        posted_.erase(posted_.begin());
+        guard(action);
+    }
 }
 
 std::int64_t Application::nextDeadline() const {
@@ -156,6 +178,7 @@ void Application::addTransientForm(Form& form) { transientForms_.push_back(&form
 void Application::removeTransientForm(Form& form) {
     auto it = std::find(transientForms_.begin(), transientForms_.end(), &form);
     if (it != transientForms_.end()) transientForms_.erase(it);
+    accessibility_.forget(form);
 }
 
 void Application::addTimer(Timer& timer) { timers_.push_back(&timer); }
@@ -170,6 +193,17 @@ void Application::setOpenPopup(Popup* popup) {
     Popup* before = openPopup_;
     openPopup_ = popup;
     if (before && popup) before->closePopup();
+    if (!accessibility_.listening()) return;
+    auto announce = [this](Popup* p, platform::AccessibleChange change) {
+        auto* menu = dynamic_cast<PopupMenu*>(p);
+        DriveSelector* selector = nullptr;
+        if (!menu)
+            for (Form* form : allForms())
+                if (Control* c = OpenerOf(*form, p)) selector = static_cast<DriveSelector*>(c);
+        accessibility_.announcePopup(menu, selector, change);
+    };
+    if (before) announce(before, platform::AccessibleChange::MenuClosed);
+    if (popup) announce(popup, platform::AccessibleChange::MenuOpened);
 }
 
 PopupMenu* Application::openMenu() const { return dynamic_cast<PopupMenu*>(openPopup_); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "ui/accessibility.h"
 #include "ui/control.h"
 #include "ui/scale.h"
 #include "ui/smooth_images.h"
@@ -64,6 +65,12 @@ public:
     int exitStatus() const { return exitStatus_; }
     // One round of the loop: wait for the next event or timer, then handle what is due.
     void processEvents();
+    // Runs `action` once the events of this round are handled (a screen reader's press,
+    // answered before it runs).
+    void post(Handler action) { posted_.push_back(std::move(action)); }
+
+    // The windows as screen readers see them.
+    Accessibility& accessibility() { return accessibility_; }
 
     Handler OnActivate;
     Handler OnRestore;
@@ -142,6 +149,8 @@ private:
     int openReports_ = 0;
     platform::Regional regional_;
     Popup* openPopup_ = nullptr;
+    std::vector<Handler> posted_;
+    Accessibility accessibility_{*this};
     std::unique_ptr<HintWindow> hint_;
     bool terminated_ = false;
     bool unattended_ = false;

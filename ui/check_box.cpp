@@ -23,6 +23,7 @@ void CheckBox::setChecked(bool checked) {
     if (checked == checked_) return;
     checked_ = checked;
     invalidate();
+    announce(platform::AccessibleChange::State, platform::AccessibleState::Checked, checked);
 }
 
 void CheckBox::paintCaption(Painter& p) {

@@ -1,5 +1,6 @@
 #include "ui/control.h"
 
+#include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/form.h"
 
@@ -43,6 +44,7 @@ void Control::setVisible(bool visible) {
     visible_ = visible;
     if (visible) invalidate();
     if (!visible) focusMayBeLost();
+    announce(platform::AccessibleChange::Children, platform::AccessibleState::Showing, visible);
 }
 
 // A control that can no longer take the focus hands it on, as a user tabbing would.
@@ -78,6 +80,7 @@ void Control::setEnabled(bool enabled) {
     enabled_ = enabled;
     invalidate();
     if (!enabled) focusMayBeLost();
+    announce(platform::AccessibleChange::State, platform::AccessibleState::Enabled, enabled);
 }
 
 void Control::setCaption(std::string caption) {
@@ -85,9 +88,19 @@ void Control::setCaption(std::string caption) {
     caption_ = std::move(caption);
     captionChanged();
     invalidate();
+    announce(platform::AccessibleChange::Name);
 }
 
-void Control::setHint(std::string hint) { hint_ = std::move(hint); }
+void Control::setHint(std::string hint) {
+    if (hint == hint_) return;
+    hint_ = std::move(hint);
+    announce(platform::AccessibleChange::Name);
+}
+
+void Control::announce(platform::AccessibleChange change, platform::AccessibleState state, bool on) {
+    Accessibility* a11y = AccessibilityOf(*this);
+    if (a11y && a11y->listening()) a11y->announce(*this, change, state, on);
+}
 
 void Control::setFont(const Font& font) {
     if (font == font_) return;

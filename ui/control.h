@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/accessible.h"
 #include "platform/geometry.h"
 #include "platform/window.h"
 #include "ui/color.h"
@@ -76,6 +77,9 @@ public:
     const std::string& hint() const { return hint_; }
     void setHint(std::string hint);
     bool showHint() const { return showHint_; }
+    // A screen reader's name for a control whose caption and hint say nothing (a picture button).
+    const std::string& accessibleName() const { return accessibleName_; }
+    void setAccessibleName(std::string name) { accessibleName_ = std::move(name); }
     void setShowHint(bool show) { showHint_ = show; }
 
     const Font& font() const { return font_; }
@@ -115,7 +119,10 @@ public:
     std::vector<Control*> paintOrder() const;
     // Windowed controls can take the keyboard focus; graphic ones (labels, pictures, flat
     // buttons, the gauge) and panels never do.
-    virtual bool focusable() const { return false; }
+    virtual bool focusable() const { return tabStop_; }
+    // A graphic control that the keyboard reaches all the same (the bar's flat buttons and
+    // its space field), so that its window can be used without a mouse.
+    void makeTabStop() { tabStop_ = true; }
     // Focusable, showing, and enabled itself and through every parent.
     bool canFocus() const;
     // Tab stops at this control; a radio group is one stop (see RadioButton).
@@ -144,6 +151,9 @@ public:
 protected:
     virtual void captionChanged() {}
     virtual void fontChanged() {}
+    // Tells a listening screen reader of a change of this control; nothing without one.
+    void announce(platform::AccessibleChange change, platform::AccessibleState state = platform::AccessibleState::Enabled,
+                  bool on = false);
 
 private:
     std::string name_;
@@ -154,8 +164,10 @@ private:
     bool visible_ = true;
     bool enabled_ = true;
     bool showHint_ = false;
+    bool tabStop_ = false;
     std::string caption_;
     std::string hint_;
+    std::string accessibleName_;
     Font font_;
     Color color_ = clBtnFace;
     PopupMenu* popupMenu_ = nullptr;

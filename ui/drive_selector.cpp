@@ -60,6 +60,18 @@ bool DriveSelector::choose(char letter) {
 
 void DriveSelector::mouseDown(platform::Point, platform::MouseButton button, bool) {
     if (button != platform::MouseButton::Left || !enabled()) return;
+    dropDown();
+}
+
+void DriveSelector::closeList() {
+    if (list_) list_->closePopup();
+}
+
+void DriveSelector::chooseRow(int row) {
+    if (list_ && list_->isOpen()) list_->choose(row);
+}
+
+void DriveSelector::dropDown() {
     Form* f = form();
     if (!f) return;
     handleNeeded();

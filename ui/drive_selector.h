@@ -40,6 +40,13 @@ public:
     void describe(PropertyList& out) const;
     // The open list, or none.
     const DropDownList* openList() const;
+    // The list whether open or not (none before it first opened).
+    const DropDownList* dropDownList() const { return list_.get(); }
+    // Opens the list below the box, as a press on it does; closes it unchosen.
+    void dropDown();
+    void closeList();
+    // Chooses a row of the open list, as a click on it does.
+    void chooseRow(int row);
 
 private:
     char initialDrive_;

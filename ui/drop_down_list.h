@@ -50,6 +50,8 @@ public:
     void key(platform::Key key) override;
     void closeRequested() override { closePopup(); }
     void moved(platform::Point) override {}
+    // Closes the list and tells the box the row chosen.
+    void choose(int row);
 
 private:
     Application& app_;
@@ -66,7 +68,6 @@ private:
     int rowAt(platform::Point client) const;
     int rowHeight() const;
     void highlight(int row);
-    void choose(int row);
 };
 
 }  // namespace vatro::ui

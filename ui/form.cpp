@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/platform.h"
+#include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/layout.h"
 #include "ui/popup.h"
@@ -95,6 +96,8 @@ Form::Form(Application& app, std::string name, const FormDescription& descriptio
     setClientSize(description.clientSize.width, description.clientSize.height);
     moveForm(description.designedPosition.x, description.designedPosition.y);
     setFormPosition(description.position);
+    setFormRole(description.role);
+    setInitialFocus(description.initialFocus);
     BuildLayout(*this, description.rows);
     onCreate = Bound(*this, description.onCreate);
     onShow = Bound(*this, description.onShow);
@@ -194,10 +197,13 @@ void Form::showForm() {
     shownBefore_ = true;
     setVisible(true);
     onScreen_ = true;
-    if (!focused_ || !focused_->canFocus()) selectNext(TabDirection::Forward);
+    if (focused_ ? !focused_->canFocus() : initialFocus_ == InitialFocus::FirstTabStop) selectNext(TabDirection::Forward);
     window_->setModality(modal_ ? platform::Modality::Modal : platform::Modality::Modeless);
     window_->show();
     window_->invalidate(clientRect());
+    Accessibility& a11y = app_.accessibility();
+    a11y.announceForm(*this, platform::AccessibleChange::WindowActivated);
+    if (focused_) a11y.announce(*focused_, platform::AccessibleChange::Focus, platform::AccessibleState::Focused, true);
 }
 
 void Form::hideForm() {
@@ -214,6 +220,7 @@ void Form::hideForm() {
     if (pressed && pressed != this && pressed != hovered) pressed->mouseLeave();
     app_.hideHint();
     if (window_) window_->hide();
+    app_.accessibility().announceForm(*this, platform::AccessibleChange::WindowDeactivated);
 }
 
 void Form::close() {
@@ -244,11 +251,17 @@ void Form::showModal(ModalEnd end) {
 
 void Form::setFocus(Control* control) {
     if (focused_ == control) return;
+    Control* before = focused_;
     if (focused_) focused_->invalidate();
     focused_ = control;
     if (focused_) focused_->invalidate();
     // A focused push button takes the default button's outline while it has the focus.
     if (defaultButton_) defaultButton_->invalidate();
+    Accessibility& a11y = app_.accessibility();
+    // A form coming on screen tells its focus once it stands there (see showForm).
+    if (!a11y.listening() || !window_ || !window_->visible()) return;
+    if (before) a11y.announce(*before, platform::AccessibleChange::State, platform::AccessibleState::Focused, false);
+    if (focused_) a11y.announce(*focused_, platform::AccessibleChange::Focus, platform::AccessibleState::Focused, true);
 }
 
 namespace {
@@ -417,7 +430,9 @@ void Form::mouseDown(Point client, MouseButton button, std::int64_t timeMs) {
         lastPressAt_ = client;
         lastPressControl_ = hit;
     }
-    if (hit->focusable()) setFocus(hit);
+    // Flat buttons and the space field take the focus from the keyboard only, as flat
+    // controls without a window of their own would.
+    if (hit->focusable() && hit->windowed()) setFocus(hit);
     pressed_ = hit;
     pressedButton_ = button;
     suppressClick_ = doubleClick;

@@ -23,6 +23,12 @@ enum class BorderStyle { bsNone, bsSingle, bsToolWindow };
 enum class FormStyle { fsNormal, fsStayOnTop };
 enum class FormPosition { poDesigned, poScreenCenter };   // centring happens at the first showing only
 enum class HitTest { Client, Caption };
+// What a screen reader calls the window: by its frame (the borderless bar a frame, the
+// others dialogs), or an alert that asks or warns and is read out as it shows.
+enum class FormRole { ByFrame, Alert };
+// Whether the first showing gives the focus to the first tab stop, or leaves it to the
+// first Tab (the bar, which shows no focus until the keyboard is used on it).
+enum class InitialFocus { FirstTabStop, None };
 enum class TabDirection { Forward, Backward };
 // Whether a modal showing also ends when the program starts to end. An error report
 // raised while the program ends must still be seen, so it waits for its own button.
@@ -53,6 +59,9 @@ public:
     void setBorderIcons(BorderIcons icons) { borderIcons_ = icons; }
     void setFormStyle(FormStyle style);
     void setFormPosition(FormPosition position) { position_ = position; }
+    FormRole formRole() const { return formRole_; }
+    void setFormRole(FormRole role) { formRole_ = role; }
+    void setInitialFocus(InitialFocus focus) { initialFocus_ = focus; }
 
     // Outer edges in screen pixels, as the window system sees them.
     int formLeft() const { return outer_.x; }
@@ -160,6 +169,8 @@ private:
     BorderIcons borderIcons_;
     FormStyle formStyle_ = FormStyle::fsNormal;
     FormPosition position_ = FormPosition::poDesigned;
+    FormRole formRole_ = FormRole::ByFrame;
+    InitialFocus initialFocus_ = InitialFocus::FirstTabStop;
     platform::Rect outer_;        // position; the size follows the client size
     std::unique_ptr<platform::Window> window_;
     bool onScreen_ = false;

@@ -11,6 +11,7 @@ void Gauge::setProgress(long long progress) {
     if (clamped == progress_) return;
     progress_ = clamped;
     invalidate();
+    announce(platform::AccessibleChange::Value);
 }
 
 void Gauge::setForeColor(Color color) {

@@ -56,6 +56,15 @@ void Label::paint(Painter& p) {
         y += lineHeight;
         if (y >= height()) break;
     }
+    // Only a label the keyboard reaches (the bar's space field) ever has the focus.
+    if (hasFocus()) inside.focusRect(clientRect(), color());
+}
+
+bool Label::keyDown(platform::Key key) {
+    // What a double click on the label does, Enter or Space does from the keyboard.
+    if ((key != platform::Key::Enter && key != platform::Key::Space) || !onDblClick) return false;
+    onDblClick();
+    return true;
 }
 
 void Label::describe(PropertyList& out) const {

@@ -32,6 +32,7 @@ public:
     bool opaque() const override { return !transparent(); }
     void describe(PropertyList& out) const;
     void handleNeeded() override { adjustSize(); }
+    bool keyDown(platform::Key key) override;
 
 protected:
     void captionChanged() override { adjustSize(); }

@@ -89,7 +89,9 @@ void BuildLayout(Form& form, std::span<const LayoutRow> rows) {
         if (options.style & kDisabled) c.setEnabled(false);
         if (options.style & kShowHint) c.setShowHint(true);
         if (options.style & kCancel) form.setCancelButton(&c);
+        if (options.style & kTabStop) c.makeTabStop();
         if (!options.hint.empty()) c.setHint(std::string(options.hint));
+        if (!options.accessibleName.empty()) c.setAccessibleName(std::string(options.accessibleName));
         c.onClick = Bound(form, options.onClick);
         c.onDblClick = Bound(form, options.onDblClick);
         // Auto-sized labels measure themselves once they know their form's fonts. Nothing

@@ -32,6 +32,7 @@ inline constexpr unsigned kInnerRaised = 1u << 11;  // panels: a raised inner be
 inline constexpr unsigned kDefault = 1u << 12;      // buttons: the form's default button
 inline constexpr unsigned kOpaque = 1u << 13;       // pictures: paint the background
 inline constexpr unsigned kCancel = 1u << 14;       // buttons, flat ones too: Escape presses it
+inline constexpr unsigned kTabStop = 1u << 15;      // flat buttons and labels: the keyboard reaches them too
 
 // A handler of the form that the description builds: one of its class's member functions,
 // named in the table as On<&TForm::ButtonClick>.
@@ -57,6 +58,8 @@ struct RowOptions {
     const platform::Image& (*picture)() = nullptr;
     unsigned style = kPlain;
     std::string_view hint = {};
+    // What a screen reader calls a control that shows neither a caption nor a hint.
+    std::string_view accessibleName = {};
     int minValue = 0;   // spin edits: range and value
     int maxValue = 0;
     int value = 0;
@@ -83,6 +86,8 @@ struct FormDescription {
     platform::Point designedPosition = {};   // the outer top-left corner
     FormPosition position = FormPosition::poDesigned;
     Color color = clBtnFace;
+    FormRole role = FormRole::ByFrame;
+    InitialFocus initialFocus = InitialFocus::FirstTabStop;
     std::span<const LayoutRow> rows = {};
     FormHandler onCreate = nullptr;
     FormHandler onShow = nullptr;

@@ -43,6 +43,7 @@ public:
         setBorderStyle(BorderStyle::bsSingle);
         setBorderIcons({true, false, false});
         setFormPosition(FormPosition::poScreenCenter);
+        setFormRole(FormRole::Alert);
         setCaption(caption);
         // Laid out in device pixels: the text's width is measured, the margins are scaled.
         platform::TextMetrics& metrics = app.platform();

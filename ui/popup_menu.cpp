@@ -123,6 +123,7 @@ void PopupMenu::highlight(int index) {
     if (index == highlighted_) return;
     highlighted_ = index;
     if (window_) window_->invalidate({0, 0, menuSize().width, menuSize().height});
+    app_.accessibility().announceMenuItem(*this, index);
 }
 
 void PopupMenu::paint(platform::Canvas& canvas, const Rect& damaged) {

@@ -26,6 +26,7 @@ void SpeedButton::paint(Painter& p) {
     else if (hovered() && enabled())
         p.bevel(r, Bevel::Raised);
     PaintGlyphAndCaption(p, r, glyph_, caption(), font(), enabled(), down ? 1 : 0);
+    if (hasFocus()) p.focusRect({r.x + 2, r.y + 2, r.width - 4, r.height - 4}, color());
 }
 
 }  // namespace vatro::ui

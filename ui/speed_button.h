@@ -15,6 +15,10 @@ public:
     void paint(Painter& painter) override;
     void describe(PropertyList& out) const;
 
+protected:
+    // Only a flat button the keyboard reaches has the focus, and Enter presses it then.
+    bool pressedByEnter() const override { return true; }
+
 private:
     Glyph glyph_;
 };

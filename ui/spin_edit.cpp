@@ -32,6 +32,7 @@ void SpinEdit::setValue(long long value) {
     if (clamped == value_) return;
     value_ = clamped;
     invalidate();
+    announce(platform::AccessibleChange::Value);
 }
 
 int SpinEdit::arrowWidth() const {

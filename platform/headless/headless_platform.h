@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless_accessibility.h"
 #include "platform/platform.h"
 
 namespace vatro::headless {
@@ -55,6 +56,12 @@ public:
     // What the program did that the system saw: "beep", "power reboot", ...
     void record(std::vector<std::string> event) { events_.push_back(std::move(event)); }
     std::deque<std::vector<std::string>>& events() { return events_; }
+    // The screen reader the scenario may switch on.
+    HeadlessAccessibility& accessibility() { return accessibility_; }
+    platform::AccessibilityExport* exportAccessibility(platform::AccessibleRoot& root) override {
+        accessibility_.setRoot(root);
+        return &accessibility_;
+    }
 
     // Time moves only when the script says so: waitForEvents advances the clock towards
     // this target, stopping at every deadline of the program on the way.
@@ -139,6 +146,7 @@ private:
     std::map<std::string, std::string> files_;
     bool refuseWrites_ = false;
     std::deque<std::vector<std::string>> events_;
+    HeadlessAccessibility accessibility_;
     std::deque<std::function<void()>> queue_;
     std::vector<HeadlessWindow*> windows_;
     std::uint64_t stackCounter_ = 0;

@@ -28,5 +28,6 @@ struct Command {
 std::span<const Command> MachineCommands();
 std::span<const Command> InputCommands();
 std::span<const Command> CheckCommands();
+std::span<const Command> AccessibleCommands();
 
 }  // namespace vatro::sim

@@ -19,7 +19,7 @@ namespace {
 struct ScriptStop {};
 
 const Command* FindCommand(const std::string& name) {
-    for (auto table : {MachineCommands(), InputCommands(), CheckCommands()})
+    for (auto table : {MachineCommands(), InputCommands(), CheckCommands(), AccessibleCommands()})
         for (const Command& command : table)
             if (command.name == name) return &command;
     return nullptr;

@@ -72,7 +72,8 @@ std::vector<ScriptLine> ParseScript(const std::string& text) {
         if (words) parsed.words = std::move(*words);
         bool opensBlock = (parsed.words.size() == 1 && parsed.words[0] == "file") ||
                           (parsed.words.size() == 2 && parsed.words[0] == "file" && parsed.words[1] == "crlf") ||
-                          (parsed.words.size() == 2 && parsed.words[0] == "expect" && parsed.words[1] == "file-text");
+                          (parsed.words.size() == 2 && parsed.words[0] == "expect" && parsed.words[1] == "file-text") ||
+                          (parsed.words.size() == 2 && parsed.words[0] == "expect-accessible");
         if (opensBlock) {
             parsed.hasBlock = true;
             std::size_t j = i + 1;

@@ -1,5 +1,5 @@
 // Reading a scenario file: lines split into words, with the blocks of `file` and
-// `expect file-text` kept as the text between them and their `end`.
+// `expect file-text` (and `expect-accessible`) kept as the text between them and their `end`.
 #pragma once
 
 #include <optional>

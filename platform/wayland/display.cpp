@@ -123,6 +123,7 @@ WaylandPlatform::~WaylandPlatform() {
     }
     if (xdgOutputs_) zxdg_output_manager_v1_destroy(xdgOutputs_);
     if (decorations_) zxdg_decoration_manager_v1_destroy(decorations_);
+    if (activation_) xdg_activation_v1_destroy(activation_);
     if (layerShell_) zwlr_layer_shell_v1_destroy(layerShell_);
     if (wmBase_) xdg_wm_base_destroy(wmBase_);
     if (shm_) wl_shm_destroy(shm_);
@@ -150,6 +151,8 @@ void WaylandPlatform::bindGlobal(std::uint32_t name, const char* interface, std:
     } else if (which == zxdg_decoration_manager_v1_interface.name) {
         decorations_ = Bind<zxdg_decoration_manager_v1>(registry_, name, &zxdg_decoration_manager_v1_interface,
                                                         version, 1);
+    } else if (which == xdg_activation_v1_interface.name) {
+        activation_ = Bind<xdg_activation_v1>(registry_, name, &xdg_activation_v1_interface, version, 1);
     } else if (which == zwp_relative_pointer_manager_v1_interface.name) {
         relativeManager_ = Bind<zwp_relative_pointer_manager_v1>(registry_, name,
                                                                  &zwp_relative_pointer_manager_v1_interface, version, 1);

@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "relative-pointer-unstable-v1-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
+#include "xdg-activation-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -159,6 +160,7 @@ private:
     static const xdg_toplevel_listener toplevelListener;
     static const xdg_popup_listener popupListener;
     static const wl_callback_listener frameListener;
+    static const xdg_activation_token_v1_listener activationListener;
 
     WaylandPlatform& platform_;
     WindowEvents& events_;
@@ -175,6 +177,7 @@ private:
     zxdg_toplevel_decoration_v1* decoration_ = nullptr;
     WaylandWindow* parent_ = nullptr;
     wl_callback* frame_ = nullptr;
+    xdg_activation_token_v1* activation_ = nullptr;
     FrameExtents ownFrame_;
     bool frameDamaged_ = false;
     bool closePressed_ = false;
@@ -233,6 +236,9 @@ public:
     zwlr_layer_shell_v1* layerShell() const { return layerShell_; }
     std::uint32_t layerShellVersion() const { return layerShellVersion_; }
     zxdg_decoration_manager_v1* decorations() const { return decorations_; }
+    xdg_activation_v1* activation() const { return activation_; }
+    // The surface under the pointer, which the last press went to.
+    wl_surface* pointerSurface() const { return pointerFocus_ ? pointerFocus_->surface() : nullptr; }
     wl_output* firstOutput() const { return outputs_.empty() ? nullptr : outputs_.front()->output; }
     Fonts& fonts() { return fonts_; }
     wl_seat* seat() const { return seat_; }
@@ -295,6 +301,7 @@ private:
     std::uint32_t layerShellVersion_ = 0;
     zxdg_output_manager_v1* xdgOutputs_ = nullptr;
     zxdg_decoration_manager_v1* decorations_ = nullptr;
+    xdg_activation_v1* activation_ = nullptr;
     zwp_relative_pointer_manager_v1* relativeManager_ = nullptr;
     zwp_relative_pointer_v1* relativePointer_ = nullptr;
     std::vector<std::unique_ptr<Output>> outputs_;

@@ -59,6 +59,15 @@ const wl_callback_listener WaylandWindow::frameListener = {
     },
 };
 
+const xdg_activation_token_v1_listener WaylandWindow::activationListener = {
+    [](void* data, xdg_activation_token_v1* token, const char* text) {
+        auto* w = static_cast<WaylandWindow*>(data);
+        if (w->activation_ == token && w->surface_) xdg_activation_v1_activate(w->platform_.activation(), text, w->surface_);
+        xdg_activation_token_v1_destroy(token);
+        if (w->activation_ == token) w->activation_ = nullptr;
+    },
+};
+
 WaylandWindow::WaylandWindow(WaylandPlatform& platform, const WindowOptions& options, WindowEvents& events)
     : platform_(platform), events_(events), options_(options) {
     // Where the compositor draws no frames, a dialog draws a plain one of its own.
@@ -141,6 +150,8 @@ void WaylandWindow::createRole() {
 void WaylandWindow::destroyRole() {
     if (frame_) wl_callback_destroy(frame_);
     frame_ = nullptr;
+    if (activation_) xdg_activation_token_v1_destroy(activation_);
+    activation_ = nullptr;
     if (decoration_) zxdg_toplevel_decoration_v1_destroy(decoration_);
     if (popup_) xdg_popup_destroy(popup_);
     if (toplevel_) xdg_toplevel_destroy(toplevel_);
@@ -296,13 +307,18 @@ void WaylandWindow::updateKeyboard() {
 }
 
 void WaylandWindow::bringToFront() {
-    // xdg-shell lets a client minimise a toplevel but neither restore nor raise it; a
-    // toplevel mapped anew is shown (and, by every compositor's focus rule, focused).
-    if (!visible_ || options_.kind == WindowKind::Popup || options_.kind == WindowKind::Borderless) return;
-    destroyRole();
-    damage_.clear();
-    createRole();
-    invalidate({0, 0, options_.clientSize.width, options_.clientSize.height});
+    // The same surface, where the user left it: a toplevel made anew would be placed anew.
+    // xdg-shell itself can neither restore nor raise a toplevel; the activation protocol
+    // asks the compositor to, with the press that asked for it, and the compositor's policy
+    // decides (it may only mark the window as wanting attention).
+    if (!visible_ || !toplevel_ || !platform_.alive() || !platform_.activation() || activation_) return;
+    activation_ = xdg_activation_v1_get_activation_token(platform_.activation());
+    xdg_activation_token_v1_add_listener(activation_, &activationListener, this);
+    if (platform_.seat() && platform_.lastPressSerial())
+        xdg_activation_token_v1_set_serial(activation_, platform_.lastPressSerial(), platform_.seat());
+    if (wl_surface* asking = platform_.pointerSurface()) xdg_activation_token_v1_set_surface(activation_, asking);
+    xdg_activation_token_v1_set_app_id(activation_, "vatro");
+    xdg_activation_token_v1_commit(activation_);
 }
 
 void WaylandWindow::popupDone() {

@@ -286,6 +286,31 @@ def keyboard_stays(s):
     s.end_bar()
 
 
+def dialog_stays(s):
+    """A click on the bar while About is open brings the same About back: it stays where the
+    user moved it, and keeps the keyboard."""
+    bar = (SCREEN_WIDTH - BAR_WIDTH, 0)
+    start_bar(s, MARKED)
+    wait_bar_at(s, bar, "the bar at the top right")
+    choose(s, bar, "Tietoja")
+    about = s.wait_view(ABOUT_TITLE)
+    # Dragged by the compositor's title bar, which stands just above the content.
+    s.drag(about[0] + 60, about[1] - 8, -300, 150)
+    moved = poll("About where the user moved it",
+                 lambda: (lambda v: v if v and v[:2] == (about[0] - 300, about[1] + 150) else None)(
+                     s.views().get(ABOUT_TITLE)))
+    for press in range(2):
+        s.click(bar[0] + ON_CLOCK_BOX[0], bar[1] + ON_CLOCK_BOX[1])
+        time.sleep(0.5)
+        now = s.views().get(ABOUT_TITLE)
+        check(now == moved, f"after a click on the bar About is {now}, where it was moved to {moved}")
+    keep_screenshot(s, "about_kept")
+    s.park_pointer()
+    s.send("key Escape")
+    poll("Escape to close About", lambda: ABOUT_TITLE not in s.views())
+    s.end_bar()
+
+
 def move_mode(s):
     """"Siirrä": a drag moves the bar by exactly the pointer's travel; "OK" after a drag past
     the screen's edges brings it back inside, and the saved place is the one shown."""
@@ -424,6 +449,7 @@ CASES = {
     "keys": keys,
     "move_mode": move_mode,
     "keyboard_stays": keyboard_stays,
+    "dialog_stays": dialog_stays,
     "scaled_output": scaled_output,
     "text_as_on_x11": text_as_on_x11,
     "beep_sound_theme": beep_sound_theme,

@@ -30,6 +30,7 @@ CONFIG = """\
 output HEADLESS-1 mode {width}x{height} position 0 0 scale {scale} bg #336699 solid_color
 xwayland disable
 focus_follows_mouse no
+focus_on_window_activation focus
 for_window [app_id="vatro-test-other"] floating enable, move absolute position 1400 0
 for_window [app_id="vatro-test-terminal"] floating enable, resize set 600 300, move absolute position 100 600
 """

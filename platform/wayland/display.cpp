@@ -286,13 +286,18 @@ void WaylandPlatform::flush() {
 
 namespace vatro::platform {
 
-std::unique_ptr<Platform> CreateWaylandPlatform() {
+std::unique_ptr<Platform> CreateWaylandPlatform(WaylandAbsence* why) {
+    WaylandAbsence ignored;
+    if (!why) why = &ignored;
     // Only where the environment names a Wayland display, as DISPLAY names an X one.
     const char* name = std::getenv("WAYLAND_DISPLAY");
+    *why = WaylandAbsence::NotNamed;
     if (!name || !*name) return nullptr;
+    *why = WaylandAbsence::Unreachable;
     wl_display* display = wl_display_connect(nullptr);
     if (!display) return nullptr;
     auto platform = std::make_unique<wayland::WaylandPlatform>(display);
+    *why = WaylandAbsence::NoLayerShell;
     if (!platform->usable()) return nullptr;
     return platform;
 }

@@ -503,19 +503,41 @@ def no_display(s):
         check(not os.path.exists(s.settings_path), "no settings file is written")
 
 
-def wayland_without_layer_shell(s):
-    """A Wayland compositor without the layer shell (weston): the bar runs on X11 as it does
-    where there is no Wayland at all."""
+def start_weston(s):
+    """A headless weston (no layer shell) of the test's own; returns its runtime folder."""
     runtime = os.path.join(s.dir, "run")
     os.makedirs(runtime, mode=0o700)
     s.spawn("weston", ["weston", "--backend=headless-backend.so", "--socket=vatro-weston", "--idle-time=0",
                        "--no-config"], env=s.env(XDG_RUNTIME_DIR=runtime))
     poll("weston's socket", lambda: os.path.exists(os.path.join(runtime, "vatro-weston")), timeout=20)
+    return runtime
+
+
+def wayland_without_layer_shell(s):
+    """A Wayland compositor without the layer shell (weston): the bar runs on X11 as it does
+    where there is no Wayland at all."""
+    runtime = start_weston(s)
     s.write_settings(MARKED)
     s.start_bar(WAYLAND_DISPLAY="vatro-weston", XDG_RUNTIME_DIR=runtime)
     bar = s.wait_bar(timeout=20)
     check((bar.x, bar.y, bar.width, bar.height) == (SCREEN_WIDTH - BAR_WIDTH, 0, BAR_WIDTH, BAR_HEIGHT),
           f"the bar is on the X display at the top right corner: {bar}")
+
+
+def wayland_without_layer_shell_nor_x(s):
+    """On a compositor without the layer shell and no X server to fall back on, the program
+    says in one line why it cannot run and what to do, and ends with status 1; an X display
+    named but unreachable is named too."""
+    runtime = start_weston(s)
+    for display, expected in [
+            ("", "vatro: the compositor offers no layer shell; start Vatro with DISPLAY set to use Xwayland"),
+            (free_display_name(), "vatro: the compositor offers no layer shell, and cannot open display {}")]:
+        env = s.env(WAYLAND_DISPLAY="vatro-weston", XDG_RUNTIME_DIR=runtime, DISPLAY=display)
+        result = subprocess.run([s.exe], env=env, cwd="/", capture_output=True, text=True, timeout=20)
+        log(f"DISPLAY={display!r}: status {result.returncode}, {result.stderr.strip()!r}")
+        check(result.returncode == 1, f"status {result.returncode} with DISPLAY={display!r}")
+        check(result.stderr == expected.format(display) + "\n", f"the message is {result.stderr!r}")
+        check(not os.path.exists(s.settings_path), "no settings file is written")
 
 
 def free_display_name():
@@ -550,6 +572,7 @@ CASES = {
     "settings_link_rule": (settings_link_rule, ()),
     "no_display": (no_display, ("no-display",)),
     "wayland_without_layer_shell": (wayland_without_layer_shell, ("weston",)),
+    "wayland_without_layer_shell_nor_x": (wayland_without_layer_shell_nor_x, ("weston", "no-display")),
 }
 
 

@@ -76,8 +76,8 @@ public:
     }
     // The window system's own hit test: whether a left press here moves the whole window.
     virtual bool dragsWindow(Point client) { (void)client; return false; }
-    // Whether something on the window takes keys now (a control that can have the focus, a
-    // default or cancel button on show). A window system that gives the keyboard only to a
+    // Whether something on the window takes keys now (a windowed control that can have the
+    // focus, a default or cancel button on show). A window system that gives the keyboard only to a
     // window that asks for it (a Wayland layer surface) is asked only while this holds.
     virtual bool wantsKeys() { return true; }
 };

@@ -521,8 +521,10 @@ void Form::closeRequested() {
 bool Form::wantsKeys() {
     for (Control* button : {defaultButton_, cancelButton_})
         if (button && button->showing()) return true;
+    // Flat controls take the focus from the keyboard only once the window has it; they do not
+    // make a window ask for it.
     for (Control* control : tabOrder())
-        if (control->canFocus()) return true;
+        if (control->canFocus() && control->windowed()) return true;
     return false;
 }
 

@@ -102,7 +102,7 @@ std::int64_t Application::nextDeadline() const {
     // Once the program is ending its timers stop; only a last error report still waits.
     if (terminated_) return deadline;
     for (const Timer* t : timers_)
-        if (deadline < 0 || t->due() < deadline) deadline = t->due();
+        if (t->enabled() && (deadline < 0 || t->due() < deadline)) deadline = t->due();
     if (hint_ && hint_->deadline() >= 0 && (deadline < 0 || hint_->deadline() < deadline)) deadline = hint_->deadline();
     return deadline;
 }
@@ -114,7 +114,7 @@ void Application::fireDueTimers() {
         std::int64_t current = now();
         Timer* next = nullptr;
         for (Timer* t : timers_)
-            if (t->due() <= current && (!next || t->due() < next->due())) next = t;
+            if (t->enabled() && t->due() <= current && (!next || t->due() < next->due())) next = t;
         if (!next) return;
         if (!next->fire(current) || !next->onTimer) continue;
         try {

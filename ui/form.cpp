@@ -210,14 +210,8 @@ void Form::hideForm() {
     if (!onScreen_) return;
     onScreen_ = false;
     setVisible(false);
-    // Whatever was under the pointer or held by it forgets so, or a button that closed the
-    // form would come back raised, or pressed, at the next showing.
-    Control* hovered = hovered_;
-    Control* pressed = pressed_;
-    pressed_ = nullptr;
-    hovered_ = nullptr;
-    if (hovered && hovered != this) hovered->mouseLeave();
-    if (pressed && pressed != this && pressed != hovered) pressed->mouseLeave();
+    // A button that closed the form would come back raised, or pressed, at the next showing.
+    forgetPointer();
     app_.hideHint();
     if (window_) window_->hide();
     app_.accessibility().announceForm(*this, platform::AccessibleChange::WindowDeactivated);
@@ -528,7 +522,19 @@ bool Form::wantsKeys() {
     return false;
 }
 
+void Form::forgetPointer() {
+    Control* hovered = hovered_;
+    Control* pressed = pressed_;
+    pressed_ = nullptr;
+    hovered_ = nullptr;
+    if (hovered && hovered != this) hovered->mouseLeave();
+    if (pressed && pressed != this && pressed != hovered) pressed->mouseLeave();
+}
+
 void Form::setInputEnabled(bool enabled) {
+    // The release of a press held when a modal window opens never reaches the control, so
+    // the press ends here: a held arrow stops repeating behind the modal window.
+    if (!enabled && inputEnabled_) forgetPointer();
     inputEnabled_ = enabled;
     if (window_) window_->setInputEnabled(enabled);
 }

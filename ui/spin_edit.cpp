@@ -4,6 +4,7 @@
 
 #include "ui/application.h"
 #include "ui/form.h"
+#include "ui/timer.h"
 
 namespace vatro::ui {
 
@@ -26,6 +27,8 @@ SpinEdit::SpinEdit(std::string name, Rect bounds, int minValue, int maxValue, in
     setBounds(bounds);
     setColor(clWindow);
 }
+
+SpinEdit::~SpinEdit() = default;
 
 void SpinEdit::setValue(long long value) {
     int clamped = static_cast<int>(std::clamp<long long>(value, min_, max_));
@@ -53,16 +56,48 @@ void SpinEdit::step(int delta) {
 
 void SpinEdit::mouseDown(platform::Point local, platform::MouseButton button, bool) {
     if (button != platform::MouseButton::Left) return;
+    release();
     pressedArrow_ = upArrow().contains(local) ? 1 : downArrow().contains(local) ? -1 : 0;
-    if (pressedArrow_) invalidate();
+    if (!pressedArrow_) return;
+    onArrow_ = true;
+    invalidate();
+    step(pressedArrow_);
+    Form* f = form();
+    if (!f) return;
+    if (!repeat_) {
+        repeat_ = std::make_unique<Timer>(f->application(), name() + ".repeat", kRepeatDelayMs);
+        repeat_->onTimer = [this] { repeatTick(); };
+    }
+    repeat_->setInterval(kRepeatDelayMs);
+    repeat_->setEnabled(true);
 }
 
-void SpinEdit::mouseUp(platform::Point local, platform::MouseButton button) {
-    if (button != platform::MouseButton::Left) return;
-    int arrow = pressedArrow_;
+void SpinEdit::repeatTick() {
+    if (!pressedArrow_) return;
+    if (repeat_->interval() != kRepeatIntervalMs) repeat_->setInterval(kRepeatIntervalMs);
+    if (onArrow_) step(pressedArrow_);
+}
+
+void SpinEdit::mouseMove(platform::Point local, bool buttonDown) {
+    if (!buttonDown || !pressedArrow_) return;
+    // Off the arrow it pops up and pauses; back on it, it goes on stepping.
+    bool on = arrowRect(pressedArrow_).contains(local);
+    if (on == onArrow_) return;
+    onArrow_ = on;
+    invalidate();
+}
+
+void SpinEdit::mouseUp(platform::Point, platform::MouseButton button) {
+    if (button == platform::MouseButton::Left) release();
+}
+
+void SpinEdit::mouseLeave() { release(); }
+
+void SpinEdit::release() {
+    if (repeat_) repeat_->setEnabled(false);
+    if (!pressedArrow_) return;
     pressedArrow_ = 0;
-    if (arrow == 1 && upArrow().contains(local)) step(1);
-    if (arrow == -1 && downArrow().contains(local)) step(-1);
+    onArrow_ = false;
     invalidate();
 }
 
@@ -90,7 +125,7 @@ void SpinEdit::paint(Painter& p) {
     for (int arrow : {1, -1}) {
         Rect a = arrow == 1 ? upArrow() : downArrow();
         p.fill(a, clBtnFace);
-        p.buttonFrame(a, pressedArrow_ == arrow);
+        p.buttonFrame(a, pressedArrow_ == arrow && onArrow_);
         Arrow(p, a, arrow == 1, enabled() ? clBtnText : clGrayText);
     }
 }

@@ -19,6 +19,22 @@ Timer::Timer(Application& app, std::string name, int intervalMs)
 
 Timer::~Timer() { app_.removeTimer(*this); }
 
+void Timer::setEnabled(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    if (enabled_) restart();
+}
+
+void Timer::setInterval(int intervalMs) {
+    interval_ = intervalMs > 0 ? intervalMs : 1000;
+    restart();
+}
+
+void Timer::restart() {
+    wallSecond_.reset();
+    due_ = app_.now() + interval_;
+}
+
 bool Timer::fire(std::int64_t now) {
     if (wallSecond_)
         if (auto offset = app_.platform().wallClockOffsetMs()) {

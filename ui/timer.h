@@ -1,7 +1,8 @@
 // A form's timer. Due times advance by whole intervals, and a timer may fire again while
 // its own handler still runs a modal loop, as window-system timers do. Where the platform
 // keeps a wall clock, a timer of whole seconds fires just after its second boundaries
-// (ui/wall_phase.h), so the clock shows each second as it begins.
+// (ui/wall_phase.h), so the clock shows each second as it begins. A timer runs
+// from its creation unless it is stopped; started again, it counts its interval from then.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,10 @@ public:
 
     const std::string& name() const { return name_; }
     int interval() const { return interval_; }
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    // A running timer counts the new interval from now.
+    void setInterval(int intervalMs);
 
     Handler onTimer;
 
@@ -35,9 +40,12 @@ private:
     Application& app_;
     std::string name_;
     int interval_;
+    bool enabled_ = true;
     std::int64_t due_ = 0;
     // The wall second the timer fires at next, for a timer kept to the wall clock.
     std::optional<std::int64_t> wallSecond_;
+
+    void restart();
 };
 
 }  // namespace vatro::ui

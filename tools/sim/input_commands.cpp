@@ -41,6 +41,34 @@ void PostPress(ScenarioRunner& r, PointTarget at, platform::MouseButton button, 
     }
 }
 
+// The left button pressed and held (`press`), or let go where the pointer is (`release`).
+void Press(ScenarioRunner& r, const ScriptLine& line) {
+    if (r.heldButton) r.malformed(line, "press while the button is held already (release it first)");
+    PointTarget at = r.pointTarget(line);
+    r.heldButton = at;
+    platform::WindowEvents* events = at.form;
+    platform::Point p = at.point;
+    std::int64_t time = r.pressTime();
+    headless::HeadlessPlatform* platform = &r.platform();
+    r.platform().post([platform, events, p, time] {
+        if (headless::HeadlessWindow* grab = platform->pointerGrab(); grab && &grab->events() != events) {
+            grab->events().closeRequested();
+            return;
+        }
+        events->mouseDown(p, platform::MouseButton::Left, time);
+    });
+}
+
+void Release(ScenarioRunner& r, const ScriptLine& line) {
+    if (line.words.size() != 1) r.malformed(line, "release (takes no arguments)");
+    if (!r.heldButton) r.malformed(line, "release with no button held");
+    PointTarget at = *r.heldButton;
+    r.heldButton.reset();
+    if (!r.findForm(at.form->name())) r.malformed(line, "release on a form that is gone");
+    platform::WindowEvents* events = at.form;
+    r.platform().post([events, p = at.point] { events->mouseUp(p, platform::MouseButton::Left); });
+}
+
 void Wait(ScenarioRunner& r, const ScriptLine& line) {
     auto ms = line.words.size() == 2 ? ParseDuration(line.words[1]) : std::nullopt;
     if (!ms) r.malformed(line, "wait DURATION (250ms, 1s, 2m, 1h; at most 48h)");
@@ -271,6 +299,8 @@ void SessionEnding(headless::HeadlessPlatform&, platform::AppEvents& events) { e
 // and let it leave the window.
 void Hover(ScenarioRunner& r, const ScriptLine& line) {
     PointTarget at = r.pointTarget(line);
+    // With the button held the pointer drags on the form that took the press.
+    if (r.heldButton && r.heldButton->form == at.form) r.heldButton->point = at.point;
     r.platform().post([at] { at.form->mouseMove(at.point); });
 }
 
@@ -301,6 +331,8 @@ constexpr Command kCommands[] = {
     {"settings-change", Phase::Input, SystemEvent<RegionalSettingsChanged>},
     {"end-session", Phase::Input, SystemEvent<SessionEnding>},
     {"hover", Phase::Input, Hover},
+    {"press", Phase::Input, Press},
+    {"release", Phase::Input, Release},
     {"leave", Phase::Input, Leave},
 };
 

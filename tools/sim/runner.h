@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,8 @@ public:
     PointTarget pointTarget(const ScriptLine& line);
     // One word FORM.CONTROL; `usage` is the message when it is not of that shape.
     ControlTarget controlTarget(const ScriptLine& line, const std::string& word, const std::string& usage);
+    // Where the left button is held down (`press`), until `release`.
+    std::optional<PointTarget> heldButton;
     // Each press a second after the one before, so separate clicks never pair into a double click.
     std::int64_t pressTime() { return platform_.monotonicMs() + 1000LL * ++clickSerial_; }
 

@@ -215,13 +215,21 @@ std::vector<PopupMenu*> Application::allMenus() const {
     return menus;
 }
 
-void Application::hoverChanged(Form& form, Control* control) {
+void Application::hoverChanged(Form& form, Control* control, platform::Point client) {
     if (!control || !control->showHint() || control->hint().empty() || !inputAllowed(form)) {
         hideHint();
         return;
     }
     if (!hint_) hint_ = std::make_unique<HintWindow>(*this);
-    hint_->hover(form, *control, now());
+    hint_->hover(form, *control, form.clientToScreen(client), now());
+}
+
+void Application::pointerMoved(Form& form, platform::Point client) {
+    if (hint_) hint_->pointerMoved(form.clientToScreen(client));
+}
+
+void Application::hintChanged(const Control& control) {
+    if (hint_) hint_->hintChanged(control);
 }
 
 void Application::hideHint() {

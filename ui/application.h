@@ -120,7 +120,12 @@ public:
     void setOpenPopup(Popup* popup);
     PopupMenu* openMenu() const;
     std::vector<PopupMenu*> allMenus() const;
-    void hoverChanged(Form& form, Control* control);
+    // The pointer came to rest on another control of the form (none: it left the form), at
+    // this client point; then moved on the same control.
+    void hoverChanged(Form& form, Control* control, platform::Point client = {});
+    void pointerMoved(Form& form, platform::Point client);
+    // A control's hint text changed; a hint showing it follows.
+    void hintChanged(const Control& control);
     void hideHint();
     // Closes the open menu or list and hides the hint: a window that opens modally, or a
     // form laid out for another density, leaves none of them standing over it.

@@ -94,6 +94,7 @@ void Control::setCaption(std::string caption) {
 void Control::setHint(std::string hint) {
     if (hint == hint_) return;
     hint_ = std::move(hint);
+    if (Form* f = form()) f->application().hintChanged(*this);
     announce(platform::AccessibleChange::Name);
 }
 

@@ -473,7 +473,9 @@ void Form::mouseMove(Point client) {
     if (hit != hovered_) {
         if (hovered_ && hovered_ != this) hovered_->mouseLeave();
         hovered_ = hit;
-        app_.hoverChanged(*this, hit);
+        app_.hoverChanged(*this, hit, client);
+    } else {
+        app_.pointerMoved(*this, client);
     }
     Point origin = hit->toForm({0, 0});
     hit->mouseMove({client.x - origin.x, client.y - origin.y}, false);

@@ -69,6 +69,11 @@ void ExpectAppProperty(ScenarioRunner& r, const ScriptLine& line, const std::vec
     else if (parts[1] == "hint") {
         const ui::HintWindow* hint = r.app().hintWindow();
         found = hint && hint->shown() ? hint->text() : "";
+    } else if (parts[1] == "hint_left" || parts[1] == "hint_top") {
+        // Where the hint stands on the screen, empty when none shows.
+        const ui::HintWindow* hint = r.app().hintWindow();
+        platform::Point at = hint && hint->shown() ? hint->position() : platform::Point{};
+        found = !hint || !hint->shown() ? "" : std::to_string(parts[1] == "hint_left" ? at.x : at.y);
     } else r.malformed(line, "unknown property " + line.words[1]);
     r.expectEqual(line, line.words[1], line.words[2], found);
 }

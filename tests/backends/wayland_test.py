@@ -29,7 +29,8 @@ UNDER_SELECTOR = (18, 52, 121, 30)  # the dialog's own surface until the drive l
 ACTIVE_COLOURS = (250, 200)     # on the caption of the check box "Aktiiviset värit"
 ACTIVE_COLOURS_BOX = (177, 193, 14, 14)
 HINT_BACKGROUND = (255, 255, 225)
-SPACE_HINT_AT = (211 + 3, 22 + 4 + 6)  # inside the hint, which opens 4 below the space text's bottom left
+# The hint opens 20 below the pointer: its first row inside the frame, above the text.
+SPACE_HINT_AT = (ON_SPACE_TEXT[0], ON_SPACE_TEXT[1] + 20 + 1)
 OTHER_BLUE = (0, 0, 255)
 
 

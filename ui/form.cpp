@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/classic_frame.h"
 #include "platform/platform.h"
 #include "ui/accessibility.h"
 #include "ui/application.h"
@@ -19,16 +20,6 @@ using platform::Point;
 using platform::Rect;
 
 namespace {
-
-// Classic frame metrics, used until the window system tells the real ones.
-platform::FrameExtents ClassicFrame(BorderStyle style, const Scale& s) {
-    switch (style) {
-        case BorderStyle::bsNone: return {};
-        case BorderStyle::bsToolWindow: return {s(3), s(19), s(3), s(3)};
-        case BorderStyle::bsSingle: return {s(3), s(22), s(3), s(3)};
-    }
-    return {};
-}
 
 constexpr std::int64_t kDoubleClickMs = 500;
 constexpr int kDoubleClickSlop = 2;
@@ -119,7 +110,8 @@ void Form::moveForm(int left, int top) {
 }
 
 platform::FrameExtents Form::frame() const {
-    return window_ ? window_->frame() : ClassicFrame(borderStyle_, scale_);
+    // Until the window system tells its own, the classic metrics.
+    return window_ ? window_->frame() : platform::ClassicFrame(windowOptions().kind, scale_.dpi());
 }
 
 int Form::clientWidth() const { return scale_.unscaled(width()); }

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/classic_frame.h"
 #include "platform/headless/bitmap_font.h"
+#include "platform/headless/bitmap_font_canvas.h"
 #include "platform/headless/headless_window.h"
-#include "platform/headless/pixel_canvas.h"
 
 namespace vatro::headless {
 
@@ -131,7 +132,7 @@ void HeadlessPlatform::announceScreenChange() {
 std::vector<std::uint32_t> HeadlessPlatform::screenPixels() const {
     const int width = screen_.width, height = screen_.height;
     std::vector<std::uint32_t> screen(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0x008080);
-    PixelCanvas canvas(screen, width, height);
+    BitmapFontCanvas canvas(screen, width, height);
     for (HeadlessWindow* w : windowsBottomUp()) {
         if (!w->visible() || w->minimized()) continue;
         platform::FrameExtents f = w->frame();
@@ -140,28 +141,8 @@ std::vector<std::uint32_t> HeadlessPlatform::screenPixels() const {
         platform::Rect outer{p.x, p.y, s.width + f.left + f.right, s.height + f.top + f.bottom};
         canvas.setClip({0, 0, width, height});
         if (f.top > 0) {
-            // A classic frame: grey border with a navy title bar holding the caption in white.
-            canvas.fill(outer, 0xC0C0C0);
-            canvas.line({outer.x, outer.y}, {outer.right() - 1, outer.y}, 0xFFFFFF);
-            canvas.line({outer.x, outer.y}, {outer.x, outer.bottom() - 1}, 0xFFFFFF);
-            canvas.line({outer.x, outer.bottom() - 1}, {outer.right() - 1, outer.bottom() - 1}, 0x000000);
-            canvas.line({outer.right() - 1, outer.y}, {outer.right() - 1, outer.bottom() - 1}, 0x000000);
-            platform::Rect bar{outer.x + f.left, outer.y + f.left, outer.width - f.left - f.right, f.top - f.left - 1};
-            canvas.fill(bar, 0x000080);
-            canvas.setClip(bar);
-            platform::FontSpec bold;
-            bold.bold = true;
-            bold.height = platform::MulDiv(bold.height, w->dpi(), 96);
-            canvas.text({bar.x + platform::MulDiv(3, w->dpi(), 96), bar.y + (bar.height - BitmapFont::lineHeight(bold.height)) / 2 + 1}, w->title(),
-                        bold, 0xFFFFFF);
-            if (w->options().closeBox) {
-                platform::Rect box{bar.right() - bar.height, bar.y + 2, bar.height - 2, bar.height - 4};
-                canvas.fill(box, 0xC0C0C0);
-                for (int k = 2; k < box.height - 2; ++k) {
-                    canvas.fill({box.x + 2 + k, box.y + k, 2, 1}, 0x000000);
-                    canvas.fill({box.right() - 4 - k, box.y + k, 2, 1}, 0x000000);
-                }
-            }
+            const int lineHeight = BitmapFont::lineHeight(platform::ClassicCaptionFont(w->dpi()).height);
+            platform::PaintClassicFrame(canvas, outer, f, {w->title(), w->options().closeBox, w->dpi(), lineHeight});
         }
         platform::Rect client{p.x + f.left, p.y + f.top, s.width, s.height};
         canvas.setClip({0, 0, width, height});

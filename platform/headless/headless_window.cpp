@@ -1,7 +1,8 @@
 #include "platform/headless/headless_window.h"
 
+#include "platform/classic_frame.h"
 #include "platform/headless/headless_platform.h"
-#include "platform/headless/pixel_canvas.h"
+#include "platform/headless/bitmap_font_canvas.h"
 
 namespace vatro::headless {
 
@@ -23,18 +24,7 @@ void HeadlessWindow::setClientSize(platform::Size size) {
     damage_ = {0, 0, size.width, size.height};
 }
 
-platform::FrameExtents HeadlessWindow::frame() const {
-    // The classic metrics: a three-pixel fixed frame and a title bar of 16 or 19 pixels,
-    // growing with the display's density.
-    auto s = [this](int v) { return platform::MulDiv(v, dpi(), 96); };
-    switch (options_.kind) {
-        case platform::WindowKind::ToolWindow: return {s(3), s(19), s(3), s(3)};
-        case platform::WindowKind::Dialog: return {s(3), s(22), s(3), s(3)};
-        case platform::WindowKind::Borderless:
-        case platform::WindowKind::Popup: return {};
-    }
-    return {};
-}
+platform::FrameExtents HeadlessWindow::frame() const { return platform::ClassicFrame(options_.kind, dpi()); }
 
 int HeadlessWindow::dpi() const { return dpi_ ? dpi_ : owner_.dpi(); }
 
@@ -72,7 +62,7 @@ void HeadlessWindow::paintDamage() {
     if (!visible_ || damage_.empty()) return;
     Rect damaged = damage_;
     damage_ = {};
-    PixelCanvas canvas(pixels_, size_.width, size_.height);
+    BitmapFontCanvas canvas(pixels_, size_.width, size_.height);
     canvas.setClip(damaged);
     ++paintCount_;
     events_.paint(canvas, damaged);

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "platform/wayland/wayland_internal.h"
 
@@ -54,48 +53,13 @@ bool ShmBuffer::create(wl_shm* shm, Size wanted) {
 }
 
 ShmCanvas::ShmCanvas(Fonts& fonts, std::uint32_t* pixels, Size buffer, Point origin, Size area)
-    : fonts_(fonts),
-      pixels_(pixels),
-      stride_(buffer.width),
-      origin_(origin),
-      size_(area.width > 0 ? area : buffer),
-      clip_{0, 0, size_.width, size_.height} {}
-
-void ShmCanvas::setClip(const Rect& clip) { clip_ = clip.intersected({0, 0, size_.width, size_.height}); }
-
-void ShmCanvas::fill(const Rect& area, Rgb color) {
-    Rect r = area.intersected(clip_);
-    for (int y = r.y; y < r.bottom(); ++y)
-        std::fill_n(&at(r.x, y), r.width, 0xff000000u | color);
-}
-
-void ShmCanvas::line(Point from, Point to, Rgb color) {
-    if (from.y == to.y || from.x == to.x) {
-        fill({std::min(from.x, to.x), std::min(from.y, to.y), std::abs(to.x - from.x) + 1, std::abs(to.y - from.y) + 1},
-             color);
-        return;
-    }
-    // The controls draw no diagonals; these are plotted simply.
-    int steps = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
-    for (int i = 0; i <= steps; ++i)
-        fill({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps, 1, 1}, color);
-}
+    : PixelCanvas(pixels + static_cast<std::ptrdiff_t>(origin.y) * buffer.width + origin.x, buffer.width,
+                  area.width > 0 ? area : buffer, 0xff000000u),
+      fonts_(fonts) {}
 
 void ShmCanvas::text(Point at, std::string_view utf8, const FontSpec& font, Rgb color) {
-    if (utf8.empty() || clip_.empty()) return;
-    fonts_.draw(&this->at(0, 0), stride_, clip_, at, utf8, font, color);
-}
-
-void ShmCanvas::image(const Rect& dest, const Image& picture) {
-    if (picture.empty() || dest.empty()) return;
-    Rect r = dest.intersected(clip_);
-    for (int y = r.y; y < r.bottom(); ++y) {
-        int sy = (y - dest.y) * picture.height / dest.height;
-        for (int x = r.x; x < r.right(); ++x) {
-            std::uint32_t p = picture.at((x - dest.x) * picture.width / dest.width, sy);
-            if ((p >> 24) != 0) at(x, y) = 0xff000000u | p;
-        }
-    }
+    if (utf8.empty() || clip().empty()) return;
+    fonts_.draw(pixels(), stride(), clip(), at, utf8, font, color);
 }
 
 }  // namespace vatro::platform::wayland

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/linux/desktop_platform.h"
+#include "platform/pixel_canvas.h"
 #include "platform/platform.h"
 #include "relative-pointer-unstable-v1-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
@@ -70,29 +71,15 @@ struct ShmBuffer {
     bool create(wl_shm* shm, Size wanted);
 };
 
-// The canvas over a buffer's pixels: plain fills, lines and pictures, text through Fonts.
-// It covers `area` of the buffer from `origin` (a framed window's client area), or all of it.
-class ShmCanvas final : public Canvas {
+// The canvas over a buffer's pixels, with text through Fonts. It covers `area` of the buffer
+// from `origin` (a framed window's client area), or all of it.
+class ShmCanvas final : public PixelCanvas {
 public:
     ShmCanvas(Fonts& fonts, std::uint32_t* pixels, Size buffer, Point origin = {}, Size area = {});
-    void setClip(const Rect& clip) override;
-    Rect clip() const override { return clip_; }
-    void fill(const Rect& area, Rgb color) override;
-    void line(Point from, Point to, Rgb color) override;
     void text(Point at, std::string_view utf8, const FontSpec& font, Rgb color) override;
-    void image(const Rect& dest, const Image& picture) override;
 
 private:
-    std::uint32_t& at(int x, int y) {
-        return pixels_[static_cast<std::ptrdiff_t>(y + origin_.y) * stride_ + x + origin_.x];
-    }
-
     Fonts& fonts_;
-    std::uint32_t* pixels_;
-    int stride_;
-    Point origin_;
-    Size size_;
-    Rect clip_;
 };
 
 // A window is a wl_surface with one of three roles while shown: a layer surface for the bar,

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/classic_frame.h"
 #include "platform/damage.h"
-#include "platform/wayland/own_frame.h"
 #include "platform/wayland/wayland_internal.h"
 
 namespace vatro::platform::wayland {
@@ -71,7 +71,7 @@ const xdg_activation_token_v1_listener WaylandWindow::activationListener = {
 WaylandWindow::WaylandWindow(WaylandPlatform& platform, const WindowOptions& options, WindowEvents& events)
     : platform_(platform), events_(events), options_(options) {
     // Where the compositor draws no frames, a dialog draws a plain one of its own.
-    if (!platform_.decorations()) ownFrame_ = OwnFrame(options_.kind, platform_.scale());
+    if (!platform_.decorations()) ownFrame_ = ClassicFrame(options_.kind, 96 * platform_.scale());
     platform_.windowCreated(this);
 }
 
@@ -209,7 +209,7 @@ Size WaylandWindow::surfaceSize() const {
 
 bool WaylandWindow::frameButton(Point surface, bool pressed) {
     if (ownFrame_.top == 0) return false;
-    FramePart part = FramePartAt(ownFrame_, options_.clientSize, surface, options_.closeBox, platform_.scale());
+    FramePart part = FramePartAt(ownFrame_, options_.clientSize, surface, options_.closeBox);
     if (part == FramePart::Client) return closePressed_ && !pressed && std::exchange(closePressed_, false);
     if (pressed) {
         closePressed_ = part == FramePart::CloseBox;
@@ -361,7 +361,9 @@ void WaylandWindow::paintDamage() {
     if (framePaint) {
         frameDamaged_ = false;
         ShmCanvas whole(platform_.fonts(), buffer->pixels, buffer->size);
-        PaintOwnFrame(whole, ownFrame_, options_.clientSize, options_.title, options_.closeBox, platform_.scale());
+        const int dpi = 96 * platform_.scale();
+        PaintClassicFrame(whole, {0, 0, buffer->size.width, buffer->size.height}, ownFrame_,
+                          {options_.title, options_.closeBox, dpi, platform_.fonts().lineHeight(ClassicCaptionFont(dpi))});
         wl_surface_damage_buffer(surface_, 0, 0, buffer->size.width, buffer->size.height);
     }
     ShmCanvas canvas(platform_.fonts(), buffer->pixels, buffer->size, {ownFrame_.left, ownFrame_.top},

@@ -5,7 +5,7 @@
 
 namespace vatro::platform::win32 {
 
-Win32Canvas::Win32Canvas(Win32Platform& platform, Size size) : platform_(platform), size_(size) {
+Win32Canvas::Section Win32Canvas::CreateSection(Size size) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = std::max(1, size.width);
@@ -13,14 +13,25 @@ Win32Canvas::Win32Canvas(Win32Platform& platform, Size size) : platform_(platfor
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    dc_ = CreateCompatibleDC(nullptr);
+    Section section;
+    section.dc = CreateCompatibleDC(nullptr);
     void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    bits_ = static_cast<std::uint32_t*>(bits);
+    section.bitmap = CreateDIBSection(section.dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    section.bits = static_cast<std::uint32_t*>(bits);
+    return section;
+}
+
+Win32Canvas::Win32Canvas(Win32Platform& platform, Size size) : Win32Canvas(platform, size, CreateSection(size)) {}
+
+Win32Canvas::Win32Canvas(Win32Platform& platform, Size size, Section section)
+    : PixelCanvas(section.bits, std::max(1, size.width), size),
+      platform_(platform),
+      size_(size),
+      dc_(section.dc),
+      bitmap_(section.bitmap) {
     oldBitmap_ = SelectObject(dc_, bitmap_);
     SetBkMode(dc_, TRANSPARENT);
     SetTextAlign(dc_, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    clip_ = {0, 0, size.width, size.height};
 }
 
 Win32Canvas::~Win32Canvas() {
@@ -29,51 +40,20 @@ Win32Canvas::~Win32Canvas() {
     DeleteDC(dc_);
 }
 
-void Win32Canvas::pixels() {
+void Win32Canvas::beforePixels() {
     if (gdiUsed_) GdiFlush();
     gdiUsed_ = false;
 }
 
-void Win32Canvas::setClip(const Rect& clip) { clip_ = clip.intersected({0, 0, size_.width, size_.height}); }
-
-void Win32Canvas::fill(const Rect& area, Rgb color) {
-    Rect r = area.intersected(clip_);
-    if (r.empty() || !bits_) return;
-    pixels();
-    for (int y = r.y; y < r.bottom(); ++y) {
-        std::uint32_t* row = bits_ + static_cast<std::ptrdiff_t>(y) * size_.width;
-        std::fill(row + r.x, row + r.right(), color);
-    }
-}
-
-void Win32Canvas::line(Point from, Point to, Rgb color) {
-    Rect r{std::min(from.x, to.x), std::min(from.y, to.y), std::abs(to.x - from.x) + 1, std::abs(to.y - from.y) + 1};
-    fill(r, color);
-}
-
 void Win32Canvas::text(Point at, std::string_view utf8, const FontSpec& font, Rgb color) {
-    if (clip_.empty() || utf8.empty()) return;
+    if (clip().empty() || utf8.empty()) return;
     std::wstring text = Widen(utf8);
     SelectObject(dc_, platform_.font(font));
     SetTextColor(dc_, RGB(RedOf(color), GreenOf(color), BlueOf(color)));
-    RECT clip{clip_.x, clip_.y, clip_.right(), clip_.bottom()};
-    ExtTextOutW(dc_, at.x, at.y, ETO_CLIPPED, &clip, text.c_str(), static_cast<UINT>(text.size()), nullptr);
+    const Rect& area = clip();
+    RECT clipRect{area.x, area.y, area.right(), area.bottom()};
+    ExtTextOutW(dc_, at.x, at.y, ETO_CLIPPED, &clipRect, text.c_str(), static_cast<UINT>(text.size()), nullptr);
     gdiUsed_ = true;
-}
-
-void Win32Canvas::image(const Rect& dest, const Image& picture) {
-    if (picture.empty() || dest.empty() || !bits_) return;
-    Rect r = dest.intersected(clip_);
-    if (r.empty()) return;
-    pixels();
-    for (int y = r.y; y < r.bottom(); ++y) {
-        int sy = (y - dest.y) * picture.height / dest.height;
-        std::uint32_t* row = bits_ + static_cast<std::ptrdiff_t>(y) * size_.width;
-        for (int x = r.x; x < r.right(); ++x) {
-            std::uint32_t p = picture.at((x - dest.x) * picture.width / dest.width, sy);
-            if (p >> 24) row[x] = p & 0xffffffu;
-        }
-    }
 }
 
 }  // namespace vatro::platform::win32

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/drive_space_worker.h"
+#include "platform/pixel_canvas.h"
 #include "platform/platform.h"
 
 namespace vatro::platform::win32 {
@@ -26,32 +27,33 @@ class Win32Platform;
 
 // One DIB section per window: fills, lines and pictures write its pixels directly, text goes
 // through GDI, and WM_PAINT copies the damaged part to the screen.
-class Win32Canvas final : public Canvas {
+class Win32Canvas final : public PixelCanvas {
 public:
     Win32Canvas(Win32Platform& platform, Size size);
     ~Win32Canvas() override;
     Win32Canvas(const Win32Canvas&) = delete;
     Win32Canvas& operator=(const Win32Canvas&) = delete;
 
-    void setClip(const Rect& clip) override;
-    Rect clip() const override { return clip_; }
-    void fill(const Rect& area, Rgb color) override;
-    void line(Point from, Point to, Rgb color) override;
     void text(Point at, std::string_view utf8, const FontSpec& font, Rgb color) override;
-    void image(const Rect& dest, const Image& picture) override;
 
     HDC dc() const { return dc_; }
     Size size() const { return size_; }
 
 private:
-    void pixels();  // GDI may still be drawing: wait before touching the bits
+    struct Section {
+        HDC dc = nullptr;
+        HBITMAP bitmap = nullptr;
+        std::uint32_t* bits = nullptr;
+    };
+    static Section CreateSection(Size size);
+    Win32Canvas(Win32Platform& platform, Size size, Section section);
+    void beforePixels() override;   // GDI may still be drawing: wait before touching the bits
+
     Win32Platform& platform_;
     Size size_;
-    Rect clip_;
     HDC dc_ = nullptr;
     HBITMAP bitmap_ = nullptr;
     HGDIOBJ oldBitmap_ = nullptr;
-    std::uint32_t* bits_ = nullptr;
     bool gdiUsed_ = false;
 };
 

@@ -1,25 +1,27 @@
-#include "platform/wayland/own_frame.h"
+#include "platform/classic_frame.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/headless/pixel_canvas.h"
+#include "platform/headless/bitmap_font.h"
+#include "platform/headless/bitmap_font_canvas.h"
 
-namespace vatro::platform::wayland {
+namespace vatro::platform {
 namespace {
 
 constexpr Rgb kUnpainted = RgbOf(255, 0, 255), kCaption = RgbOf(0, 0, 128), kWhite = RgbOf(255, 255, 255);
 
-TEST(OwnFrame, OnlyWindowsWithTitleBarsHaveOne) {
-    EXPECT_EQ(OwnFrame(WindowKind::Dialog, 1).top, 22);
-    EXPECT_EQ(OwnFrame(WindowKind::ToolWindow, 2).top, 38);
-    EXPECT_EQ(OwnFrame(WindowKind::Dialog, 2).left, 6);
-    EXPECT_EQ(OwnFrame(WindowKind::Borderless, 1).top, 0);
-    EXPECT_EQ(OwnFrame(WindowKind::Popup, 1).left, 0);
+TEST(ClassicFrame, OnlyWindowsWithTitleBarsHaveOne) {
+    EXPECT_EQ(ClassicFrame(WindowKind::Dialog, 96).top, 22);
+    EXPECT_EQ(ClassicFrame(WindowKind::ToolWindow, 192).top, 38);
+    EXPECT_EQ(ClassicFrame(WindowKind::Dialog, 192).left, 6);
+    EXPECT_EQ(ClassicFrame(WindowKind::Dialog, 144).left, 5) << "rounded as MulDiv rounds";
+    EXPECT_EQ(ClassicFrame(WindowKind::Borderless, 96).top, 0);
+    EXPECT_EQ(ClassicFrame(WindowKind::Popup, 96).left, 0);
 }
 
-TEST(OwnFrame, PartsOfTheSurface) {
+TEST(ClassicFrame, PartsOfTheWindow) {
     struct Case {
         int scale;
         Point at;
@@ -37,21 +39,21 @@ TEST(OwnFrame, PartsOfTheSurface) {
         {2, {100, 20}, true, FramePart::Caption},  {2, {3, 100}, true, FramePart::Border},
     };
     for (const Case& c : cases) {
-        FrameExtents frame = OwnFrame(WindowKind::Dialog, c.scale);
+        FrameExtents frame = ClassicFrame(WindowKind::Dialog, 96 * c.scale);
         Size client{216 * c.scale, 73 * c.scale};
-        EXPECT_EQ(FramePartAt(frame, client, c.at, c.closeBox, c.scale), c.part)
+        EXPECT_EQ(FramePartAt(frame, client, c.at, c.closeBox), c.part)
             << "scale " << c.scale << " at " << c.at.x << "," << c.at.y << (c.closeBox ? " with" : " without")
             << " a close box";
     }
 }
 
-TEST(OwnFrame, PaintsCaptionAndBorderAndLeavesTheClientArea) {
-    FrameExtents frame = OwnFrame(WindowKind::Dialog, 1);
-    Size client{216, 73};
-    int width = 222, height = 98;
+TEST(ClassicFrame, PaintsCaptionAndBorderAndLeavesTheClientArea) {
+    FrameExtents frame = ClassicFrame(WindowKind::Dialog, 96);
+    int width = 222, height = 98;   // a client area of 216 x 73
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height), kUnpainted);
-    headless::PixelCanvas canvas(pixels, width, height);
-    PaintOwnFrame(canvas, frame, client, "Vatroin sulkeminen", true, 1);
+    headless::BitmapFontCanvas canvas(pixels, width, height);
+    const int lineHeight = headless::BitmapFont::lineHeight(ClassicCaptionFont(96).height);
+    PaintClassicFrame(canvas, {0, 0, width, height}, frame, {"Vatroin sulkeminen", true, 96, lineHeight});
     auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)] & 0xffffffu; };
 
     int untouched = 0, whiteInCaption = 0, captionBlue = 0, blackInBox = 0;
@@ -72,4 +74,4 @@ TEST(OwnFrame, PaintsCaptionAndBorderAndLeavesTheClientArea) {
 }
 
 }  // namespace
-}  // namespace vatro::platform::wayland
+}  // namespace vatro::platform

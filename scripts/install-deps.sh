@@ -6,16 +6,20 @@ set -euo pipefail
 packages=(
   # Build: compiler, build system, unit-test framework.
   g++ cmake ninja-build pkg-config libgtest-dev
-  # The X11 backend: windows, anti-aliased text, monitors, and logind over D-Bus.
-  libx11-dev libxft-dev libfontconfig-dev libxrandr-dev libsystemd-dev
-  # The desktop's event sounds, and the sound theme that holds the bell.
-  libcanberra-dev sound-theme-freedesktop
+  # The X11 backend: windows, anti-aliased text, monitors.
+  libx11-dev libxft-dev libfontconfig-dev libxrandr-dev
+  # The sound theme that holds the bell. sd-bus (logind) and libcanberra (event sounds) are
+  # loaded at run time from declarations of our own; their headers, not needed to build,
+  # let the build check those declarations.
+  sound-theme-freedesktop libsystemd-dev libcanberra-dev
   # Backend tests: a virtual display, scripted input, a metric-compatible font, a private
   # D-Bus with a mock of logind, screenshots, a window manager, and the benchmark's
   # reference clock (also the tests' window of another program).
   xvfb xdotool x11-utils fonts-liberation dbus python3 python3-dbusmock imagemagick openbox x11-apps
   # A second window manager, of another family, for the dialogs under window managers.
   icewm
+  # xkbevd, which tells the beep tests when the X server rings its bell.
+  x11-xkb-utils
   # A nested X server whose screen RandR can resize, and xrandr to resize it.
   xserver-xephyr x11-xserver-utils
   # The Wayland backend: the client library and wayland-scanner, the standard protocols, the

@@ -1,7 +1,6 @@
 // Power requests: logind's Reboot and PowerOff over the system bus (sd-bus), interactive.
-#include <dlfcn.h>
-#include <systemd/sd-bus.h>
-
+#include "platform/linux/runtime_library.h"
+#include "platform/linux/sd_bus.h"
 #include "platform/linux/services.h"
 
 namespace vatro::platform::linux_desktop {
@@ -11,31 +10,23 @@ namespace {
 // close to a megabyte, while most runs never restart or shut down the computer: sd-bus is
 // loaded at the first request and stays loaded, as the connection does.
 struct SdBus {
-    decltype(&sd_bus_open_system) openSystem = nullptr;
-    decltype(&sd_bus_set_allow_interactive_authorization) setAllowInteractiveAuthorization = nullptr;
-    decltype(&sd_bus_call_method_async) callMethodAsync = nullptr;
-    decltype(&sd_bus_flush) flush = nullptr;
-    decltype(&sd_bus_flush_close_unref) flushCloseUnref = nullptr;
+    sd_bus_open_system_t openSystem = nullptr;
+    sd_bus_set_allow_interactive_authorization_t setAllowInteractiveAuthorization = nullptr;
+    sd_bus_call_method_async_t callMethodAsync = nullptr;
+    sd_bus_flush_t flush = nullptr;
+    sd_bus_flush_close_unref_t flushCloseUnref = nullptr;
 };
 
-template <typename Function>
-bool Resolve(void* library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(dlsym(library, name));
-    return function != nullptr;
-}
-
 const SdBus* SdBusApi() {
-    static const SdBus* loaded = [] () -> const SdBus* {
-        void* library = dlopen("libsystemd.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!library) return nullptr;
+    static const SdBus* loaded = []() -> const SdBus* {
         static SdBus api;
-        if (Resolve(library, "sd_bus_open_system", api.openSystem) &&
-            Resolve(library, "sd_bus_set_allow_interactive_authorization", api.setAllowInteractiveAuthorization) &&
-            Resolve(library, "sd_bus_call_method_async", api.callMethodAsync) &&
-            Resolve(library, "sd_bus_flush", api.flush) &&
-            Resolve(library, "sd_bus_flush_close_unref", api.flushCloseUnref))
+        if (LoadRuntimeLibrary(kSdBusLibrary, LibrarySymbol{"sd_bus_open_system", api.openSystem},
+                               LibrarySymbol{"sd_bus_set_allow_interactive_authorization",
+                                             api.setAllowInteractiveAuthorization},
+                               LibrarySymbol{"sd_bus_call_method_async", api.callMethodAsync},
+                               LibrarySymbol{"sd_bus_flush", api.flush},
+                               LibrarySymbol{"sd_bus_flush_close_unref", api.flushCloseUnref}))
             return &api;
-        dlclose(library);
         return nullptr;
     }();
     return loaded;

@@ -62,9 +62,6 @@ private:
 // The space of a drive by its number, blocking for as long as the filesystem takes.
 DriveSpace QueryDriveSpace(int drive);
 
-// Tests only: when VATRO_TEST_BEEP_LOG names a file, appends how a beep was sounded.
-void NoteBeepForTests(std::string_view how);
-
 // The user's regional settings, read once from the locale of the environment.
 Regional ReadRegionalSettings();
 

@@ -199,7 +199,7 @@ void WaylandPlatform::removeGlobal(std::uint32_t name) {
 
 void WaylandPlatform::beep() {
     // A Wayland compositor has no bell of its own: the sound theme's bell, or silence.
-    if (services_.playEventSound("bell")) linux_desktop::NoteBeepForTests("sound-theme");
+    services_.playEventSound("bell");
 }
 
 void WaylandPlatform::outputChanged(const Output& output) {

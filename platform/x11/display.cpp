@@ -320,12 +320,7 @@ Size X11Platform::screenSize() {
 void X11Platform::beep() {
     // Most desktops no longer sound the X bell (no bell module in the sound server, or the
     // window manager swallows it), so the sound theme's bell comes first.
-    if (services_.playEventSound("bell")) {
-        linux_desktop::NoteBeepForTests("sound-theme");
-        return;
-    }
-    if (!alive()) return;
-    linux_desktop::NoteBeepForTests("x-bell");
+    if (services_.playEventSound("bell") || !alive()) return;
     XBell(display_, 0);
     XFlush(display_);
 }

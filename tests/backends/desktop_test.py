@@ -27,50 +27,75 @@ def seconds_before_full_hour(seconds):
     return f"VAT+0:{offset // 60:02d}:{offset % 60:02d}"
 
 
-def hourly_beeps(s, alsa_config, wait_bar):
-    """The beeps the program logged at a full hour with its hourly beep on, under the ALSA
-    configuration given; wait_bar() waits until the bar shows. Used on X11 and Wayland."""
-    # ALSA reads the user's configuration from HOME, which is the test's folder: a null
-    # device plays anything, a card that does not exist plays nothing.
+def hourly_beeps(s, audio, wait_bar, x_bell=True):
+    """How the program's beep at a full hour (its hourly beep on) was heard, watched from
+    outside the program: "sound-theme" when the sound theme's bell reached the audio device,
+    "x-bell" when the X server rang its bell. audio: whether there is an audio device;
+    x_bell: whether there is an X server to watch; wait_bar() waits until the bar shows.
+    Used on X11 and Wayland."""
+    # ALSA reads the user's configuration from HOME, which is the test's folder: a device
+    # that keeps what it plays in a file, or a card that does not exist.
+    played = os.path.join(s.dir, "played.raw")
     with open(os.path.join(s.dir, ".asoundrc"), "w") as f:
-        f.write(alsa_config)
-    beep_log = os.path.join(s.dir, "beeps.log")
+        f.write(f'pcm.!default {{ type file slave.pcm "null" file "{played}" format "raw" }}\n' if audio
+                else "pcm.!default { type hw card 31 }\n")
+    bells = os.path.join(s.dir, "bells.log")
 
-    def beeps():
-        if not os.path.exists(beep_log):
-            return None
-        with open(beep_log) as f:
-            return f.read().split()
+    def bells_rung():
+        if not os.path.exists(bells):
+            return 0
+        with open(bells) as f:
+            return len(f.read().split())
+
+    if x_bell:
+        # xkbevd runs a command for every bell the X server rings, and reports one of its own
+        # as it starts: once that is in, it listens.
+        config = os.path.join(s.dir, "xkbevd.cf")
+        with open(config, "w") as f:
+            f.write(f'Bell() shell "echo x-bell >> {bells}"\n')
+        s.spawn("xkbevd", ["xkbevd", "-cfg", config], env=s.env())
+        poll("xkbevd to listen", lambda: bells_rung() > 0)
+        time.sleep(0.2)
+    before = bells_rung()
+
+    def heard():
+        ways = []
+        if os.path.exists(played) and os.path.getsize(played) > 0:
+            ways.append("sound-theme")
+        ways += ["x-bell"] * (bells_rung() - before)
+        return ways
 
     # Only a tick inside the hour's first second beeps, and a loaded machine can delay the
     # one tick that would: then the bar gets another full hour, a few seconds away.
     for attempt in range(3):
         s.write_settings(MARKED + "[Options]\nBe=1\n")
-        s.start_bar(TZ=seconds_before_full_hour(8), VATRO_TEST_BEEP_LOG=beep_log)
+        s.start_bar(TZ=seconds_before_full_hour(8))
         wait_bar()
         deadline = time.monotonic() + 15
-        while time.monotonic() < deadline and not beeps():
+        while time.monotonic() < deadline and not heard():
             time.sleep(0.1)
-        if beeps():
+        if heard():
+            # A beep that went both ways would show the second a moment later.
+            time.sleep(1)
             break
         log(f"no beep at the full hour on attempt {attempt + 1}: a late tick, trying again")
         s.end_bar()
-    return beeps()
+    return heard()
 
 
-def beep(s, alsa_config, expected):
-    heard = hourly_beeps(s, alsa_config, lambda: s.wait_bar(timeout=20))
+def beep(s, audio, expected):
+    heard = hourly_beeps(s, audio, lambda: s.wait_bar(timeout=20))
     check(heard == [expected], f"the beep went {heard}, not {expected}")
 
 
 def beep_sound_theme(s):
     """With an audio device the beep is the sound theme's bell, played by libcanberra."""
-    beep(s, "pcm.!default { type null }\n", "sound-theme")
+    beep(s, True, "sound-theme")
 
 
 def beep_x_bell(s):
     """Without one, the X bell sounds instead."""
-    beep(s, "pcm.!default { type hw card 31 }\n", "x-bell")
+    beep(s, False, "x-bell")
 
 
 # --- screens that change --------------------------------------------------------------------
@@ -292,8 +317,8 @@ def dialogs_no_window_manager(s):
 # name: (function, tools it needs beyond the X tools, what the session needs: a window
 # manager's name, "bus" for a private system bus)
 CASES = {
-    "beep_sound_theme": (beep_sound_theme, (), ()),
-    "beep_x_bell": (beep_x_bell, (), ()),
+    "beep_sound_theme": (beep_sound_theme, ("xkbevd",), ()),
+    "beep_x_bell": (beep_x_bell, ("xkbevd",), ()),
     "screen_change": (screen_change, ("Xephyr", "xrandr"), ()),
     "offscreen_start": (offscreen_start, (), ()),
     "dialogs_openbox": (dialogs_openbox, ("openbox", "dbus-daemon"), ("openbox", "bus")),

@@ -391,8 +391,9 @@ def text_as_on_x11(s):
 def beep_sound_theme(s):
     """The hourly beep on Wayland is the sound theme's bell (there is no bell to fall back on)."""
     from desktop_test import hourly_beeps
-    heard = hourly_beeps(s, "pcm.!default { type null }\n", lambda: poll(
-        "the bar", lambda: s.screenshot().pixel(SCREEN_WIDTH - BAR_WIDTH + PANEL_GAPS[0][0], 15) == SILVER))
+    heard = hourly_beeps(s, True, lambda: poll(
+        "the bar", lambda: s.screenshot().pixel(SCREEN_WIDTH - BAR_WIDTH + PANEL_GAPS[0][0], 15) == SILVER),
+        x_bell=False)
     check(heard == ["sound-theme"], f"the beep went {heard}, not the sound theme's bell")
 
 

@@ -41,6 +41,7 @@ TOOLS = {
     "weston": "weston",
     "openbox": "openbox",
     "icewm": "icewm",
+    "xkbevd": "x11-xkb-utils",
 }
 
 
@@ -386,7 +387,7 @@ class Session(ProgramSession):
         if self.display and self.xvfb and self.xvfb.poll() is None:
             try:
                 print(f"--- windows ---\n{self.x('xwininfo', '-root', '-tree')}", file=sys.stderr)
-                self.x("import", "-window", "root", os.path.join(self.dir, "failure.png"))
+                self.x("import", "-silent", "-window", "root", os.path.join(self.dir, "failure.png"))
                 print(f"screenshot: {self.dir}/failure.png", file=sys.stderr)
             except TestFailure:
                 pass
@@ -462,7 +463,8 @@ class Session(ProgramSession):
             check("_NET_WM_STATE_SKIP_PAGER" in state, f"{window} would show in a pager: {state}")
 
     def screenshot(self):
-        raw = self.x("import", "-window", "root", "-depth", "8", "rgb:-", binary=True)
+        # Silent: import rings the X bell otherwise, which the beep tests listen for.
+        raw = self.x("import", "-silent", "-window", "root", "-depth", "8", "rgb:-", binary=True)
         check(len(raw) == SCREEN_WIDTH * SCREEN_HEIGHT * 3, f"a screenshot of {len(raw)} bytes")
         return Image(SCREEN_WIDTH, SCREEN_HEIGHT, raw)
 

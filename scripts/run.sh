@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DVATRO_X11=ON >/dev/null
+cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target vatro
 
 # The settings file lives beside the executable, so the bar runs from a folder of its own.

@@ -12,20 +12,20 @@ jobs=$(nproc)
 for variant in build build-asan; do
   flags=(-DCMAKE_BUILD_TYPE=Release)
   [ "$variant" = build-asan ] && flags=(-DVATRO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
-  cmake -S . -B "$variant" -G Ninja -DVATRO_X11=ON -DVATRO_WERROR=ON "${flags[@]}" >/dev/null
+  cmake -S . -B "$variant" -G Ninja -DVATRO_WERROR=ON "${flags[@]}" >/dev/null
   cmake --build "$variant" -j "$jobs"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$variant" --output-on-failure -j "$jobs"
 done
 # clang builds the whole tree as well, with its fuzz target of the settings file's INI text,
 # which the tests run for a short fixed time on the seed corpus in tests/fuzz.
-cmake -S . -B build-fuzz -G Ninja -DVATRO_X11=ON -DVATRO_WERROR=ON -DCMAKE_CXX_COMPILER=clang++ \
+cmake -S . -B build-fuzz -G Ninja -DVATRO_WERROR=ON -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build-fuzz -j "$jobs"
 ctest --test-dir build-fuzz --output-on-failure -R '^fuzz\.'
 # The Windows build: Vatro.exe cross-built with mingw-w64, its unit tests, scenarios and the
 # real program run under Wine (prefixes are made in build-win32 at the first run).
-cmake -S . -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DVATRO_X11=OFF \
+cmake -S . -B build-win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
   -DVATRO_WERROR=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-win32 -j "$jobs"
 ctest --test-dir build-win32 --output-on-failure -j "$jobs"

@@ -23,7 +23,6 @@ public:
     void setDrive(char letter);
     // What the user's choice from the list does; false when no listed drive has the letter.
     bool choose(char letter);
-    bool filled() const { return filled_; }
     const std::vector<platform::Drive>& drives() const { return drives_; }
 
     Handler onChange;

@@ -106,7 +106,6 @@ public:
     // Enter presses itself; Escape presses the cancel button.
     Control* defaultButton() const { return defaultButton_; }
     void setDefaultButton(Control* button) { defaultButton_ = button; }
-    Control* cancelButton() const { return cancelButton_; }
     void setCancelButton(Control* button) { cancelButton_ = button; }
 
     // The keyboard focus. It stays with its control while the form is hidden; the first

@@ -48,10 +48,7 @@ void Label::paint(Painter& p) {
     Color textColor = enabled() ? font().color : clGrayText;
     for (const std::string& line : lines()) {
         int x = 0;
-        if (alignment_ != Alignment::Left) {
-            int spare = width() - p.textWidth(line, font());
-            x = alignment_ == Alignment::Center ? spare / 2 : spare;
-        }
+        if (alignment_ == Alignment::Center) x = (width() - p.textWidth(line, font())) / 2;
         inside.text({x, y}, line, font(), textColor);
         y += lineHeight;
         if (y >= height()) break;
@@ -72,7 +69,7 @@ void Label::describe(PropertyList& out) const {
     out.emplace_back("transparent", FlagText(transparent()));
     out.emplace_back("auto_size", FlagText(autoSize()));
     out.emplace_back("word_wrap", FlagText(wordWrap()));
-    static constexpr const char* kAlignment[] = {"left", "center", "right"};
+    static constexpr const char* kAlignment[] = {"left", "center"};
     out.emplace_back("alignment", kAlignment[static_cast<int>(alignment_)]);
 }
 

@@ -9,7 +9,7 @@
 
 namespace vatro::ui {
 
-enum class Alignment { Left, Center, Right };
+enum class Alignment { Left, Center };
 enum class LabelSizing { Fixed, AutoSize };
 enum class LabelWrap { SingleLine, WordWrap };
 enum class Background { Opaque, Transparent };

@@ -39,7 +39,7 @@ Control& Create(Form& form, Control& parent, const LayoutRow& row) {
         }
         case Kind::Picture:
             return parent.add<Picture>(name, row.bounds, options.picture, has(kStretch) ? PictureFit::Stretch : PictureFit::TopLeft,
-                                       has(kOpaque) ? Background::Opaque : Background::Transparent);
+                                       Background::Transparent);
         case Kind::SpeedButton: return parent.add<SpeedButton>(name, row.bounds, text, picture());
         case Kind::Button: {
             Button& button = parent.add<Button>(name, row.bounds, text, picture());

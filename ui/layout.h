@@ -30,7 +30,6 @@ inline constexpr unsigned kShowHint = 1u << 9;
 inline constexpr unsigned kLowered = 1u << 10;      // panels: lowered outer bevel instead of raised
 inline constexpr unsigned kInnerRaised = 1u << 11;  // panels: a raised inner bevel as well
 inline constexpr unsigned kDefault = 1u << 12;      // buttons: the form's default button
-inline constexpr unsigned kOpaque = 1u << 13;       // pictures: paint the background
 inline constexpr unsigned kCancel = 1u << 14;       // buttons, flat ones too: Escape presses it
 inline constexpr unsigned kTabStop = 1u << 15;      // flat buttons and labels: the keyboard reaches them too
 

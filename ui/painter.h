@@ -56,7 +56,6 @@ public:
 
     int textWidth(std::string_view text, const Font& font) const;
     int lineHeight(const Font& font) const;
-    platform::TextMetrics& metrics() const { return metrics_; }
     const Scale& scale() const { return scale_; }
 
 private:

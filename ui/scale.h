@@ -21,7 +21,6 @@ public:
     explicit Scale(int dpi);
 
     int dpi() const { return dpi_; }
-    bool identity() const { return dpi_ == kDesignDpi; }
     // 96, 192, 288 ...: pictures then grow by whole pixels and stay sharp.
     bool wholeFactor() const { return dpi_ % kDesignDpi == 0; }
 

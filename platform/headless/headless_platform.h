@@ -48,7 +48,6 @@ public:
     // What drive lists show for the drive; "l:" unless set.
     void setDriveLabel(char letter, std::string label);
     void setExecutablePath(const std::string& path) { exePath_ = path; }
-    const std::string& executablePath() const { return exePath_; }
     void setFile(const std::string& path, std::optional<std::string> content);
     std::optional<std::string> file(const std::string& path) const;
     void setRefuseWrites(bool refuse) { refuseWrites_ = refuse; }
@@ -79,7 +78,6 @@ public:
     void paintAll();
     bool applicationWindowVisible() const { return appWindowVisible_; }
     void showApplicationWindow() { appWindowVisible_ = true; }
-    const std::string& applicationTitle() const { return appTitle_; }
     platform::AppEvents* appEvents() const { return appEvents_; }
     // Surface drags: the window that answered a press with beginMove moves with the pointer.
     HeadlessWindow* movingWindow() const { return moving_; }

@@ -9,11 +9,12 @@
 
 namespace vatro {
 
-void TLomake::Ajastin2Timer() { UpdateDiskDisplay(); }
+// Its figures may show a tick later: the answer rides on the clock's next wake.
+void TLomake::Ajastin2Timer() { UpdateDiskDisplay(platform::AnswerWait::NextWake); }
 
-void TLomake::UpdateDiskDisplay() {
+void TLomake::UpdateDiskDisplay(platform::AnswerWait wait) {
     // A drive slow to answer leaves the bar as it is; its answer finishes the refresh.
-    if (auto space = DiskQuery_.ask(application().platform(), Settings.HD)) ShowDiskSpace(Settings.HD, *space);
+    if (auto space = DiskQuery_.ask(application().platform(), Settings.HD, wait)) ShowDiskSpace(Settings.HD, *space);
 }
 
 void TLomake::DriveSpaceAnswered(int drive, const platform::DriveSpace& space) {

@@ -2,7 +2,8 @@
 
 namespace vatro {
 
-std::optional<platform::DriveSpace> DiskQuery::ask(platform::Platform& platform, int drive) {
+std::optional<platform::DriveSpace> DiskQuery::ask(platform::Platform& platform, int drive,
+                                                   platform::AnswerWait wait) {
     const std::int64_t now = platform.monotonicMs();
     auto waiting = waiting_.find(drive);
     if (waiting != waiting_.end()) {
@@ -11,7 +12,7 @@ std::optional<platform::DriveSpace> DiskQuery::ask(platform::Platform& platform,
         waiting->second.silenceCounted = true;
         return platform::DriveSpace{};
     }
-    if (auto space = platform.requestDriveSpace(drive)) return space;
+    if (auto space = platform.requestDriveSpace(drive, wait)) return space;
     waiting_[drive] = {now, false};
     return std::nullopt;
 }

@@ -16,7 +16,7 @@ public:
     static constexpr std::int64_t kSilenceMs = 30000;
 
     // The space to show now; nullopt while the drive's answer is awaited.
-    std::optional<platform::DriveSpace> ask(platform::Platform& platform, int drive);
+    std::optional<platform::DriveSpace> ask(platform::Platform& platform, int drive, platform::AnswerWait wait);
     // The late answer of the drive has come; the next ask asks it afresh. True when the
     // drive's silence already failed a refresh.
     bool answered(int drive);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <map>
 #include <mutex>
-#include <set>
 #include <thread>
 #include <utility>
 
@@ -12,15 +12,44 @@ namespace vatro::platform {
 // Outlives the worker object: a thread blocked in a query holds it until the query
 // returns, then finds the worker closed and drops its answer.
 struct DriveSpaceWorker::Shared {
+    // One drive's thread and its one query at a time.
+    struct Lane {
+        std::condition_variable asked;
+        bool started = false;
+        bool pending = false;       // handed to the thread, not yet begun
+        bool outstanding = false;   // handed and not yet answered
+    };
+
     std::mutex mutex;
     std::condition_variable answered;
     Query query;
     std::function<void()> wake;
-    std::set<int> outstanding;
+    // Nodes stay where they are, so a thread keeps its lane by reference.
+    std::map<int, Lane> lanes;
     std::vector<DriveAnswer> answers;
     // The drive the loop is waiting for briefly; its answer needs no wake.
     std::optional<int> awaited;
     bool closed = false;
+
+    void serve(int drive) {
+        std::unique_lock lock(mutex);
+        Lane& lane = lanes[drive];
+        for (;;) {
+            lane.asked.wait(lock, [&] { return lane.pending || closed; });
+            if (closed) return;
+            lane.pending = false;
+            lock.unlock();
+            DriveSpace space = query(drive);
+            lock.lock();
+            if (closed) return;
+            lane.outstanding = false;
+            answers.push_back({drive, space});
+            if (awaited == drive)
+                answered.notify_all();
+            else if (wake)
+                wake();
+        }
+    }
 };
 
 DriveSpaceWorker::DriveSpaceWorker(Query query, std::function<void()> wake) : shared_(std::make_shared<Shared>()) {
@@ -31,34 +60,21 @@ DriveSpaceWorker::DriveSpaceWorker(Query query, std::function<void()> wake) : sh
 DriveSpaceWorker::~DriveSpaceWorker() {
     std::lock_guard lock(shared_->mutex);
     shared_->closed = true;
-}
-
-void DriveSpaceWorker::startQuery(int drive) {
-    // One thread per query: a drive that hangs holds only its own thread, so the other
-    // drives keep answering.
-    std::thread([shared = shared_, drive] {
-        DriveSpace space = shared->query(drive);
-        std::lock_guard lock(shared->mutex);
-        if (shared->closed) return;
-        shared->outstanding.erase(drive);
-        shared->answers.push_back({drive, space});
-        if (shared->awaited == drive)
-            shared->answered.notify_all();
-        else if (shared->wake)
-            shared->wake();
-    }).detach();
+    for (auto& [drive, lane] : shared_->lanes) lane.asked.notify_all();
 }
 
 std::optional<DriveSpace> DriveSpaceWorker::ask(int drive, std::chrono::milliseconds quickWait) {
     std::unique_lock lock(shared_->mutex);
-    if (shared_->outstanding.count(drive)) return std::nullopt;
-    shared_->outstanding.insert(drive);
-    try {
-        startQuery(drive);
-    } catch (...) {
-        shared_->outstanding.erase(drive);
-        throw;
+    Shared::Lane& lane = shared_->lanes[drive];
+    if (lane.outstanding) return std::nullopt;
+    if (!lane.started) {
+        std::thread([shared = shared_, drive] { shared->serve(drive); }).detach();
+        lane.started = true;
     }
+    lane.outstanding = true;
+    lane.pending = true;
+    lane.asked.notify_one();
+    if (quickWait <= std::chrono::milliseconds::zero()) return std::nullopt;
     auto mine = [&] {
         return std::find_if(shared_->answers.begin(), shared_->answers.end(),
                             [&](const DriveAnswer& a) { return a.drive == drive; });

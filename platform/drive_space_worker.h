@@ -1,10 +1,14 @@
 // Asks drives for their space off the event loop: a drive on a network or a stalled mount
 // may take seconds to answer, or never answer, and the loop must not wait for it.
 //
+// Each drive has a thread of its own, started at its first query and kept for the next
+// ones, so a drive that hangs holds only its own thread while the others answer, and a
+// refresh costs no thread's start and end.
+//
 // Hook for a backend: give the worker a wake function; it is called on a worker thread
-// whenever an answer is ready, and must only make the loop return from its wait (write an
-// eventfd that the loop polls, post a window message). The loop then calls
-// takeAnswers() and hands each answer to AppEvents::driveSpaceAnswered.
+// whenever an answer is ready that nobody waits for, and must only make the loop return
+// from its wait (write an eventfd that the loop polls, post a window message). The loop
+// then calls takeAnswers() and hands each answer to AppEvents::driveSpaceAnswered.
 #pragma once
 
 #include <chrono>
@@ -32,9 +36,9 @@ public:
     DriveSpaceWorker(const DriveSpaceWorker&) = delete;
     DriveSpaceWorker& operator=(const DriveSpaceWorker&) = delete;
 
-    // Starts a query of the drive unless one is still outstanding, and waits at most
-    // quickWait for it. The answer when it came that soon; otherwise nullopt, and the
-    // answer (of this query or of the one outstanding) comes through takeAnswers().
+    // Hands the drive a query unless one is still outstanding, and waits at most quickWait
+    // for it (zero: not at all). The answer when it came that soon; otherwise nullopt, and
+    // the answer (of this query or of the one outstanding) comes through takeAnswers().
     std::optional<DriveSpace> ask(int drive, std::chrono::milliseconds quickWait);
     // The answers that have come since the last call, oldest first.
     std::vector<DriveAnswer> takeAnswers();
@@ -42,7 +46,6 @@ public:
 private:
     struct Shared;
     std::shared_ptr<Shared> shared_;
-    void startQuery(int drive);
 };
 
 }  // namespace vatro::platform

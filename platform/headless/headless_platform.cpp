@@ -266,7 +266,7 @@ void HeadlessPlatform::setDriveDelay(char letter, std::optional<std::int64_t> de
         if (drive >= 0 && drive <= 26 && letterOf(drive) == letter) query.due = delayMs ? now_ + *delayMs : -1;
 }
 
-std::optional<platform::DriveSpace> HeadlessPlatform::requestDriveSpace(int drive) {
+std::optional<platform::DriveSpace> HeadlessPlatform::requestDriveSpace(int drive, platform::AnswerWait) {
     std::optional<std::int64_t> delay = 0;
     if (drive >= 0 && drive <= 26) {
         auto it = driveDelays_.find(letterOf(drive));

@@ -111,7 +111,9 @@ public:
     void beep() override { record({"beep"}); }
     std::vector<platform::Drive> drives() override;
     char currentDrive() override { return cwd_; }
-    std::optional<platform::DriveSpace> requestDriveSpace(int drive) override;
+    // A drive without a delay answers within the request however it is asked: the virtual
+    // machine has no loop to save wakes of.
+    std::optional<platform::DriveSpace> requestDriveSpace(int drive, platform::AnswerWait wait) override;
     void requestPower(platform::PowerRequest request) override;
     std::string executableDirectory() override;
     void reportUnattended(const std::string& text) override { record({"error-log", text}); }

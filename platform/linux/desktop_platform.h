@@ -25,7 +25,9 @@ public:
 
     std::vector<Drive> drives() override { return services_.drives(); }
     char currentDrive() override { return services_.currentDrive(); }
-    std::optional<DriveSpace> requestDriveSpace(int drive) override { return services_.requestDriveSpace(drive); }
+    std::optional<DriveSpace> requestDriveSpace(int drive, AnswerWait wait) override {
+        return services_.requestDriveSpace(drive, wait);
+    }
 
     void requestPower(PowerRequest request) override { services_.requestPower(request); }
     std::string executableDirectory() override { return services_.executableDirectory(); }

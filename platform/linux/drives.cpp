@@ -1,12 +1,12 @@
 // Drives: letters for the mounted filesystems of /proc/self/mounts, space from statvfs on
-// worker threads, their late answers announced through an eventfd.
+// the drives' threads, their late answers announced through an eventfd.
 #include <sys/eventfd.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 
-#include "platform/linux/file_io.h"
+#include "platform/linux/letter_table.h"
 #include "platform/linux/mount_table.h"
 #include "platform/linux/services.h"
 
@@ -16,13 +16,12 @@ namespace {
 // The loop waits this long for an answer before it goes on and hears of it later; a local
 // disk answers well within it.
 constexpr std::chrono::milliseconds kQuickAnswer{5};
+// An answer waits this long at most for a wake the loop makes anyway.
+constexpr int kAnswersRideMs = 1000;
 
-// Read afresh on every query: a stick plugged in meanwhile is a new drive. Reading the
+// As the mount table stands now: a stick plugged in meanwhile is a new drive. Reading the
 // table never touches the filesystems themselves, so it cannot hang on one.
-std::vector<LetteredMount> LetteredMounts() {
-    auto table = ReadWholeFile("/proc/self/mounts", 16u << 20);
-    return LetterMounts(ParseMountTable(table ? *table : std::string{}));
-}
+std::vector<LetteredMount> LetteredMounts() { return ProcessLetterTable().current(); }
 
 }  // namespace
 
@@ -65,13 +64,23 @@ Services::~Services() {
     closeSound();
 }
 
-std::optional<DriveSpace> Services::requestDriveSpace(int drive) { return driveWorker_->ask(drive, kQuickAnswer); }
+std::optional<DriveSpace> Services::requestDriveSpace(int drive, AnswerWait wait) {
+    return driveWorker_->ask(drive, wait == AnswerWait::Briefly ? kQuickAnswer : std::chrono::milliseconds::zero());
+}
 
-void Services::deliverDriveAnswers(AppEvents* events) {
+int Services::driveAnswerFdFor(int timeoutMs) const {
+    return timeoutMs >= 0 && timeoutMs <= kAnswersRideMs ? -1 : answerFd_;
+}
+
+bool Services::deliverDriveAnswers(AppEvents* events) {
+    // Asked at every wake: without answers it makes no system call.
+    std::vector<DriveAnswer> answers = driveWorker_->takeAnswers();
+    if (answers.empty()) return false;
     std::uint64_t count = 0;
     if (answerFd_ >= 0) (void)!read(answerFd_, &count, sizeof count);
-    for (const DriveAnswer& answer : driveWorker_->takeAnswers())
+    for (const DriveAnswer& answer : answers)
         if (events) events->driveSpaceAnswered(answer.drive, answer.space);
+    return !answers.empty();
 }
 
 std::vector<Drive> Services::drives() {

@@ -28,11 +28,15 @@ public:
     std::vector<Drive> drives();
     char currentDrive();
     // Space queries run on worker threads; an answer that comes late makes driveAnswerFd()
-    // readable, and the backend's loop, polling it with its own descriptors, then calls
-    // deliverDriveAnswers.
-    std::optional<DriveSpace> requestDriveSpace(int drive);
-    int driveAnswerFd() const { return answerFd_; }
-    void deliverDriveAnswers(AppEvents* events);
+    // readable. The backend's loop calls deliverDriveAnswers at every wake, and polls the
+    // descriptor only when it would not wake soon anyway (driveAnswerFdFor).
+    std::optional<DriveSpace> requestDriveSpace(int drive, AnswerWait wait);
+    // The descriptor to poll for a wait of timeoutMs (-1: for ever): none when the loop
+    // wakes within a second anyway (the clock's tick) and takes the answer then, so a
+    // refresh costs the idle bar no wake of its own.
+    int driveAnswerFdFor(int timeoutMs) const;
+    // True when there were answers.
+    bool deliverDriveAnswers(AppEvents* events);
 
     void requestPower(PowerRequest request);
     std::string executableDirectory();

@@ -42,6 +42,8 @@ void WaylandPlatform::waitForEvents(std::int64_t deadlineMs) {
             sessionEnd_.tell(appEvents_);
             return;
         }
+        // Answers that came since the last wake, painted with what else changed.
+        if (services_.deliverDriveAnswers(appEvents_)) return;
         if (alive()) {
             if (dispatchPending()) return;
             paintDamaged();
@@ -57,7 +59,7 @@ void WaylandPlatform::waitForEvents(std::int64_t deadlineMs) {
         flush();
         pollfd fds[3] = {{sessionEnd_.signalFd(), POLLIN, 0},
                          {reading ? wl_display_get_fd(display_) : -1, POLLIN, 0},
-                         {services_.driveAnswerFd(), POLLIN, 0}};
+                         {services_.driveAnswerFdFor(*timeout), POLLIN, 0}};
         int ready = poll(fds, 3, *timeout);
         if (reading) {
             if (ready > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {

@@ -83,9 +83,10 @@ DriveSpace QueryDriveSpace(int drive) {
     return {bytes(callerFree.QuadPart), bytes(total.QuadPart)};
 }
 
-std::optional<DriveSpace> Win32Platform::requestDriveSpace(int drive) {
+std::optional<DriveSpace> Win32Platform::requestDriveSpace(int drive, AnswerWait wait) {
     // A local disk answers well within this; a lost network drive answers later, or never.
-    return driveWorker_->ask(drive, std::chrono::milliseconds(5));
+    // A periodic refresh does not wait: its answer is posted to the loop.
+    return driveWorker_->ask(drive, std::chrono::milliseconds(wait == AnswerWait::Briefly ? 5 : 0));
 }
 
 void Win32Platform::deliverDriveAnswers() {

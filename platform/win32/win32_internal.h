@@ -137,7 +137,7 @@ public:
 
     std::vector<Drive> drives() override;
     char currentDrive() override;
-    std::optional<DriveSpace> requestDriveSpace(int drive) override;
+    std::optional<DriveSpace> requestDriveSpace(int drive, AnswerWait wait) override;
 
     void requestPower(PowerRequest request) override;
     std::string executableDirectory() override;

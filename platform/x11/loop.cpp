@@ -58,6 +58,8 @@ void X11Platform::waitForEvents(std::int64_t deadlineMs) {
             sessionEnd_.tell(appEvents_);
             return;
         }
+        // Answers that came since the last wake, painted with what else changed.
+        if (services_.deliverDriveAnswers(appEvents_)) return;
         if (alive()) {
             paintDamaged();
             if (handleQueuedEvents()) return;
@@ -71,7 +73,7 @@ void X11Platform::waitForEvents(std::int64_t deadlineMs) {
         if (alive()) XFlush(display_);
         pollfd fds[3] = {{sessionEnd_.signalFd(), POLLIN, 0},
                          {alive() ? ConnectionNumber(display_) : -1, POLLIN, 0},
-                         {services_.driveAnswerFd(), POLLIN, 0}};
+                         {services_.driveAnswerFdFor(*timeout), POLLIN, 0}};
         int ready = poll(fds, 3, *timeout);
         if (ready < 0 && errno != EINTR) return;
         if (ready <= 0) continue;

@@ -1,6 +1,6 @@
 // The space queries' worker with real threads: a drive that blocks holds up neither the
-// caller nor the other drives, is asked once however often the caller asks, and its late
-// answer wakes the loop.
+// caller nor the other drives, is asked once however often the caller asks, its late
+// answer wakes the loop, and each drive keeps one thread for all its queries.
 #include "platform/drive_space_worker.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <set>
+#include <thread>
 
 namespace vatro::platform {
 namespace {
@@ -22,11 +24,13 @@ struct FakeDrives {
     std::condition_variable changed;
     std::map<int, bool> held;
     std::map<int, int> asked;
+    std::map<int, std::set<std::thread::id>> threads;
     int wakes = 0;
 
     DriveSpace query(int drive) {
         std::unique_lock lock(mutex);
         ++asked[drive];
+        threads[drive].insert(std::this_thread::get_id());
         changed.notify_all();
         changed.wait(lock, [&] { return !held[drive]; });
         return {drive * 100LL, drive * 1000LL};
@@ -80,6 +84,26 @@ TEST(DriveSpaceWorker, AHeldDriveIsAskedOnceAndItsLateAnswerWakesTheLoop) {
     // Answered, so the next request asks again.
     EXPECT_EQ(worker.ask(4, 10s), (DriveSpace{400, 4000}));
     EXPECT_EQ(drives.asked[4], 2);
+}
+
+TEST(DriveSpaceWorker, EachDriveKeepsOneThreadAndAnAnswerNotWaitedForWakesTheLoop) {
+    FakeDrives drives;
+    DriveSpaceWorker worker([&](int d) { return drives.query(d); }, [&] { drives.wake(); });
+    for (int round = 1; round <= 3; ++round) {
+        // The periodic refresh: handed over without waiting, taken when the loop wakes.
+        EXPECT_EQ(worker.ask(3, 0ms), std::nullopt);
+        ASSERT_TRUE(drives.waitUntil([&] { return drives.wakes == round; }));
+        auto answers = worker.takeAnswers();
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(answers[0].space, (DriveSpace{300, 3000}));
+    }
+    EXPECT_EQ(worker.ask(3, 10s), (DriveSpace{300, 3000}));
+    EXPECT_EQ(worker.ask(4, 10s), (DriveSpace{400, 4000}));
+    std::lock_guard lock(drives.mutex);
+    EXPECT_EQ(drives.asked[3], 4);
+    EXPECT_EQ(drives.threads[3].size(), 1u) << "drive 3 was served by more than one thread";
+    ASSERT_EQ(drives.threads[4].size(), 1u);
+    EXPECT_NE(*drives.threads[3].begin(), *drives.threads[4].begin());
 }
 
 TEST(DriveSpaceWorker, EndingDoesNotWaitForAHungDriveAndItsAnswerIsDropped) {

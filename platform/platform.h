@@ -95,9 +95,10 @@ public:
     virtual Size screenSize() = 0;
     // Every monitor, in window coordinates: the primary monitor's top-left corner is 0, 0.
     virtual std::vector<Rect> monitors() { return {Rect{0, 0, screenSize().width, screenSize().height}}; }
-    // Dots per inch of the display, read once at start: on X11 the Xft.dpi resource (96
-    // without one), on Wayland the output scale times 96, on Windows the monitor's DPI.
-    // The framework scales its 96-DPI layouts by it.
+    // Dots per inch of the display: on X11 the Xft.dpi resource (96 without one), read at
+    // start; on Windows the monitor's DPI at start; on Wayland the output scale times 96,
+    // which may change as the program runs (announced as a change of the screen). The
+    // framework scales its 96-DPI layouts by it.
     virtual int dpi() = 0;
     virtual void setAppEvents(AppEvents* events) = 0;
     // The application's own top-level window, which carries the taskbar button.

@@ -262,6 +262,14 @@ void Application::sessionEndsNow() {
 }
 
 void Application::screenChanged() {
+    // A display whose density changes as it runs (a Wayland output given another scale):
+    // every form is laid out anew for it, those never shown yet too, and so is every form
+    // made from now on. Forms keep their places; the bar's corner follows below.
+    const Scale now(platform_.dpi());
+    if (now != scale_) {
+        scale_ = now;
+        for (Form* form : allForms()) form->changeScale(now.dpi());
+    }
     if (OnDisplayChange && !terminated_) guard(OnDisplayChange);
 }
 

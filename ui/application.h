@@ -30,8 +30,8 @@ public:
     Application& operator=(const Application&) = delete;
 
     platform::Platform& platform() const { return platform_; }
-    // The density every window is laid out for, the display's as the platform reported it
-    // at start.
+    // The density every window is laid out for: the display's as the platform reported it
+    // at start, or after a change of the screen.
     const Scale& scale() const { return scale_; }
     // A painter on one of the program's windows, at the given density.
     Painter painter(platform::Canvas& canvas, const platform::Rect& clip, const Scale& scale);

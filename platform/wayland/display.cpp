@@ -76,24 +76,11 @@ WaylandPlatform::WaylandPlatform(wl_display* display) : display_(display) {
     wl_display_roundtrip(display_);
     if (!usable()) return;
     wl_display_roundtrip(display_);
-    // Read once, as the framework scales its layouts once.
-    scale_ = std::clamp(outputs_.front()->scale, 1, 4);
+    scale_ = pendingScale_ = std::clamp(outputs_.front()->scale, 1, 4);
 
     sessionEnd_.start();
 
-    const char* sizeText = std::getenv("XCURSOR_SIZE");
-    int cursorSize = sizeText ? std::atoi(sizeText) : 0;
-    cursorTheme_ = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), cursorSize > 0 ? cursorSize : 24, shm_);
-    if (cursorTheme_) {
-        wl_cursor* cursor = wl_cursor_theme_get_cursor(cursorTheme_, "left_ptr");
-        if (!cursor) cursor = wl_cursor_theme_get_cursor(cursorTheme_, "default");
-        if (cursor && cursor->image_count > 0) {
-            cursorImage_ = cursor->images[0];
-            cursorSurface_ = wl_compositor_create_surface(compositor_);
-            wl_surface_attach(cursorSurface_, wl_cursor_image_get_buffer(cursorImage_), 0, 0);
-            wl_surface_commit(cursorSurface_);
-        }
-    }
+    loadCursor();
     xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     regional_ = linux_desktop::ReadRegionalSettings();
 }
@@ -207,19 +194,67 @@ void WaylandPlatform::outputChanged(const Output& output) {
     // The bar lost its surface with its output; it comes back on the output there is now.
     for (WaylandWindow* window : windows_)
         if (window->isLayer()) window->restoreRole();
-    Size now = screenSize();
+    // A new scale is a new density: the program hears of it as of a changed screen, once
+    // the batch that told it (the output's size in the new logical pixels too) is read.
+    pendingScale_ = std::clamp(output.scale, 1, 4);
+    if (pendingScale_ != scale_) screenChangePending_ = true;
+    Size now = screenAt(pendingScale_);
     if (now == announcedScreen_ || now.width <= 0 || now.height <= 0) return;
     // The first size is the one the program starts with, not a change.
     if (announcedScreen_.width > 0) screenChangePending_ = true;
     announcedScreen_ = now;
 }
 
-Size WaylandPlatform::screenSize() {
+void WaylandPlatform::applyScale() {
+    if (pendingScale_ == scale_) return;
+    scale_ = pendingScale_;
+    loadCursor();
+    for (WaylandWindow* window : windows_) window->scaleChanged();
+}
+
+void WaylandPlatform::loadCursor() {
+    // The theme's images at the output's density, so the compositor need not enlarge them.
+    if (cursorTheme_) wl_cursor_theme_destroy(cursorTheme_);
+    cursorTheme_ = nullptr;
+    cursorImage_ = nullptr;
+    const char* sizeText = std::getenv("XCURSOR_SIZE");
+    int cursorSize = sizeText ? std::atoi(sizeText) : 0;
+    if (cursorSize <= 0 || cursorSize > 256) cursorSize = 24;
+    cursorTheme_ = wl_cursor_theme_load(std::getenv("XCURSOR_THEME"), cursorSize * scale_, shm_);
+    if (!cursorTheme_) return;
+    wl_cursor* cursor = wl_cursor_theme_get_cursor(cursorTheme_, "left_ptr");
+    if (!cursor) cursor = wl_cursor_theme_get_cursor(cursorTheme_, "default");
+    if (!cursor || cursor->image_count == 0) return;
+    cursorImage_ = cursor->images[0];
+    // A theme without images of that size gives its nearest; one not divisible by the
+    // scale is shown at scale 1 rather than refused.
+    int bufferScale = cursorImage_->width % scale_ == 0 && cursorImage_->height % scale_ == 0 ? scale_ : 1;
+    if (!cursorSurface_) cursorSurface_ = wl_compositor_create_surface(compositor_);
+    wl_surface_set_buffer_scale(cursorSurface_, bufferScale);
+    wl_surface_attach(cursorSurface_, wl_cursor_image_get_buffer(cursorImage_), 0, 0);
+    wl_surface_damage_buffer(cursorSurface_, 0, 0, static_cast<std::int32_t>(cursorImage_->width),
+                             static_cast<std::int32_t>(cursorImage_->height));
+    wl_surface_commit(cursorSurface_);
+    cursorScale_ = bufferScale;
+    // The pointer on one of our surfaces shows the new image at once.
+    if (pointer_ && pointerFocus_ && enterSerial_) setCursor();
+}
+
+void WaylandPlatform::setCursor() {
+    if (!cursorSurface_ || !cursorImage_ || !pointer_) return;
+    wl_pointer_set_cursor(pointer_, enterSerial_, cursorSurface_,
+                          static_cast<std::int32_t>(cursorImage_->hotspot_x) / cursorScale_,
+                          static_cast<std::int32_t>(cursorImage_->hotspot_y) / cursorScale_);
+}
+
+Size WaylandPlatform::screenSize() { return screenAt(scale_); }
+
+Size WaylandPlatform::screenAt(int scale) const {
     if (outputs_.empty()) return {};
     const Output& first = *outputs_.front();
     if (first.logical.width > 0 && first.logical.height > 0)
-        return {first.logical.width * scale_, first.logical.height * scale_};
-    return {first.mode.width / first.scale * scale_, first.mode.height / first.scale * scale_};
+        return {first.logical.width * scale, first.logical.height * scale};
+    return {first.mode.width / first.scale * scale, first.mode.height / first.scale * scale};
 }
 
 std::unique_ptr<Window> WaylandPlatform::createWindow(const WindowOptions& options, WindowEvents& events) {

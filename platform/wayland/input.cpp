@@ -93,9 +93,8 @@ void WaylandPlatform::seatCapabilities(std::uint32_t caps) {
 }
 
 void WaylandPlatform::pointerEnter(std::uint32_t serial, wl_surface* surface, Point at) {
-    if (cursorSurface_ && pointer_)
-        wl_pointer_set_cursor(pointer_, serial, cursorSurface_, static_cast<std::int32_t>(cursorImage_->hotspot_x),
-                              static_cast<std::int32_t>(cursorImage_->hotspot_y));
+    enterSerial_ = serial;
+    setCursor();
     pointerFocus_ = find(surface);
     pointerAt_ = at;
     if (wmMove_ && wmMove_ == pointerFocus_) finishWmMove();
@@ -136,7 +135,8 @@ void WaylandPlatform::moveTo(Point travel) {
     WaylandWindow* window = move_.window;
     if (to == window->position()) return;
     window->setPosition(to);
-    window->events().moved(to);
+    // Where the compositor can show it: a layer surface stands on whole logical pixels.
+    window->events().moved(window->position());
 }
 
 WaylandWindow* WaylandPlatform::grabbingPopup() const {

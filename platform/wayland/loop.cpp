@@ -31,6 +31,7 @@ bool WaylandPlatform::dispatchPending() {
     }
     if (screenChangePending_) {
         screenChangePending_ = false;
+        applyScale();
         if (appEvents_) appEvents_->screenChanged();
     }
     return count > 0;

@@ -122,6 +122,9 @@ public:
     void paintDamage();
     // The bar asks for the keyboard only while something of ours needs keys.
     void updateKeyboard();
+    // The output's scale changed: buffers, and the frame of our own, are made anew at it
+    // (the framework then lays the window out for the new density).
+    void scaleChanged();
     // The compositor has taken a popup down (a press outside it, or its parent went).
     void popupDone();
     // A shown window whose surface the compositor closed (its output went) gets a new one.
@@ -141,6 +144,7 @@ private:
     void configured(std::uint32_t serial);
     ShmBuffer* freeBuffer();
     Size surfaceSize() const;
+    Point onLogicalGrid(Point at) const;
 
     static const zwlr_layer_surface_v1_listener layerListener;
     static const xdg_surface_listener xdgSurfaceListener;
@@ -169,6 +173,7 @@ private:
     bool frameDamaged_ = false;
     bool closePressed_ = false;
     std::uint32_t interactivity_ = ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE;
+    int bufferScale_ = 1;   // the scale of the buffer attached last
     std::vector<Rect> damage_;
     ShmBuffer buffers_[2];
     int lastCommitted_ = -1;
@@ -196,10 +201,8 @@ public:
 
     std::unique_ptr<Window> createWindow(const WindowOptions& options, WindowEvents& events) override;
     Size screenSize() override;
-    // Surfaces here are sized in logical pixels and their buffers attached at scale 1, so
-    // the framework lays out at 96; the output scale times 96 belongs here once buffers are
-    // drawn at the output's scale (wl_surface.set_buffer_scale, input and sizes scaled).
-    // The framework lays out in the output's device pixels: 96 DPI times its integer scale.
+    // The framework lays out in the output's device pixels: 96 DPI times its integer scale,
+    // which follows the output when the user changes it.
     int dpi() override { return 96 * scale_; }
     void setAppEvents(AppEvents* events) override { appEvents_ = events; }
     void setApplicationTitle(const std::string& title) override { applicationTitle_ = title; }
@@ -269,6 +272,11 @@ private:
     std::optional<Key> keyOf(std::uint32_t key);
     void keyboardModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked, std::uint32_t group);
     void finishWmMove();
+    void loadCursor();
+    void setCursor();
+    void applyScale();
+    // The first output's size in device pixels at a scale.
+    Size screenAt(int scale) const;
     WaylandWindow* grabbingPopup() const;
     bool outsideGrab(const WaylandWindow* window) const;
     bool dispatchPending();
@@ -296,6 +304,7 @@ private:
     wl_cursor_theme* cursorTheme_ = nullptr;
     wl_surface* cursorSurface_ = nullptr;
     wl_cursor_image* cursorImage_ = nullptr;
+    int cursorScale_ = 1;
 
     xkb_context* xkb_ = nullptr;
     xkb_keymap* keymap_ = nullptr;
@@ -314,6 +323,8 @@ private:
     bool activatePending_ = false;
     bool screenChangePending_ = false;
     int scale_ = 1;
+    int pendingScale_ = 1;   // the first output's scale, applied after the batch that told it
+    std::uint32_t enterSerial_ = 0;
     Size announcedScreen_;
     std::uint32_t lastTime_ = 0;
     std::int64_t timeWraps_ = 0;

@@ -88,7 +88,8 @@ void WaylandWindow::createRole() {
     lastCommitted_ = -1;
     surface_ = wl_compositor_create_surface(platform_.compositor());
     wl_surface_set_user_data(surface_, this);
-    if (platform_.scale() > 1) wl_surface_set_buffer_scale(surface_, platform_.scale());
+    bufferScale_ = platform_.scale();
+    if (bufferScale_ > 1) wl_surface_set_buffer_scale(surface_, bufferScale_);
     // The surface's size in the compositor's coordinates; the buffers keep device pixels.
     Size size{std::max(1, platform_.toSurface(surfaceSize().width)),
               std::max(1, platform_.toSurface(surfaceSize().height))};
@@ -195,6 +196,29 @@ void WaylandWindow::placeLayer() {
                                      platform_.toSurface(bottom), platform_.toSurface(left));
 }
 
+Point WaylandWindow::onLogicalGrid(Point at) const {
+    // As the margins round: toward zero.
+    const int scale = platform_.scale();
+    return {at.x / scale * scale, at.y / scale * scale};
+}
+
+void WaylandWindow::scaleChanged() {
+    if (!platform_.decorations()) ownFrame_ = ClassicFrame(options_.kind, 96 * platform_.scale());
+    for (auto& buffer : buffers_) buffer.reset();
+    lastCommitted_ = -1;
+    frameDamaged_ = true;
+    if (visible_) damage_.assign(1, Rect{0, 0, options_.clientSize.width, options_.clientSize.height});
+    if (!isLayer()) return;
+    // The bar keeps its place on the screen, in the output's pixels, as far as the new
+    // scale's grid allows; its margins count in the new logical pixels.
+    Point shown = onLogicalGrid(position_);
+    if (shown != position_) {
+        position_ = shown;
+        events_.moved(shown);
+    }
+    if (layer_ && platform_.alive()) placeLayer();
+}
+
 void WaylandWindow::configured(std::uint32_t) {
     if (configured_) return;
     configured_ = true;
@@ -221,6 +245,13 @@ bool WaylandWindow::frameButton(Point surface, bool pressed) {
 }
 
 void WaylandWindow::setPosition(Point outerTopLeft) {
+    if (isLayer()) {
+        // A layer surface stands on whole logical pixels: the place asked for, as the
+        // compositor can show it, is the place the program keeps (and saves).
+        Point shown = onLogicalGrid(outerTopLeft);
+        if (shown != outerTopLeft) events_.moved(shown);
+        outerTopLeft = shown;
+    }
     if (outerTopLeft == position_) return;
     position_ = outerTopLeft;
     // The compositor places toplevels; a popup keeps the place it was opened at.
@@ -373,6 +404,11 @@ void WaylandWindow::paintDamage() {
     for (const Rect& area : areas) {
         canvas.setClip(area);
         events_.paint(canvas, area);
+    }
+    // A new scale goes with the first buffer drawn at it, never with an older one.
+    if (bufferScale_ != platform_.scale()) {
+        bufferScale_ = platform_.scale();
+        wl_surface_set_buffer_scale(surface_, bufferScale_);
     }
     wl_surface_attach(surface_, buffer->buffer, 0, 0);
     for (const Rect& area : areas)

@@ -364,6 +364,70 @@ def scaled_output(s):
           f"the exit saved the place in the output's pixels: {written}")
 
 
+def set_scale(s, scale):
+    s.swaymsg("output", "HEADLESS-1", "scale", str(scale))
+    s.scale = scale   # the compositor's coordinates to output pixels, in s.views()
+
+
+def drawn_at_scale(shot, bar, scale):
+    """The clock's text is drawn at the output's density: at scale 2 not every 2 x 2 block of
+    its pixels is one colour, as in a drawing enlarged pixel by pixel."""
+    x, y, w, h = (v * scale for v in CLOCK_TEXT)
+    area = [[shot.pixel(bar[0] + x + dx, bar[1] + y + dy) for dx in range(w)] for dy in range(h)]
+    blocks = [{area[j][i], area[j][i + 1], area[j + 1][i], area[j + 1][i + 1]}
+              for j in range(0, h - 1, 2) for i in range(0, w - 1, 2)]
+    return dark(sum(area, [])) >= 20 * scale and (scale == 1 or any(len(b) > 1 for b in blocks))
+
+
+def without_changing_boxes(shot, bar):
+    """The bar's pixels at scale 1, but for the boxes whose texts change as it runs."""
+    changing = [LAYOUT.rect("Lomake", name) for name in ("Panel2", "Panel4", "Panel3")]
+    return [shot.pixel(bar[0] + x, bar[1] + y) for y in range(BAR_HEIGHT) for x in range(BAR_WIDTH)
+            if not any(cx <= x < cx + cw and cy <= y < cy + ch for cx, cy, cw, ch in changing)]
+
+
+def scale_change(s):
+    """The output's scale changed at run time, 1 -> 2 -> 1: each time the bar is laid out anew
+    at the new density, drawn sharp, at its corner; a bar of its own place keeps its place in
+    the output's pixels; each exit saves the place shown, and that place comes back."""
+    corner = (SCREEN_WIDTH - BAR_WIDTH, 0)
+    start_bar(s, "[Lomake]\nTst=101\nP=1\n")
+    wait_bar_at(s, corner, "the bar at the top right")
+    time.sleep(0.5)   # past its first frames
+    before = without_changing_boxes(s.screenshot(), corner)
+    set_scale(s, 2)
+    corner2 = (SCREEN_WIDTH - 2 * BAR_WIDTH, 0)
+    wait_bar_at(s, corner2, "the bar twice the size at the top right")
+    # The compositor may show the old drawing enlarged for a frame, never for longer.
+    poll("the bar's clock drawn at twice the density, not enlarged",
+         lambda: drawn_at_scale(s.screenshot(), corner2, 2), timeout=2)
+    keep_screenshot(s, "scale_change_2")
+    set_scale(s, 1)
+    wait_bar_at(s, corner, "the bar back at its size at the top right")
+    poll("the bar drawn at scale 1 as at the start",
+         lambda: without_changing_boxes(s.screenshot(), corner) == before, timeout=2)
+    keep_screenshot(s, "scale_change_1")
+    s.end_bar()
+    written = parse_ini(s.settings())["Lomake"]
+    check((written.get("Left"), written.get("Top")) == (str(corner[0]), "0"), f"the exit saved the place shown: {written}")
+
+    # A place of its own, odd in the output's pixels: at scale 2 it stands on the nearest
+    # whole logical pixel towards the origin, and that is the place saved and found again.
+    start_bar(s, "[Lomake]\nTst=101\nP=5\nLeft=1001\ntop=401\n")
+    wait_bar_at(s, (1001, 401), "the bar at its own place")
+    set_scale(s, 2)
+    wait_bar_at(s, (1000, 400), "the bar at its place at scale 2")
+    s.end_bar()
+    written = parse_ini(s.settings())["Lomake"]
+    # The file's own key "top" keeps its spelling when the exit writes "Top".
+    check((written.get("Left"), written.get("top")) == ("1000", "400"), f"the exit saved the place shown: {written}")
+    s.start_bar()
+    wait_bar_at(s, (1000, 400), "the bar at the saved place at scale 2")
+    s.end_bar()
+    written = parse_ini(s.settings())["Lomake"]
+    check((written.get("Left"), written.get("top")) == ("1000", "400"), f"the place round-trips: {written}")
+
+
 def text_as_on_x11(s):
     """Text has the X11 backend's faces and metrics: the About box, all fixed texts and
     pictures, is the same pixel for pixel on a virtual X display and on Wayland."""
@@ -453,6 +517,7 @@ CASES = {
     "keyboard_stays": keyboard_stays,
     "dialog_stays": dialog_stays,
     "scaled_output": scaled_output,
+    "scale_change": scale_change,
     "text_as_on_x11": text_as_on_x11,
     "beep_sound_theme": beep_sound_theme,
     "compositor_lost": compositor_lost,

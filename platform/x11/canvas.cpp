@@ -2,6 +2,7 @@
 // with Xft (fonts chosen by fontconfig), pictures through XRender; and the text metrics.
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
 #include <bit>
 #include <stdexcept>
 
@@ -26,8 +27,8 @@ std::uint32_t Premultiplied(std::uint32_t argb) { return (argb >> 24) == 0 ? 0 :
 
 }  // namespace
 
-X11Canvas::X11Canvas(X11Platform& platform, Size size)
-    : platform_(platform), size_(size), clip_{0, 0, size.width, size.height} {
+X11Canvas::X11Canvas(X11Platform& platform, Size size, ::Window owner)
+    : platform_(platform), size_(size), owner_(owner), clip_{0, 0, size.width, size.height} {
     Display* dpy = platform_.display();
     pixmap_ = XCreatePixmap(dpy, platform_.root(), static_cast<unsigned>(std::max(1, size.width)),
                             static_cast<unsigned>(std::max(1, size.height)), static_cast<unsigned>(platform_.depth()));
@@ -88,12 +89,12 @@ void X11Canvas::text(Point at, std::string_view utf8, const FontSpec& font, Rgb 
 
 void X11Canvas::image(const Rect& dest, const Image& picture) {
     if (picture.empty() || dest.empty() || dest.intersected(clip_).empty()) return;
-    Picture source = platform_.imagePicture(picture, {dest.width, dest.height});
+    Picture source = platform_.imagePicture(picture, {dest.width, dest.height}, owner_);
     XRenderComposite(platform_.display(), PictOpOver, source, None, XftDrawPicture(draw_), 0, 0, 0, 0, dest.x,
                      dest.y, static_cast<unsigned>(dest.width), static_cast<unsigned>(dest.height));
 }
 
-Picture X11Platform::imagePicture(const Image& picture, Size dest) {
+Picture X11Platform::imagePicture(const Image& picture, Size dest, ::Window user) {
     // Each picture is uploaded once per size, found again by its content: a picture drawn
     // from a buffer that lives for one paint only (a large one resampled for a density)
     // meets its upload again at the next paint, wherever the buffer then stands.
@@ -101,7 +102,11 @@ Picture X11Platform::imagePicture(const Image& picture, Size dest) {
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x) hash = (hash ^ Premultiplied(picture.at(x, y))) * 1099511628211ull;
     ImageKey key{hash, picture.width, picture.height, dest.width, dest.height};
-    if (auto it = images_.find(key); it != images_.end()) return it->second.picture;
+    if (auto it = images_.find(key); it != images_.end()) {
+        std::vector<::Window>& users = it->second.users;
+        if (std::find(users.begin(), users.end(), user) == users.end()) users.push_back(user);
+        return it->second.picture;
+    }
 
     std::vector<std::uint32_t> scaled(static_cast<size_t>(dest.width) * static_cast<size_t>(dest.height));
     for (int y = 0; y < dest.height; ++y) {
@@ -123,8 +128,24 @@ Picture X11Platform::imagePicture(const Image& picture, Size dest) {
     XFreeGC(display_, gc);
     Picture result = XRenderCreatePicture(display_, pixmap, XRenderFindStandardFormat(display_, PictStandardARGB32), 0,
                                           nullptr);
-    images_[key] = {pixmap, result};
+    images_[key] = {pixmap, result, {user}};
     return result;
+}
+
+void X11Platform::releaseImagesOf(::Window user) {
+    for (auto it = images_.begin(); it != images_.end();) {
+        std::vector<::Window>& users = it->second.users;
+        users.erase(std::remove(users.begin(), users.end(), user), users.end());
+        if (!users.empty()) {
+            ++it;
+            continue;
+        }
+        if (alive()) {
+            XRenderFreePicture(display_, it->second.picture);
+            XFreePixmap(display_, it->second.pixmap);
+        }
+        it = images_.erase(it);
+    }
 }
 
 XftFont* X11Platform::font(const FontSpec& spec) {

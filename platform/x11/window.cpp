@@ -299,6 +299,14 @@ void X11Window::hide() {
         XUnmapWindow(platform_.display(), xid_);
     else
         XWithdrawWindow(platform_.display(), xid_, DefaultScreen(platform_.display()));
+    // A hidden dialog may not show again for the rest of the run: its pixmap and the
+    // pictures only it drew (the About box's are the largest) leave the server, and the
+    // next showing paints it afresh. Menus and hints come and go too often for that.
+    if (framed()) {
+        canvas_.reset();
+        damage_.clear();
+        platform_.releaseImagesOf(xid_);
+    }
 }
 
 void X11Window::invalidate(const Rect& client) {
@@ -314,7 +322,7 @@ void X11Window::beginMove(Point client) {
 void X11Window::paintDamage() {
     if (damage_.empty() || !visible_) return;
     if (!canvas_) {
-        canvas_ = std::make_unique<X11Canvas>(platform_, options_.clientSize);
+        canvas_ = std::make_unique<X11Canvas>(platform_, options_.clientSize, xid_);
         damage_.assign(1, Rect{0, 0, options_.clientSize.width, options_.clientSize.height});
     }
     std::vector<Rect> areas;

@@ -57,7 +57,8 @@ class X11Platform;
 // One off-screen pixmap per window; everything is drawn there and copied to the window.
 class X11Canvas final : public Canvas {
 public:
-    X11Canvas(X11Platform& platform, Size size);
+    // owner: the window the canvas paints, whose pictures the server keeps while it shows.
+    X11Canvas(X11Platform& platform, Size size, ::Window owner);
     ~X11Canvas() override;
     X11Canvas(const X11Canvas&) = delete;
     X11Canvas& operator=(const X11Canvas&) = delete;
@@ -75,6 +76,7 @@ public:
 private:
     X11Platform& platform_;
     Size size_;
+    ::Window owner_;
     Rect clip_;
     bool clipSent_ = false;
     Pixmap pixmap_ = 0;
@@ -178,7 +180,11 @@ public:
     Atom atom(AtomId id) const { return atoms_[static_cast<int>(id)]; }
     unsigned long pixel(Rgb color) const;
     XftFont* font(const FontSpec& spec);
-    Picture imagePicture(const Image& picture, Size dest);
+    // The picture uploaded at that size, kept for as long as some window that drew it keeps
+    // its canvas.
+    Picture imagePicture(const Image& picture, Size dest, ::Window user);
+    // The window no longer shows: the pictures only it drew leave the server.
+    void releaseImagesOf(::Window user);
     Point origin() const { return origin_; }
     bool wmSupports(Atom feature);
     void windowCreated(X11Window* window) { windows_[window->xid_] = window; }
@@ -208,6 +214,7 @@ private:
     struct CachedImage {
         Pixmap pixmap;
         Picture picture;
+        std::vector<::Window> users;
     };
     struct Move {
         ::Window window = 0;

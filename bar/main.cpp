@@ -1,21 +1,53 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
+#include "bar/command_line.h"
 #include "bar/program.h"
 #include "platform/platform.h"
+#include "settings/settings_location.h"
 #include "ui/application.h"
 
-int main() {
+namespace {
+
+// Plain stdio, since the iostreams would cost every run their start-up for a few lines.
+void Print(std::FILE* stream, const std::string& text) {
+    std::fputs(text.c_str(), stream);
+    std::fflush(stream);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string program = vatro::ProgramName(argc > 0 ? argv[0] : "");
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const vatro::CommandLine command = vatro::ParseCommandLine(program, arguments);
+    if (command.action != vatro::CommandLineAction::RunBar) {
+        vatro::platform::ConnectStandardStreams();
+        Print(command.action == vatro::CommandLineAction::Refuse ? stderr : stdout, command.text);
+        return command.exitStatus;
+    }
+
     std::unique_ptr<vatro::platform::Platform> platform;
     try {
         platform = vatro::platform::CreateNativePlatform();
     } catch (const std::runtime_error& error) {
-        // No display to open: there is no window to report it in. Plain stdio, since the
-        // iostreams would cost every run their start-up for this one line.
-        std::fputs(error.what(), stderr);
-        std::fputc('\n', stderr);
+        // No display to open: there is no window to report it in.
+        vatro::platform::ConnectStandardStreams();
+        Print(stderr, std::string(error.what()) + "\n");
         return 1;
+    }
+    // Two bars on one settings file would stand on top of each other and overwrite each
+    // other's writes; the second leaves the first alone. Held until the program ends.
+    const std::string settings = vatro::SettingsFilePath(*platform);
+    const auto lock = platform->lockSettingsFile(settings);
+    if (!lock) {
+        vatro::platform::ConnectStandardStreams();
+        Print(stderr, vatro::AlreadyRunningText(program, settings));
+        return 0;
     }
     vatro::ui::Application app(*platform);
     return vatro::RunProgram(app);

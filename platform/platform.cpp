@@ -9,4 +9,8 @@ void Platform::reportUnattended(const std::string& text) {
     std::fflush(stderr);
 }
 
+std::unique_ptr<InstanceLock> Platform::lockSettingsFile(const std::string&) {
+    return std::make_unique<InstanceLock>();
+}
+
 }  // namespace vatro::platform

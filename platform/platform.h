@@ -12,6 +12,7 @@
 #include "platform/canvas.h"
 #include "platform/file_store.h"
 #include "platform/geometry.h"
+#include "platform/instance_lock.h"
 #include "platform/window.h"
 
 namespace vatro::platform {
@@ -137,6 +138,16 @@ public:
 
     // The directory of the running executable, ending with its separator.
     virtual std::string executableDirectory() = 0;
+    // The user's own folder for the settings file, ending with its separator
+    // ($XDG_CONFIG_HOME/vatro/, ~/.config/vatro/ without it; %APPDATA%\Vatro\). It need not
+    // exist: replaceFile makes it at the first write.
+    virtual std::string userSettingsDirectory() = 0;
+
+    // One bar per settings file: a lock named after the file's real path, held until the
+    // result is destroyed and released by the system when the process ends, however it
+    // ends; nullptr while another process holds it. Where nothing else can run (the
+    // headless machine) every lock is granted.
+    virtual std::unique_ptr<InstanceLock> lockSettingsFile(const std::string& path);
 
     // Offers the program's accessible tree to the system's screen readers, once, at start;
     // null where there is nobody to offer it to (no accessibility bus), and nothing of it
@@ -153,5 +164,10 @@ public:
 };
 
 std::unique_ptr<Platform> CreateNativePlatform();
+
+// Before the program prints to a terminal (its help, its version, a refusal): a program of
+// Windows' window subsystem has no standard streams of its own and takes its parent's
+// console when it was started from one. Elsewhere the streams are there already.
+void ConnectStandardStreams();
 
 }  // namespace vatro::platform

@@ -16,8 +16,8 @@ SettingsWriteObserver& WriteObserver() {
 
 }  // namespace
 
-std::string SettingsFileName(const std::string& executableDirectory) {
-    return executableDirectory + "Vatro.vt";
+std::string SettingsFileName(const std::string& directory) {
+    return directory + "Vatro.vt";
 }
 
 void SetSettingsWriteObserver(SettingsWriteObserver observer) {

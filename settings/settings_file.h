@@ -1,4 +1,4 @@
-// The four operations on the settings file "Vatro.vt" beside the executable.
+// The four operations on the settings file "Vatro.vt".
 #pragma once
 
 #include <functional>
@@ -11,9 +11,8 @@
 
 namespace vatro {
 
-// The full path of the settings file; executableDirectory ends with its separator.
-// Callers form it afresh for every access, so nothing depends on the current directory.
-std::string SettingsFileName(const std::string& executableDirectory);
+// The settings file in a folder whose path ends with its separator.
+std::string SettingsFileName(const std::string& directory);
 
 // A write the system refused. The message names the path and has no final full stop;
 // the standard error report adds it.

@@ -4,11 +4,12 @@
 #include <stdexcept>
 
 #include "platform/platform.h"
+#include "settings/settings_location.h"
 
 namespace vatro {
 
 SettingsFile OpenSettings(platform::Platform& platform) {
-    return SettingsFile(platform, SettingsFileName(platform.executableDirectory()));
+    return SettingsFile(platform, SettingsFilePath(platform));
 }
 
 void ReadSettings(SettingsFile& file, TSettings& settings, std::span<const SettingKey> keys) {

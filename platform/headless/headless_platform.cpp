@@ -166,8 +166,13 @@ std::optional<std::string> HeadlessPlatform::readFile(const std::string& path) {
 
 bool HeadlessPlatform::fileExists(const std::string& path) { return files_.count(path) != 0; }
 
+void HeadlessPlatform::setDirectoryWritable(const std::string& directory, bool writable) {
+    if (writable) readOnlyDirectories_.erase(directory);
+    else readOnlyDirectories_.insert(directory);
+}
+
 bool HeadlessPlatform::replaceFile(const std::string& path, std::string_view content) {
-    if (refuseWrites_) return false;
+    if (refuseWrites_ || !directoryWritable(path.substr(0, path.find_last_of('/') + 1))) return false;
     files_[path] = std::string(content);
     return true;
 }

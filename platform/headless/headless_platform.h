@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ public:
     void setFile(const std::string& path, std::optional<std::string> content);
     std::optional<std::string> file(const std::string& path) const;
     void setRefuseWrites(bool refuse) { refuseWrites_ = refuse; }
+    // A folder (ending with its separator) in which no new file can be made, as a system
+    // folder is to a user; a file in it can be read but not replaced.
+    void setDirectoryWritable(const std::string& directory, bool writable);
 
     // What the program did that the system saw: "beep", "power reboot", ...
     void record(std::vector<std::string> event) { events_.push_back(std::move(event)); }
@@ -95,6 +99,7 @@ public:
     std::optional<std::string> readFile(const std::string& path) override;
     bool fileExists(const std::string& path) override;
     bool replaceFile(const std::string& path, std::string_view content) override;
+    bool directoryWritable(const std::string& directory) override { return readOnlyDirectories_.count(directory) == 0; }
     // platform::Platform
     std::unique_ptr<platform::Window> createWindow(const platform::WindowOptions& options,
                                                    platform::WindowEvents& events) override;
@@ -116,6 +121,7 @@ public:
     std::optional<platform::DriveSpace> requestDriveSpace(int drive, platform::AnswerWait wait) override;
     void requestPower(platform::PowerRequest request) override;
     std::string executableDirectory() override;
+    std::string userSettingsDirectory() override { return "/home/user/.config/vatro/"; }
     void reportUnattended(const std::string& text) override { record({"error-log", text}); }
 
     // Used by the windows.
@@ -145,6 +151,7 @@ private:
     std::string exePath_ = "/opt/vatro/vatro";
     std::map<std::string, std::string> files_;
     bool refuseWrites_ = false;
+    std::set<std::string> readOnlyDirectories_;
     std::deque<std::vector<std::string>> events_;
     HeadlessAccessibility accessibility_;
     std::deque<std::function<void()>> queue_;

@@ -31,6 +31,10 @@ public:
 
     void requestPower(PowerRequest request) override { services_.requestPower(request); }
     std::string executableDirectory() override { return services_.executableDirectory(); }
+    std::string userSettingsDirectory() override { return services_.userSettingsDirectory(); }
+    std::unique_ptr<InstanceLock> lockSettingsFile(const std::string& path) override {
+        return services_.lockSettingsFile(path);
+    }
     void reportUnattended(const std::string& text) override { services_.reportUnattended(text); }
 
     std::optional<std::string> readFile(const std::string& path) override { return services_.readFile(path); }
@@ -38,6 +42,7 @@ public:
     bool replaceFile(const std::string& path, std::string_view content) override {
         return services_.replaceFile(path, content);
     }
+    bool directoryWritable(const std::string& directory) override { return services_.directoryWritable(directory); }
 
 protected:
     // How long the event loop's poll may wait for deadlineMs (-1: no deadline, for ever);

@@ -40,10 +40,13 @@ public:
 
     void requestPower(PowerRequest request);
     std::string executableDirectory();
+    std::string userSettingsDirectory();
+    std::unique_ptr<InstanceLock> lockSettingsFile(const std::string& path);
 
     std::optional<std::string> readFile(const std::string& path);
     bool fileExists(const std::string& path);
     bool replaceFile(const std::string& path, std::string_view content);
+    bool directoryWritable(const std::string& directory);
 
     LocalTime localTime();
     // Standard error and the system log.

@@ -29,6 +29,22 @@ bool WriteAll(HANDLE file, std::string_view content) {
     return true;
 }
 
+bool IsDirectory(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The folder (ending with its separator) and the missing ones above it.
+bool MakeFolders(const std::wstring& directory) {
+    if (directory.empty() || IsDirectory(directory)) return true;
+    std::wstring parent = directory;
+    while (!parent.empty() && parent.back() == L'\\') parent.pop_back();
+    const std::size_t slash = parent.rfind(L'\\');
+    if (slash != std::wstring::npos && slash + 1 < parent.size() && !MakeFolders(parent.substr(0, slash + 1)))
+        return false;
+    return CreateDirectoryW(parent.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
+}
+
 bool Busy(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED; }
 
 }  // namespace
@@ -57,6 +73,7 @@ bool Win32Platform::fileExists(const std::string& path) {
 
 bool Win32Platform::replaceFile(const std::string& path, std::string_view content) {
     std::wstring target = FilePath(path);
+    if (!MakeFolders(target.substr(0, target.rfind(L'\\') + 1))) return false;
     // The new content goes beside the old file, so the move stays on one volume.
     std::wstring temp;
     Handle file{INVALID_HANDLE_VALUE};

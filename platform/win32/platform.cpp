@@ -1,5 +1,7 @@
 // The platform object: the hidden application window that owns every form, the screen, the
 // search for the program's own windows, fonts and text metrics.
+#include <cstdio>
+
 #include "platform/win32/utf.h"
 #include "platform/win32/win32_internal.h"
 
@@ -251,4 +253,12 @@ LRESULT Win32Platform::applicationMessage(UINT message, WPARAM wParam, LPARAM lP
 
 namespace vatro::platform {
 std::unique_ptr<Platform> CreateNativePlatform() { return std::make_unique<win32::Win32Platform>(); }
+
+void ConnectStandardStreams() {
+    // Redirected streams (a pipe, a file) are inherited and used as they are.
+    if (GetStdHandle(STD_OUTPUT_HANDLE) || GetStdHandle(STD_ERROR_HANDLE)) return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    std::freopen("CONOUT$", "w", stdout);
+    std::freopen("CONOUT$", "w", stderr);
+}
 }  // namespace vatro::platform

@@ -141,6 +141,8 @@ public:
 
     void requestPower(PowerRequest request) override;
     std::string executableDirectory() override;
+    std::string userSettingsDirectory() override;
+    std::unique_ptr<InstanceLock> lockSettingsFile(const std::string& path) override;
     void reportUnattended(const std::string& text) override;
 
     int textWidth(std::string_view utf8, const FontSpec& font) override;
@@ -149,6 +151,7 @@ public:
     std::optional<std::string> readFile(const std::string& path) override;
     bool fileExists(const std::string& path) override;
     bool replaceFile(const std::string& path, std::string_view content) override;
+    bool directoryWritable(const std::string& directory) override;
 
     // Shared with windows and canvases.
     HINSTANCE instance() const { return instance_; }

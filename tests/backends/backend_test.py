@@ -540,6 +540,71 @@ def wayland_without_layer_shell_nor_x(s):
         check(not os.path.exists(s.settings_path), "no settings file is written")
 
 
+def command_line(s):
+    """--help and --version answer on standard output and end with 0; anything else is refused
+    with a one-line usage on standard error and status 2. None of them opens a window or
+    writes a settings file, and none needs a display."""
+    version = os.environ["VATRO_VERSION"]
+    env = s.env()
+    del env["DISPLAY"]
+    cases = [  # arguments, status, the first line of standard output, of standard error
+        (["--version"], 0, f"vatro {version}", ""),
+        (["--vers"], 0, f"vatro {version}", ""),
+        (["--help"], 0, "Usage: vatro [--help] [--version]", ""),
+        (["-h"], 0, "Usage: vatro [--help] [--version]", ""),
+        (["--bogus"], 2, "", "vatro: unknown argument '--bogus'; Usage: vatro [--help] [--version]"),
+        (["--"], 2, "", "vatro: unknown argument '--'; Usage: vatro [--help] [--version]"),
+        (["--help", "--version"], 2, "", "vatro: unknown argument '--help --version'; Usage: vatro [--help] [--version]"),
+        (["bar"], 2, "", "vatro: unknown argument 'bar'; Usage: vatro [--help] [--version]"),
+    ]
+    for arguments, status, out, err in cases:
+        result = subprocess.run([s.exe, *arguments], env=env, cwd="/", capture_output=True, text=True, timeout=20)
+        log(f"{arguments}: status {result.returncode}, {result.stdout[:40]!r}, {result.stderr!r}")
+        check(result.returncode == status, f"{arguments}: status {result.returncode}, not {status}")
+        check((result.stdout.splitlines() or [""])[0] == out, f"{arguments}: standard output {result.stdout!r}")
+        check(result.stderr == (err + "\n" if err else ""), f"{arguments}: standard error {result.stderr!r}")
+    check(not os.path.exists(s.settings_path), "no settings file is written")
+
+
+def one_bar_per_settings_file(s):
+    """A second start on the same settings file (also through another folder that links to
+    it) ends at once with status 0 and a message, and the first bar runs on alone; after
+    kill -9 of the first, a new start comes up at once. Another settings file has a bar of
+    its own."""
+    first = start_marked_bar(s)
+    second_home = os.path.join(s.dir, "second")
+    os.makedirs(second_home)
+    shutil.copy2(s.exe, os.path.join(second_home, "vatro"))
+    os.symlink(s.settings_path, os.path.join(second_home, "Vatro.vt"))
+    for exe in (s.exe, os.path.join(second_home, "vatro")):
+        result = subprocess.run([exe], env=s.env(), cwd="/", capture_output=True, text=True, timeout=20)
+        log(f"second start of {exe}: status {result.returncode}, {result.stderr!r}")
+        check(result.returncode == 0, f"a second start ends with status 0, not {result.returncode}")
+        lines = result.stderr.splitlines()
+        check(len(lines) == 1 and lines[0].startswith("vatro: already running with the settings file ")
+              and lines[0].endswith("/Vatro.vt"), f"one line says why: {result.stderr!r}")
+        check(s.bar.poll() is None, "the first bar still runs")
+    bars = [w for w in s.windows() if w.name == BAR_TITLE]
+    check(len(bars) == 1 and (bars[0].x, bars[0].y) == (first.x, first.y), f"one bar on screen: {bars}")
+
+    # A bar of its own for a settings file of its own, beside the first.
+    other_home = os.path.join(s.dir, "other")
+    os.makedirs(other_home)
+    shutil.copy2(s.exe, os.path.join(other_home, "vatro"))
+    with open(os.path.join(other_home, "Vatro.vt"), "w") as f:
+        f.write("[Lomake]\nTst=101\nP=4\n")
+    other = s.spawn("vatro-other", [os.path.join(other_home, "vatro")], cwd="/", env=s.env())
+    poll("the other settings file's bar", lambda: [w for w in s.windows(other) if w.name == BAR_TITLE], timeout=20)
+    other.terminate()
+    check(other.wait(10) == 0, "the other bar ended cleanly")
+
+    # No stale lock: the killed bar's lock goes with it.
+    s.bar.kill()
+    s.bar.wait()
+    s.start_bar()
+    s.wait_bar(timeout=20)
+
+
 def free_display_name():
     """A display number that no server serves: neither a socket file nor an abstract one."""
     with open("/proc/net/unix") as f:
@@ -571,6 +636,8 @@ CASES = {
     "settings_file_kinds": (settings_file_kinds, ()),
     "settings_link_rule": (settings_link_rule, ()),
     "no_display": (no_display, ("no-display",)),
+    "command_line": (command_line, ("no-display",)),
+    "one_bar_per_settings_file": (one_bar_per_settings_file, ()),
     "wayland_without_layer_shell": (wayland_without_layer_shell, ("weston",)),
     "wayland_without_layer_shell_nor_x": (wayland_without_layer_shell_nor_x, ("weston", "no-display")),
 }

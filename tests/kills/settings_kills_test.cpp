@@ -35,6 +35,7 @@ public:
     bool replaceFile(const std::string& path, std::string_view content) override {
         return services.replaceFile(path, content);
     }
+    bool directoryWritable(const std::string& directory) override { return services.directoryWritable(directory); }
 
 private:
     platform::linux_desktop::Services services;

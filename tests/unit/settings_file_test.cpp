@@ -38,6 +38,7 @@ public:
         files[path] = std::string(content);
         return true;
     }
+    bool directoryWritable(const std::string&) override { return true; }
 
     std::map<std::string, std::string> files;
     std::set<std::string> unreadable;

@@ -66,6 +66,7 @@ void ExpectAppProperty(ScenarioRunner& r, const ScriptLine& line, const std::vec
     else if (parts[1] == "window_visible") found = r.platform().applicationWindowVisible() ? "1" : "0";
     else if (parts[1] == "running") found = r.running() ? "1" : "0";
     else if (parts[1] == "exit_status") found = std::to_string(r.exitStatus());
+    else if (parts[1] == "settings_file") found = r.settingsPath();
     else if (parts[1] == "hint") {
         const ui::HintWindow* hint = r.app().hintWindow();
         found = hint && hint->shown() ? hint->text() : "";

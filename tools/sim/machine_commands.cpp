@@ -130,6 +130,14 @@ void Exe(ScenarioRunner& r, const ScriptLine& line) {
     if (content) r.platform().setFile(r.settingsPath(), *content);
 }
 
+// Whether new files can be made in the executable's folder: a program installed in a
+// system folder, run by a user, cannot keep its settings beside itself.
+void ExeFolder(ScenarioRunner& r, const ScriptLine& line) {
+    const auto& w = line.words;
+    if (w.size() != 2 || (w[1] != "read-only" && w[1] != "writable")) r.malformed(line, "exe-folder read-only | writable");
+    r.platform().setDirectoryWritable(r.platform().executableDirectory(), w[1] == "writable");
+}
+
 void File(ScenarioRunner& r, const ScriptLine& line) {
     const auto& w = line.words;
     if (line.hasBlock) {
@@ -161,6 +169,7 @@ constexpr Command kCommands[] = {
     {"drive-label", Phase::Machine, DriveLabel},
     {"cwd", Phase::Machine, Cwd},
     {"exe", Phase::Machine, Exe},
+    {"exe-folder", Phase::Machine, ExeFolder},
     {"file", Phase::Machine, File},
     {"start", Phase::Machine, Start},
 };

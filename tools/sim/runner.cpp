@@ -5,6 +5,7 @@
 #include "bar/program.h"
 #include "platform/headless/headless_window.h"
 #include "settings/settings_file.h"
+#include "settings/settings_location.h"
 #include "tools/sim/command.h"
 #include "tools/sim/words.h"
 #include "ui/application.h"
@@ -124,7 +125,7 @@ void ScenarioRunner::expectEqual(const ScriptLine& line, const std::string& what
               << Quote(found) << '\n';
 }
 
-std::string ScenarioRunner::settingsPath() { return SettingsFileName(platform_.executableDirectory()); }
+std::string ScenarioRunner::settingsPath() { return SettingsFilePath(platform_); }
 
 ui::Form* ScenarioRunner::findForm(const std::string& name) const { return app_ ? app_->findForm(name) : nullptr; }
 

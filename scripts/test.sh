@@ -10,9 +10,10 @@ scripts/install-deps.sh
 
 jobs=$(nproc)
 for variant in build build-asan; do
-  flags=(-DCMAKE_BUILD_TYPE=Release)
+  # The Release build is the packager's: for /usr, and its tests build and check the .deb.
+  flags=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr)
   [ "$variant" = build-asan ] && flags=(-DVATRO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
-  cmake -S . -B "$variant" -G Ninja -DVATRO_WERROR=ON "${flags[@]}" >/dev/null
+  cmake -S . -B "$variant" -G Ninja -DVATRO_TESTS=ON -DVATRO_WERROR=ON "${flags[@]}" >/dev/null
   cmake --build "$variant" -j "$jobs"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir "$variant" --output-on-failure -j "$jobs"

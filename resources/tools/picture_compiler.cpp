@@ -1,6 +1,7 @@
 // Turns the hand-drawn text pictures of resources/pictures/ into one C++ source file of
 // pixel arrays. Usage: picture_compiler OUTPUT.cpp PICTURE.txt...
-// With --ico OUTPUT.ico PICTURE.txt it writes that one picture as a Windows icon instead.
+// With --ico OUTPUT.ico PICTURE.txt it writes that one picture as a Windows icon instead, at
+// the sizes Windows shows it (icon_sizes.h).
 //
 // A picture file has a header and then its rows:
 //   # a comment line
@@ -19,6 +20,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "icon_sizes.h"
 
 namespace {
 
@@ -147,21 +150,15 @@ void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
 }
 
-// One 32-bit image with its mask, the form every Windows version reads; rows go bottom-up.
-std::string IconFile(const Picture& p) {
+std::uint32_t IconImageSize(const Picture& p) {
     const int maskStride = ((p.width + 31) / 32) * 4;
-    const std::uint32_t imageSize = 40 + static_cast<std::uint32_t>(p.width * p.height * 4 + maskStride * p.height);
+    return 40 + static_cast<std::uint32_t>(p.width * p.height * 4 + maskStride * p.height);
+}
+
+// One 32-bit image with its mask, the form every Windows version reads; rows go bottom-up.
+std::string IconImage(const Picture& p) {
+    const int maskStride = ((p.width + 31) / 32) * 4;
     std::string out;
-    PutLittleEndian(out, 0, 2);
-    PutLittleEndian(out, 1, 2);  // an icon, not a cursor
-    PutLittleEndian(out, 1, 2);  // one image
-    out.push_back(static_cast<char>(p.width >= 256 ? 0 : p.width));
-    out.push_back(static_cast<char>(p.height >= 256 ? 0 : p.height));
-    PutLittleEndian(out, 0, 2);  // no palette, reserved
-    PutLittleEndian(out, 1, 2);  // planes
-    PutLittleEndian(out, 32, 2);
-    PutLittleEndian(out, imageSize, 4);
-    PutLittleEndian(out, 22, 4);  // the image follows this directory
     PutLittleEndian(out, 40, 4);
     PutLittleEndian(out, static_cast<std::uint32_t>(p.width), 4);
     PutLittleEndian(out, static_cast<std::uint32_t>(p.height * 2), 4);  // image and mask
@@ -180,6 +177,30 @@ std::string IconFile(const Picture& p) {
                 row[static_cast<std::size_t>(x / 8)] |= static_cast<char>(0x80 >> (x % 8));
         out += row;
     }
+    return out;
+}
+
+// The icon file: a directory of the images, then the images in its order.
+std::string IconFile(const Picture& drawn) {
+    std::vector<Picture> images;
+    for (int size : vatro::icon::kWindowsSizes)
+        images.push_back({drawn.name, size, size, vatro::icon::Scaled(drawn.pixels, drawn.width, drawn.height, size)});
+    std::string out;
+    PutLittleEndian(out, 0, 2);
+    PutLittleEndian(out, 1, 2);  // an icon, not a cursor
+    PutLittleEndian(out, static_cast<std::uint32_t>(images.size()), 2);
+    std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
+    for (const Picture& p : images) {
+        out.push_back(static_cast<char>(p.width >= 256 ? 0 : p.width));
+        out.push_back(static_cast<char>(p.height >= 256 ? 0 : p.height));
+        PutLittleEndian(out, 0, 2);  // no palette, reserved
+        PutLittleEndian(out, 1, 2);  // planes
+        PutLittleEndian(out, 32, 2);
+        PutLittleEndian(out, IconImageSize(p), 4);
+        PutLittleEndian(out, offset, 4);
+        offset += IconImageSize(p);
+    }
+    for (const Picture& p : images) out += IconImage(p);
     return out;
 }
 

@@ -1,14 +1,16 @@
-// Writes the program's icon as a PNG file for the desktop entry; run at build time.
+// Writes the program's icon as a PNG file for the desktop's icon theme; run at build time.
 //
-//     icon_png OUTPUT.png
+//     icon_png OUTPUT.png SIZE
 //
 // The PNG writer knows only opaque RGB, so the icon's transparent pixels get a colour the
 // picture does not use, and a tRNS chunk names that colour transparent.
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
+#include "icon_sizes.h"
 #include "platform/headless/png_writer.h"
 #include "resources/resources.h"
 
@@ -40,17 +42,22 @@ std::vector<std::uint8_t> TransparencyChunk(std::uint32_t rgb) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: icon_png OUTPUT.png\n", stderr);
+    const int size = argc == 3 ? std::atoi(argv[2]) : 0;
+    if (size < 1 || size > 1024) {
+        std::fputs("usage: icon_png OUTPUT.png SIZE\n", stderr);
         return 2;
     }
-    const vatro::platform::Image& icon = vatro::resources::Icon();
+    const vatro::platform::Image& drawn = vatro::resources::Icon();
+    std::vector<std::uint32_t> original;
+    for (int y = 0; y < drawn.height; ++y)
+        for (int x = 0; x < drawn.width; ++x) original.push_back(drawn.at(x, y));
+    const std::vector<std::uint32_t> pixels = vatro::icon::Scaled(original, drawn.width, drawn.height, size);
     std::vector<std::uint32_t> rgb;
     bool transparent = false;
     std::vector<bool> used(1u << 12);  // colours by their top four bits per channel
-    for (int y = 0; y < icon.height; ++y) {
-        for (int x = 0; x < icon.width; ++x) {
-            std::uint32_t argb = icon.at(x, y);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            std::uint32_t argb = pixels[static_cast<std::size_t>(y * size + x)];
             if ((argb >> 24) == 0) transparent = true;
             else used[((argb >> 12) & 0xf00) | ((argb >> 8) & 0xf0) | ((argb >> 4) & 0xf)] = true;
             rgb.push_back(argb & 0xffffffu);
@@ -63,10 +70,10 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    for (int i = 0; i < icon.width * icon.height; ++i)
-        if ((icon.pixels[i] >> 24) == 0) rgb[static_cast<std::size_t>(i)] = key;
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        if ((pixels[i] >> 24) == 0) rgb[i] = key;
 
-    std::vector<std::uint8_t> png = vatro::headless::EncodePng(icon.width, icon.height, rgb);
+    std::vector<std::uint8_t> png = vatro::headless::EncodePng(size, size, rgb);
     if (png.empty()) {
         std::fputs("icon_png: the icon cannot be encoded\n", stderr);
         return 1;

@@ -1,0 +1,28 @@
+# The Debian package: `cpack -G DEB` in a build configured with -DCMAKE_INSTALL_PREFIX=/usr
+# (a Release build as scripts/test.sh makes it). The program is stripped, its symbols go into
+# a separate vatro-dbgsym package with a debug link to them, and the dependencies are what
+# dpkg-shlibdeps finds the program linked against.
+set(CPACK_PACKAGE_NAME vatro)
+set(CPACK_PACKAGE_VENDOR "The Vatro developers")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small bar with the time, the date and a drive's free space")
+set(CPACK_PACKAGE_DESCRIPTION "Vatro is a narrow borderless bar that stands at a corner of the screen or
+where the user puts it. It shows the time, the date and the free or used space
+of one drive, can beep on every full hour, and has buttons that restart and
+shut down the computer. Its user interface is Finnish. It runs on X11 and on
+Wayland compositors that offer the layer shell.")
+set(CPACK_PACKAGE_CONTACT "The Vatro developers <vatro@example.org>")
+set(CPACK_PACKAGE_FILE_NAME "vatro_${PROJECT_VERSION}")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+# The hourly beep's sound and the power requests load their libraries only when used.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcanberra0, sound-theme-freedesktop, systemd")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-liberation")
+# The folders of the package belong to root, whoever builds it.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_STRIP_FILES OFF)  # the dbgsym package strips, and keeps the debug link
+set(CPACK_GENERATOR DEB)
+include(CPack)

@@ -1,0 +1,23 @@
+# Removes every file an install wrote, as its install_manifest.txt lists them (run by the
+# uninstall target). DESTDIR is honoured, as the install honoured it. Folders are left: they
+# may hold other programs' files, as the icon theme's and the manual's do.
+if(NOT EXISTS "${MANIFEST}")
+  message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} is missing (install first).")
+endif()
+file(STRINGS "${MANIFEST}" files)
+set(failed)
+foreach(file IN LISTS files)
+  set(path "$ENV{DESTDIR}${file}")
+  if(IS_SYMLINK "${path}" OR EXISTS "${path}")
+    message(STATUS "Removing ${path}")
+    file(REMOVE "${path}")
+    if(IS_SYMLINK "${path}" OR EXISTS "${path}")
+      list(APPEND failed "${path}")
+    endif()
+  else()
+    message(STATUS "Already gone: ${path}")
+  endif()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "Could not remove: ${failed}")
+endif()

@@ -1,0 +1,219 @@
+"""The Debian package as a user gets it: built by CPack from this build, checked for its
+contents, its debug link and by lintian, desktop-file-validate and appstreamcli, then
+installed on this machine, run by an unprivileged user under Xvfb, and removed.
+
+    deb_test.py BUILD-DIR VERSION VATRO-SIM
+
+The machine is left as it was, also when the test fails midway or is interrupted: every step
+after the install runs under a finally that removes the package, and a marker file records
+an install made by this test, so that a run killed outright is cleaned up by the next one. A
+package "vatro" installed by anyone else is never touched: the test is skipped then. Two runs
+at once (two builds testing) take turns through a lock file.
+"""
+
+import fcntl
+import os
+import pwd
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(REPO, "tests", "backends"))
+sys.path.insert(0, os.path.join(REPO, "tools", "sim"))
+from layout import Layout  # noqa: E402
+from wlsession import test_user  # noqa: E402
+from xsession import BAR_TITLE, Session, TestFailure, check, fail, log, parse_ini, poll  # noqa: E402
+
+SKIP = 77  # CTest's SKIP_RETURN_CODE for this test
+LOCK = "/run/lock/vatro-package-test.lock"
+MARKER = "/var/lib/vatro-package-test/installed"
+PACKAGE = "vatro"
+
+# Every path of the package, folders included; nothing else may be in it.
+ICON_SIZES = (16, 32, 48, 64, 128, 256)
+FILES = {
+    "usr/bin/vatro",
+    "usr/share/applications/vatro.desktop",
+    "usr/share/metainfo/io.github.vatro.Vatro.metainfo.xml",
+    "usr/share/man/man1/vatro.1.gz",
+    "usr/share/doc/vatro/copyright",
+    "usr/share/doc/vatro/changelog.gz",
+} | {f"usr/share/icons/hicolor/{n}x{n}/apps/vatro.png" for n in ICON_SIZES}
+
+
+def folders_of(paths):
+    result = set()
+    for path in paths:
+        parts = path.split("/")[:-1]
+        for i in range(1, len(parts) + 1):
+            result.add("/".join(parts[:i]) + "/")
+    return result
+
+
+def run(*args, check_status=True, **kwargs):
+    result = subprocess.run(list(args), capture_output=True, text=True, timeout=300, **kwargs)
+    if check_status and result.returncode != 0:
+        fail(f"{' '.join(args)} failed ({result.returncode}):\n{result.stdout}{result.stderr}")
+    return result
+
+
+def installed():
+    result = run("dpkg-query", "-W", "-f=${Status}", PACKAGE, check_status=False)
+    return result.returncode == 0 and "install ok installed" in result.stdout
+
+
+def dpkg(*args):
+    """dpkg, waiting its turn while another program (apt) holds dpkg's lock."""
+    deadline = time.monotonic() + 600
+    while True:
+        result = run("dpkg", *args, check_status=False)
+        if result.returncode == 0:
+            return result
+        if "lock" not in result.stderr or time.monotonic() > deadline:
+            fail(f"dpkg {' '.join(args)} failed:\n{result.stdout}{result.stderr}")
+        time.sleep(2)
+
+
+def build_package(build, out):
+    run("cpack", "-G", "DEB", "-B", out, "--config", os.path.join(build, "CPackConfig.cmake"), cwd=build)
+    debs = [f for f in os.listdir(out) if f.endswith(".deb")]
+    ddebs = [f for f in os.listdir(out) if f.endswith(".ddeb")]
+    check(len(debs) == 1 and len(ddebs) == 1, f"cpack made one .deb and one .ddeb: {os.listdir(out)}")
+    return os.path.join(out, debs[0]), os.path.join(out, ddebs[0])
+
+
+def check_package(deb, ddeb, version, work):
+    listing = run("dpkg-deb", "-c", deb).stdout
+    paths = {line.split()[-1].removeprefix("./") for line in listing.splitlines()}
+    expected = FILES | folders_of(FILES)
+    check(paths == expected, f"the package holds exactly its files; extra {sorted(paths - expected)}, "
+                             f"missing {sorted(expected - paths)}")
+    for line in listing.splitlines():
+        check(" root/root " in line, f"every path belongs to root: {line}")
+    fields = run("dpkg-deb", "-f", deb, "Package", "Version", "Depends").stdout
+    check(f"Version: {version}" in fields, f"the package's version is {version}: {fields}")
+    check("libx11-6" in fields and "libwayland-client0" in fields,
+          f"dpkg-shlibdeps named the libraries the program links: {fields}")
+
+    tree = os.path.join(work, "tree")
+    run("dpkg-deb", "-x", deb, tree)
+    binary = os.path.join(tree, "usr/bin/vatro")
+    kind = run("file", "-b", binary).stdout
+    check("stripped" in kind and "not stripped" not in kind, f"the program is stripped: {kind}")
+    sections = run("readelf", "-S", "-W", binary).stdout
+    check(".gnu_debuglink" in sections and ".debug_" not in sections,
+          "the program has a debug link and no debug sections")
+    build_id = re.search(r"Build ID: ([0-9a-f]+)", run("readelf", "-n", binary).stdout)
+    check(build_id, "the program has a build ID")
+    symbols = run("dpkg-deb", "-c", ddeb).stdout
+    debug_file = f"usr/lib/debug/.build-id/{build_id.group(1)[:2]}/{build_id.group(1)[2:]}.debug"
+    check(debug_file in symbols, f"the dbgsym package holds {debug_file}:\n{symbols}")
+
+    run("desktop-file-validate", os.path.join(tree, "usr/share/applications/vatro.desktop"))
+    run("appstreamcli", "validate", "--no-net", os.path.join(tree, "usr/share/metainfo/io.github.vatro.Vatro.metainfo.xml"))
+    # lintian's own notes on running as root are not findings.
+    findings = run("lintian", deb, check_status=False).stdout + run("lintian", deb, check_status=False).stderr
+    errors = [line for line in findings.splitlines() if line.startswith("E:")]
+    check(not errors, "lintian finds no error:\n" + "\n".join(errors))
+    log(f"package checked: {len(paths)} paths, stripped with a debug link, lintian without errors")
+    return sorted(FILES)
+
+
+class InstalledSession(Session):
+    """The installed /usr/bin/vatro on a display of its own, run by the unprivileged test user
+    with a home of its own in the test's folder."""
+
+    def __init__(self, user):
+        super().__init__("package_deb", "/usr/bin/vatro")
+        self.user = user
+        self.settings_path = os.path.join(self.dir, ".config", "vatro", "Vatro.vt")
+
+    def __enter__(self):
+        os.chown(self.dir, self.user.pw_uid, self.user.pw_gid)
+        super().__enter__()
+        self.exe = "/usr/bin/vatro"  # the session's own copy is not the one tested
+        return self
+
+    def as_user(self):
+        return {"user": self.user.pw_uid, "group": self.user.pw_gid, "extra_groups": []}
+
+
+def run_installed(version, layout, user):
+    result = run("/usr/bin/vatro", "--version")
+    check(result.stdout == f"vatro {version}\n", f"/usr/bin/vatro --version prints {result.stdout!r}")
+    bin_before = sorted(os.listdir("/usr/bin"))
+    with InstalledSession(user) as s:
+        s.start_bar()
+        warning = s.wait_window("Varoitus !", timeout=20)
+        s.click(warning, *layout.centre("varoitus", "SpeedButton2"))   # "Asetukset"
+        dialog = s.wait_window("Asetukset", timeout=20)
+        s.click(dialog, *layout.centre("Options", "bSave"))            # "Tallenna"
+        poll("the settings file in the user's folder", lambda: os.path.exists(s.settings_path), timeout=20)
+        s.wait_bar(timeout=20)
+        s.end_bar()
+        written = parse_ini(s.settings())
+        check(written.get("Lomake", {}).get("Tst") == "101" and "Free" in written.get("Options", {}),
+              f"the options and the marker are in {s.settings_path}: {written}")
+        owner = os.stat(s.settings_path).st_uid
+        check(owner == user.pw_uid, f"the settings belong to the user who ran the bar (uid {owner})")
+        mode = os.stat(os.path.dirname(s.settings_path)).st_mode & 0o777
+        check(mode == 0o700, f"~/.config/vatro is the user's alone: {oct(mode)}")
+    check(sorted(os.listdir("/usr/bin")) == bin_before, "nothing was written beside /usr/bin/vatro")
+    log("the installed bar saved its settings in ~/.config/vatro")
+
+
+def main():
+    if len(sys.argv) != 4:
+        print(f"usage: {sys.argv[0]} BUILD-DIR VERSION VATRO-SIM", file=sys.stderr)
+        return 2
+    build, version, sim = sys.argv[1:]
+    if os.getuid() != 0:
+        print("skipped: installing the package needs root", file=sys.stderr)
+        return SKIP
+    # An interruption (CTest's timeout, Ctrl+C) unwinds through the finally below.
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+        signal.signal(sig, lambda number, frame: (_ for _ in ()).throw(TestFailure(f"interrupted by signal {number}")))
+    layout = Layout.from_sim(sim)
+    user = test_user()
+    os.makedirs(os.path.dirname(LOCK), exist_ok=True)
+    with open(LOCK, "w") as lock, tempfile.TemporaryDirectory(prefix="vatro-deb-") as work:
+        log("waiting for the package test's lock")
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        try:
+            deb, ddeb = build_package(build, os.path.join(work, "out"))
+            files = check_package(deb, ddeb, version, work)
+            if installed():
+                if not os.path.exists(MARKER):
+                    print("skipped: a package vatro is installed on this machine and is not this test's",
+                          file=sys.stderr)
+                    return SKIP
+                log("removing the package an earlier, interrupted run installed")
+                dpkg("-r", PACKAGE)
+            os.makedirs(os.path.dirname(MARKER), exist_ok=True)
+            open(MARKER, "w").close()
+            try:
+                dpkg("-i", deb)
+                check(installed(), "the package is installed")
+                run_installed(version, layout, user)
+            finally:
+                if installed():
+                    dpkg("-r", PACKAGE)
+                os.remove(MARKER)
+            left = [f for f in files if os.path.lexists("/" + f)]
+            check(not installed() and not left, f"dpkg -r removed every installed file; left: {left}")
+            log("dpkg -r removed every file")
+        except TestFailure as error:
+            print(f"FAIL: {error}", file=sys.stderr)
+            return 1
+    log("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -130,6 +130,11 @@ void TLomake::FormShow() {
     Piilota();
 }
 
-void TLomake::AboutClick() { AboutBox->showModal(); }
+void TLomake::AboutClick() {
+    AboutBox->showModal();
+    // The box may not open again this run; its pictures need not stay in memory meanwhile.
+    const resources::MemoryRange pictures = resources::AboutPicturesMemory();
+    application().platform().releasePages(pictures.data, pictures.size);
+}
 
 }  // namespace vatro

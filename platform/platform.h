@@ -1,6 +1,7 @@
 // The one interface to the operating system. Headers here carry no system types.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -135,6 +136,13 @@ public:
 
     // Never forced: the system may ask the user or refuse.
     virtual void requestPower(PowerRequest request) = 0;
+
+    // Memory the program only reads (pictures compiled in) will not be read for a while: the
+    // system may drop its resident pages, and reads them in again when next asked.
+    virtual void releasePages(const void* data, std::size_t size) {
+        (void)data;
+        (void)size;
+    }
 
     // The directory of the running executable, ending with its separator.
     virtual std::string executableDirectory() = 0;

@@ -2,9 +2,16 @@
 // About box painter, so no backend needs an image library or a file at run time.
 #pragma once
 
+#include <cstddef>
+
 #include "platform/image.h"
 
 namespace vatro::resources {
+
+struct MemoryRange {
+    const void* data = nullptr;
+    std::size_t size = 0;
+};
 
 // Two-state button pictures hold the normal image on the left half and the disabled
 // image on the right half.
@@ -25,5 +32,9 @@ const platform::Image& CornerBottomRight();
 const platform::Image& AboutPicture1();      // 345 x 362, at most 256 distinct colours
 const platform::Image& AboutPicture2();      // 294 x 139, true colour
 const platform::Image& Icon();               // 32 x 32, the window icon
+
+// Where both About pictures lie: only the About box reads them, and while it is closed
+// their pages may go (Platform::releasePages).
+MemoryRange AboutPicturesMemory();
 
 }  // namespace vatro::resources

@@ -19,6 +19,7 @@ class DesktopPlatform : public Platform {
 public:
     std::int64_t monotonicMs() override;
     std::optional<std::int64_t> wallClockOffsetMs() override;
+    void releasePages(const void* data, std::size_t size) override;
 
     LocalTime localTime() override { return services_.localTime(); }
     Regional regional() override { return regional_; }

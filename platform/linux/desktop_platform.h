@@ -3,12 +3,15 @@
 // backend adds its windows, screen, text and event loop.
 #pragma once
 
+#include <poll.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/linux/atspi_bus.h"
 #include "platform/linux/services.h"
 #include "platform/linux/session_end.h"
 #include "platform/platform.h"
@@ -45,7 +48,18 @@ public:
     }
     bool directoryWritable(const std::string& directory) override { return services_.directoryWritable(directory); }
 
+    // Screen readers reach the program over AT-SPI where the session has an accessibility bus.
+    AccessibilityExport* exportAccessibility(AccessibleRoot& root) override {
+        return accessibility_.start(root) ? &accessibility_ : nullptr;
+    }
+
 protected:
+    // The loop's share of the accessibility bus: what to poll (descriptor -1 without one),
+    // and handling what came; true when a reader's request was answered, so the loop returns
+    // and the program runs what it asked for.
+    pollfd accessibilityPoll() const { return {accessibility_.fd(), accessibility_.pollEvents(), 0}; }
+    bool handleAccessibility(short revents) { return revents != 0 && accessibility_.handle(); }
+
     // How long the event loop's poll may wait for deadlineMs (-1: no deadline, for ever);
     // nullopt once the deadline has passed.
     std::optional<int> pollTimeout(std::int64_t deadlineMs);
@@ -53,6 +67,7 @@ protected:
     Regional regional_;
     Services services_;
     SessionEnd sessionEnd_;
+    AtspiBus accessibility_;
 };
 
 }  // namespace vatro::platform::linux_desktop

@@ -58,10 +58,11 @@ void WaylandPlatform::waitForEvents(std::int64_t deadlineMs) {
         bool reading = alive() && wl_display_prepare_read(display_) == 0;
         if (alive() && !reading) continue;  // events arrived meanwhile: dispatch them first
         flush();
-        pollfd fds[3] = {{sessionEnd_.signalFd(), POLLIN, 0},
+        pollfd fds[4] = {{sessionEnd_.signalFd(), POLLIN, 0},
                          {reading ? wl_display_get_fd(display_) : -1, POLLIN, 0},
-                         {services_.driveAnswerFdFor(*timeout), POLLIN, 0}};
-        int ready = poll(fds, 3, *timeout);
+                         {services_.driveAnswerFdFor(*timeout), POLLIN, 0},
+                         accessibilityPoll()};
+        int ready = poll(fds, 4, *timeout);
         if (reading) {
             if (ready > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR))) {
                 if (wl_display_read_events(display_) < 0) dead_ = true;
@@ -75,6 +76,7 @@ void WaylandPlatform::waitForEvents(std::int64_t deadlineMs) {
             services_.deliverDriveAnswers(appEvents_);
             return;
         }
+        if (ready > 0 && handleAccessibility(fds[3].revents)) return;
     }
 }
 

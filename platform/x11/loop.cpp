@@ -71,10 +71,11 @@ void X11Platform::waitForEvents(std::int64_t deadlineMs) {
         std::optional<int> timeout = pollTimeout(deadlineMs);
         if (!timeout) return;
         if (alive()) XFlush(display_);
-        pollfd fds[3] = {{sessionEnd_.signalFd(), POLLIN, 0},
+        pollfd fds[4] = {{sessionEnd_.signalFd(), POLLIN, 0},
                          {alive() ? ConnectionNumber(display_) : -1, POLLIN, 0},
-                         {services_.driveAnswerFdFor(*timeout), POLLIN, 0}};
-        int ready = poll(fds, 3, *timeout);
+                         {services_.driveAnswerFdFor(*timeout), POLLIN, 0},
+                         accessibilityPoll()};
+        int ready = poll(fds, 4, *timeout);
         if (ready < 0 && errno != EINTR) return;
         if (ready <= 0) continue;
         if (fds[0].revents & POLLIN) sessionEnd_.readSignals();
@@ -82,6 +83,7 @@ void X11Platform::waitForEvents(std::int64_t deadlineMs) {
             services_.deliverDriveAnswers(appEvents_);
             return;
         }
+        if (handleAccessibility(fds[3].revents)) return;
         if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
             connectionLost();
         } else if (fds[1].revents & POLLIN) {

@@ -1,0 +1,288 @@
+#!/usr/bin/python3
+"""The real program as a screen reader sees it, over AT-SPI2, on a private session bus with
+Debian's at-spi2-core, read with pyatspi.
+
+    accessibility_test.py CASE PATH-TO-VATRO [PATH-TO-WL-PROBE]
+
+The bar's tree, the clock ticking in it, the options dialog opened from the menu through the
+Action interface with every control in tab order, "Tallenna" pressed through it writing what
+a click writes, and the focus event a Tab raises; on sway the same tree through the Wayland
+backend.
+"""
+
+import json
+import os
+import re
+import subprocess
+import sys
+import time
+
+import atspi_reader
+from atspi_reader import AccessibilityBus
+from xsession import Session, case_names, check, fail, log, parse_ini, poll, require, run_test
+
+BAR_NAME = "Vatro"
+SHUTDOWN = "Tietokoneen sammutus"
+RESTART = "Tietokoneen uudelleenkäynnistys"
+OPTIONS_KEYS = {"Left", "Top", "HD", "Free", "C1", "C2", "C3", "Col", "Be", "OnT", "Lt", "Vr"}
+
+# The options dialog's controls that take the focus, in tab order, as a reader lists them.
+OPTIONS_TAB_ORDER = [
+    ("combo box", "Valitse tarkkailtava asema :"),
+    ("radio button", "Vapaa tila"), ("radio button", "Kulutettu tila"),
+    ("radio button", "Megatavuina"), ("radio button", "Gigatavuina"),
+    ("radio button", "Prosentteina"), ("radio button", "Pylväänä"),
+    ("check box", "Vatroin sulkeminen"), ("check box", "Tietokoneen sulkeminen"),
+    ("check box", "Uudelleenkäynnistys"), ("check box", "Aina päällimmäisenä"),
+    ("check box", "Piippaa tasatunnein"), ("check box", "Aktiiviset värit"),
+    ("spin button", "Vapaatilan raja"), ("check box", "Itse valittu paikka"),
+    ("push button", "Sulje"), ("push button", "Oletukset"), ("push button", "Tallenna"),
+]
+
+
+class AccessibleSession(Session):
+    """An X11 session whose programs share a private session bus with an accessibility bus."""
+
+    def __enter__(self):
+        super().__enter__()
+        self.a11y = AccessibilityBus(self, poll, fail)
+        self.session_env = self.a11y.start(super().env())
+        atspi_reader.point_at(self.session_env)
+        return self
+
+    def env(self, **extra):
+        env = super().env(**extra)
+        if getattr(self, "a11y", None):
+            env["DBUS_SESSION_BUS_ADDRESS"] = self.a11y.address
+        return env
+
+
+def start_bar(s, settings):
+    s.write_settings(settings)
+    s.start_bar()
+    bar = s.wait_bar()
+    app = atspi_reader.application()
+    check(app is not None, "the application \"Vatro\" is among the desktop's children")
+    return bar, app
+
+
+def frame_of(app, role, name):
+    return poll(f"the {role} {name!r} among the application's windows",
+                lambda: next((app.getChildAtIndex(i) for i in range(app.childCount)
+                              if app.getChildAtIndex(i).getRoleName() == role
+                              and app.getChildAtIndex(i).name == name), None))
+
+
+def bar_tree(app):
+    """The bar's frame and what a reader finds in it: the clock, the date, the space field and
+    the two buttons, with their roles and names."""
+    frame = frame_of(app, "frame", BAR_NAME)
+
+    def ticked():
+        # The date is first shown by the clock's first tick, a second after the start.
+        nodes = [atspi_reader.describe(n) for _, n in atspi_reader.walk(frame)]
+        texts = [n.get("text") for n in nodes if n["role"] == "label"]
+        return nodes if len(texts) == 3 and all(texts) else None
+
+    nodes = poll("the clock's first tick in the bar's tree", ticked, timeout=3)
+    labels = [n for n in nodes if n["role"] == "label"]
+    check(len(labels) == 3, f"the bar shows three labels: {labels}")
+    clock, date, space = labels
+    # In the tests' C locale: 07:39:04 and 12/21/26.
+    check(re.fullmatch(r"\d{1,2}\D\d\d\D\d\d", clock["text"]), f"the clock reads a time: {clock}")
+    check(re.fullmatch(r"\d{1,4}\D\d{1,2}\D\d{1,4}", date["text"]), f"the date label reads a date: {date}")
+    check(space["text"].startswith("C: ") and space["name"].endswith("C-asemalla."),
+          f"the space field shows the figure and is named by its hint: {space}")
+    buttons = [(n["name"], "focusable" in n["states"]) for n in nodes if n["role"] == "push button"]
+    check(buttons == [(SHUTDOWN, True), (RESTART, True)], f"the bar's two buttons, reachable by Tab: {buttons}")
+    return frame, clock
+
+
+def tree_and_options(s):
+    """The bar's tree; the clock's text changes within 1.5 s; "Asetukset" chosen through the
+    menu's Action opens the options dialog, whose controls stand in tab order with the
+    checked radio button of each group and the spin box's value; "Tallenna" through the
+    Action interface writes all 13 keys, and a click on it afterwards writes the same."""
+    bar, app = start_bar(s, "[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nLt=1\nC3=1\n")
+    frame, clock = bar_tree(app)
+    clock_node = atspi_reader.find(frame, "label", clock["name"])
+    first = clock_node.queryText().getText(0, -1)
+    poll("the clock's text to change", lambda: clock_node.queryText().getText(0, -1) != first, timeout=1.5)
+
+    # The menu is the bar's child while it is open.
+    s.click(bar, 40, 15, button=3)
+    s.wait_popup()
+    menu = poll("the menu among the bar's children", lambda: atspi_reader.find(frame, "menu", ""))
+    items = [menu.getChildAtIndex(i).name for i in range(menu.childCount)]
+    check(items == ["Tietoja", "Asetukset", "Siirrä", "Sulje"], f"the menu's items: {items}")
+    options_item = atspi_reader.find(menu, "menu item", "Asetukset")
+    check(options_item.queryAction().doAction(0), "the menu item takes its action")
+    s.wait_window("Asetukset")
+    dialog = frame_of(app, "dialog", "Asetukset")
+    check("modal" in atspi_reader.states(dialog), "the options dialog reads as modal")
+
+    nodes = [atspi_reader.describe(n) for _, n in atspi_reader.walk(dialog)]
+    stops = [(n["role"], n["name"]) for n in nodes if "focusable" in n["states"]]
+    check(stops == OPTIONS_TAB_ORDER, f"the dialog's controls in tab order: {stops}")
+    checked_radios = [n["name"] for n in nodes if n["role"] == "radio button" and "checked" in n["states"]]
+    check(checked_radios == ["Vapaa tila", "Megatavuina"], f"one checked radio button per group: {checked_radios}")
+    checked_boxes = [n["name"] for n in nodes if n["role"] == "check box" and "checked" in n["states"]]
+    check(checked_boxes == ["Uudelleenkäynnistys"], f"the checked check boxes: {checked_boxes}")
+    spin = next(n for n in nodes if n["role"] == "spin button")
+    check(spin["value"] == 5 and "enabled" not in spin["states"],
+          f"the spin box holds the limit and waits for \"Aktiiviset värit\": {spin}")
+
+    # A reader changes the limit once the colours are on; the change is saved with the rest.
+    colours = atspi_reader.find(dialog, "check box", "Aktiiviset värit")
+    colours.queryAction().doAction(0)
+    spin_node = atspi_reader.find(dialog, "spin button", "Vapaatilan raja")
+    poll("the spin box to be enabled", lambda: "enabled" in atspi_reader.states(spin_node))
+    spin_node.queryValue().currentValue = 42
+    poll("the spin box to hold 42", lambda: spin_node.queryValue().currentValue == 42)
+    save = atspi_reader.find(dialog, "push button", "Tallenna")
+    check(save.queryAction().doAction(0), "\"Tallenna\" takes its action")
+    s.wait_gone("Asetukset")
+    written = parse_ini(s.settings())
+    check(set(written.get("Options", {})) == OPTIONS_KEYS and "P" in written.get("Lomake", {}),
+          f"the 13 keys were written: {written}")
+    check((written["Options"]["Col"], written["Options"]["Vr"]) == ("1", "42"), f"with the reader's changes: {written}")
+    by_reader = s.settings()
+
+    # The same dialog saved by a click writes the same file.
+    s.double_click(bar, *space_centre(frame, bar))
+    window = s.wait_window("Asetukset")
+    dialog = frame_of(app, "dialog", "Asetukset")
+    extents = atspi_reader.find(dialog, "push button", "Tallenna").queryComponent().getExtents(0)
+    s.click(window, extents.x - window.x + extents.width // 2, extents.y - window.y + extents.height // 2)
+    s.wait_gone("Asetukset")
+    check(s.settings() == by_reader, f"a click wrote {s.settings()!r}, the reader's press {by_reader!r}")
+
+
+def space_centre(frame, bar):
+    """The space field's centre in the bar's client coordinates, from its screen extents."""
+    for _, node in atspi_reader.walk(frame):
+        if node.getRoleName() == "label" and node.name.endswith("C-asemalla."):
+            e = node.queryComponent().getExtents(0)
+            return e.x - bar.x + e.width // 2, e.y - bar.y + e.height // 2
+    fail("no space field in the bar's tree")
+
+
+def focus_event(s):
+    """Tab in the options dialog raises object:state-changed:focused for the control it
+    reaches, and the reader finds that control focused."""
+    from gi.repository import GLib  # noqa: PLC0415 - pyatspi's own main loop
+    pyatspi = atspi_reader.reader()
+    bar, app = start_bar(s, "[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nLt=1\n")
+    frame = frame_of(app, "frame", BAR_NAME)
+    s.double_click(bar, *space_centre(frame, bar))
+    window = s.wait_window("Asetukset")
+    # Without a window manager the keys go where the pointer is.
+    s.move_pointer(window.x + 300, window.y + 300)
+    events = []
+    loop = GLib.MainLoop()
+
+    def heard(event):
+        if event.detail1 == 1:
+            events.append((event.type, event.source.getRoleName(), event.source.name))
+            loop.quit()
+
+    pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused")
+    # The registry tells the program of the new listener; the key follows once it has heard.
+    def press_tab():
+        s.x("xdotool", "key", "Tab")
+        return False
+
+    GLib.timeout_add(500, press_tab)
+    GLib.timeout_add(5000, loop.quit)
+    loop.run()
+    pyatspi.Registry.deregisterEventListener(heard, "object:state-changed:focused")
+    check(events and events[0] == ("object:state-changed:focused", "radio button", "Vapaa tila"),
+          f"Tab from the drive list focused \"Vapaa tila\", and the reader heard it: {events}")
+    dialog = frame_of(app, "dialog", "Asetukset")
+    check("focused" in atspi_reader.states(atspi_reader.find(dialog, "radio button", "Vapaa tila")),
+          "the reader finds it focused")
+
+
+def sway_tree(vatro, probe):
+    """On sway the bar's tree reads the same through the Wayland backend: the reader runs as
+    the session's user, whose accessibility bus it is."""
+    from wlsession import WlSession, require as require_sway  # noqa: PLC0415
+    require_sway()
+    with WlSession("a11y", vatro, probe) as s:
+        a11y = AccessibilityBus(s, poll, fail)
+        env = a11y.start(s.env())
+        s.write_settings("[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nLt=1\n")
+        s.bar = s.spawn("vatro", [s.exe], dict(env), cwd="/")
+        reader = os.path.join(s.dir, "atspi_reader.py")
+        with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_reader.py")) as src, \
+                open(reader, "w") as dst:
+            dst.write(src.read())
+        os.chmod(reader, 0o644)
+
+        def read_tree():
+            result = subprocess.run(["/usr/bin/python3", reader, "tree"], env=env, capture_output=True, text=True,
+                                    timeout=30, cwd=s.dir, **s.as_user())
+            nodes = json.loads(result.stdout) if result.returncode == 0 and result.stdout.strip() else None
+            return nodes if nodes and any(n["role"] == "push button" for n in nodes) else None
+
+        nodes = poll("the bar's tree from the reader", read_tree, timeout=20)
+        log(f"the reader found {len(nodes)} nodes: " + ", ".join(f"{n['role']} {n['name']!r}" for n in nodes))
+        check(nodes[0]["role"] == "application" and nodes[0]["name"] == BAR_NAME, f"the application: {nodes[0]}")
+        frames = [n for n in nodes if n["depth"] == 1]
+        check([(f["role"], f["name"]) for f in frames] == [("frame", BAR_NAME)], f"the bar's frame: {frames}")
+        buttons = [n["name"] for n in nodes if n["role"] == "push button"]
+        check(buttons == [SHUTDOWN, RESTART], f"the bar's buttons: {buttons}")
+        labels = [n for n in nodes if n["role"] == "label"]
+        check(len(labels) == 3 and labels[2]["text"].startswith("C: "), f"clock, date and space field: {labels}")
+        s.end_bar()
+
+
+def no_bus(s):
+    """Where the session names no bus that exists (the tests' usual case), the program never
+    loads libsystemd for screen readers, and the idle bar keeps no socket but its display's."""
+    s.write_settings("[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nLt=1\n")
+    s.start_bar()
+    s.wait_bar()
+    time.sleep(1.5)
+    with open(f"/proc/{s.bar.pid}/maps") as f:
+        loaded = [line.split()[-1] for line in f if "libsystemd" in line]
+    check(not loaded, f"libsystemd is not loaded: {loaded}")
+    sockets = [os.readlink(f"/proc/{s.bar.pid}/fd/{fd}") for fd in os.listdir(f"/proc/{s.bar.pid}/fd")]
+    sockets = [link for link in sockets if link.startswith("socket:")]
+    check(len(sockets) == 1, f"one socket, the X connection: {sockets}")
+
+
+X11_CASES = {"tree_and_options": tree_and_options, "focus_event": focus_event}
+CASES = list(X11_CASES) + ["sway_tree", "no_bus"]
+
+
+def run_case(name, vatro, probe=None):
+    if name == "no_bus":
+        require(("Xvfb", "xdotool", "xprop", "xwininfo"))
+        with Session(name, vatro) as s:
+            return no_bus(s)
+    require(("Xvfb", "xdotool", "xprop", "xwininfo", "dbus-daemon", "dbus-send"))
+    if not os.path.exists(atspi_reader.LAUNCHER):
+        fail("prerequisites missing: at-spi-bus-launcher (at-spi2-core); run scripts/install-deps.sh as root")
+    if subprocess.run(["/usr/bin/python3", "-c", "import pyatspi"], capture_output=True).returncode != 0:
+        fail("prerequisites missing: pyatspi (python3-pyatspi); run scripts/install-deps.sh as root")
+    check(os.access(vatro, os.X_OK), f"{vatro} is not an executable")
+    if name == "sway_tree":
+        return sway_tree(vatro, probe)
+    with AccessibleSession(name, vatro) as s:
+        X11_CASES[name](s)
+
+
+def main():
+    arguments = sys.argv[1:]
+    if len(arguments) == 3 and arguments[0] == "sway_tree":
+        # The Wayland case takes the probe as well; run_test checks the usual two words.
+        sys.argv = sys.argv[:3]
+        probe = arguments[2]
+        return run_test(f"{case_names(CASES)} PATH-TO-VATRO", CASES.__contains__,
+                        lambda name, vatro: run_case(name, vatro, probe))
+    return run_test(f"{case_names(CASES)} PATH-TO-VATRO", CASES.__contains__, run_case)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

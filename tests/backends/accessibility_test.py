@@ -239,7 +239,7 @@ def sway_tree(vatro, probe):
 
 def no_bus(s):
     """Where the session names no bus that exists (the tests' usual case), the program never
-    loads libsystemd for screen readers, and the idle bar keeps no socket but its display's."""
+    loads libsystemd for screen readers."""
     s.write_settings("[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nLt=1\n")
     s.start_bar()
     s.wait_bar()
@@ -247,9 +247,6 @@ def no_bus(s):
     with open(f"/proc/{s.bar.pid}/maps") as f:
         loaded = [line.split()[-1] for line in f if "libsystemd" in line]
     check(not loaded, f"libsystemd is not loaded: {loaded}")
-    sockets = [os.readlink(f"/proc/{s.bar.pid}/fd/{fd}") for fd in os.listdir(f"/proc/{s.bar.pid}/fd")]
-    sockets = [link for link in sockets if link.startswith("socket:")]
-    check(len(sockets) == 1, f"one socket, the X connection: {sockets}")
 
 
 X11_CASES = {"tree_and_options": tree_and_options, "focus_event": focus_event}

@@ -6,14 +6,15 @@
 namespace vatro {
 
 std::optional<platform::Point> PlacementFor(int code, std::optional<platform::Point> saved,
-                                            platform::Size screen, platform::Size bar) {
-    const int right = screen.width - bar.width;
-    const int bottom = screen.height - bar.height;
+                                            const platform::Rect& workArea, platform::Size bar) {
+    const int left = workArea.x, top = workArea.y;
+    const int right = workArea.right() - bar.width;
+    const int bottom = workArea.bottom() - bar.height;
     switch (code) {
-        case placement::kUpperRight: return platform::Point{right, 0};
+        case placement::kUpperRight: return platform::Point{right, top};
         case placement::kLowerRight: return platform::Point{right, bottom};
-        case placement::kLowerLeft: return platform::Point{0, bottom};
-        case placement::kUpperLeft: return platform::Point{0, 0};
+        case placement::kLowerLeft: return platform::Point{left, bottom};
+        case placement::kUpperLeft: return platform::Point{left, top};
         case placement::kSavedPosition: return saved;
         default: return std::nullopt;
     }
@@ -39,7 +40,7 @@ void TLomake::ApplyPlacement(int code, std::optional<platform::Point> saved) {
     ui::Application& app = application();
     const platform::Size screen{app.screenWidth(), app.screenHeight()};
     const platform::Size bar{formWidth(), formHeight()};
-    std::optional<platform::Point> place = PlacementFor(code, saved, screen, bar);
+    std::optional<platform::Point> place = PlacementFor(code, saved, app.workArea(), bar);
     if (!place) return;
     if (code == placement::kSavedPosition) place = Reachable(*place, bar, app.monitors(), screen);
     // Left first, then top, as a window manager watching the moves would see them.

@@ -12,11 +12,12 @@ namespace vatro {
 
 // The outer top-left corner for `code`, or nothing when the bar stays where it is: a code
 // outside 1..5, or code 5 without a saved position (the reload after the options dialog
-// passes none, so a bar the user placed himself is left alone). Nothing is clamped: a
-// saved position off the current screen is used as it is, and a bar wider than the screen
-// gets a negative left edge.
+// passes none, so a bar the user placed himself is left alone). The corners are those of
+// the work area, the part of the screen the desktop's panels and taskbars leave free, so
+// the bar never stands under a panel. Nothing is clamped: a saved position off the current
+// screen is used as it is, and a bar wider than the area gets a left edge before its own.
 std::optional<platform::Point> PlacementFor(int code, std::optional<platform::Point> saved,
-                                            platform::Size screen, platform::Size bar);
+                                            const platform::Rect& workArea, platform::Size bar);
 
 // Move mode's pull back inside the screen: the top and bottom rules, then the left and
 // right ones, so on a screen smaller than the bar the bottom and right rules win.

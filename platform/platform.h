@@ -97,6 +97,10 @@ public:
     virtual Size screenSize() = 0;
     // Every monitor, in window coordinates: the primary monitor's top-left corner is 0, 0.
     virtual std::vector<Rect> monitors() { return {Rect{0, 0, screenSize().width, screenSize().height}}; }
+    // The part of the primary monitor the desktop leaves to windows (its panels and taskbars
+    // left out), in window coordinates; the whole primary monitor where the desktop says
+    // nothing. A change of it arrives as AppEvents::screenChanged.
+    virtual Rect workArea() { return monitors().front(); }
     // Dots per inch of the display: on X11 the Xft.dpi resource (96 without one), read at
     // start; on Windows the monitor's DPI at start; on Wayland the output scale times 96,
     // which may change as the program runs (announced as a change of the screen). The

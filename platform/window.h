@@ -48,8 +48,9 @@ enum class MouseButton { Left, Right };
 //   Escape, Space           those keys (Space also from the keypad where it has one)
 //   Tab                     Tab without Shift
 //   ShiftTab                Tab with Shift held (X11 also reports it as ISO_Left_Tab)
+//   ContextMenu             the Menu key, and Shift+F10 (X11 and Windows)
 // Keys pressed with Control or Alt held are not these keys and are dropped.
-enum class Key { Up, Down, Left, Right, Enter, Escape, Space, Tab, ShiftTab };
+enum class Key { Up, Down, Left, Right, Enter, Escape, Space, Tab, ShiftTab, ContextMenu };
 
 // Implemented by the framework for each of its windows; a backend calls these from its
 // event loop only, never from another thread. Timestamps are the platform's monotonic

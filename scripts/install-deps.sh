@@ -60,6 +60,8 @@ packages=(
   # Wine with its 32-bit half to run Vatro.exe and the cross-built tests, and NSIS for the
   # installer.
   g++-mingw-w64-i686-posix mingw-w64-i686-dev googletest wine wine32 nsis
+  # Wine's own fonts, so "MS Sans Serif" and the title bars look as they do on Windows.
+  fonts-wine
 )
 
 case "${1:-all}" in

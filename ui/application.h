@@ -83,6 +83,8 @@ public:
     int screenWidth() const { return platform_.screenSize().width; }
     int screenHeight() const { return platform_.screenSize().height; }
     std::vector<platform::Rect> monitors() const { return platform_.monitors(); }
+    // The part of the primary screen the desktop's panels and taskbars leave free.
+    platform::Rect workArea() const { return platform_.workArea(); }
 
     // Runs an event handler; an exception that escapes it ends the handler and is shown by
     // the standard error report, and the program goes on.

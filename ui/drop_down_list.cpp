@@ -140,7 +140,8 @@ void DropDownList::key(platform::Key key) {
             if (handler) app_.guard([&] { handler(key); });
             break;
         }
-        case Key::Space: break;
+        case Key::Space:
+        case Key::ContextMenu: break;
     }
 }
 

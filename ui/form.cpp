@@ -497,12 +497,19 @@ void Form::key(platform::Key key) {
 
 void Form::closeRequested() {
     if (!app_.inputAllowed(*this)) return;
-    if (borderStyle_ == BorderStyle::bsNone || !borderIcons_.systemMenu) return;
+    // A borderless window has nothing a user could close it by; Alt+F4 on the bar does nothing.
+    if (borderStyle_ == BorderStyle::bsNone) return;
     app_.guard([&] {
-        if (onCloseBox)
+        if (onCloseBox) {
             onCloseBox();
-        else
+        } else if (!borderIcons_.systemMenu && cancelButton_) {
+            // A window manager may offer a close button (or Alt+F4) on a dialog that names
+            // none; it then answers as the dialog's cancel button does, never as a bare close
+            // that skips what the button would do.
+            cancelButton_->click();
+        } else {
             close();
+        }
     });
 }
 

@@ -99,7 +99,8 @@ public:
     Handler onCreate;
     Handler onShow;
     Handler onDestroy;
-    // The close box; when unset it closes the form.
+    // The close box, or the window manager's close request on a form without one; when
+    // unset, a form without a close box presses its cancel button and any other closes.
     Handler onCloseBox;
 
     // Enter presses the default button unless the focused control is a push button, which

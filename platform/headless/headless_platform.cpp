@@ -123,6 +123,15 @@ std::vector<platform::Rect> HeadlessPlatform::monitors() {
     return all;
 }
 
+platform::Rect HeadlessPlatform::workArea() {
+    // A work area is a part of the primary screen: one left from before a smaller screen is
+    // cut to it, and one beside the screen means none is left out.
+    const platform::Rect screen{0, 0, screen_.width, screen_.height};
+    if (!workArea_) return screen;
+    platform::Rect area = workArea_->intersected(screen);
+    return area.empty() ? screen : area;
+}
+
 void HeadlessPlatform::announceScreenChange() {
     post([this] {
         if (appEvents_) appEvents_->screenChanged();

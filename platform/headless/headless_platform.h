@@ -35,6 +35,9 @@ public:
     // Monitors beside the primary one, in window coordinates.
     void addMonitor(const platform::Rect& monitor) { extraMonitors_.push_back(monitor); }
     void removeExtraMonitors() { extraMonitors_.clear(); }
+    // The part of the primary screen left to windows, in window coordinates; nullopt: the
+    // whole screen, as a desktop without panels has it.
+    void setWorkArea(std::optional<platform::Rect> area) { workArea_ = area; }
     // The system tells the program that the screen changed, as RandR would.
     void announceScreenChange();
     void setDpi(int dpi) { dpi_ = dpi; }
@@ -105,6 +108,7 @@ public:
                                                    platform::WindowEvents& events) override;
     platform::Size screenSize() override { return screen_; }
     std::vector<platform::Rect> monitors() override;
+    platform::Rect workArea() override;
     int dpi() override { return dpi_; }
     void setAppEvents(platform::AppEvents* events) override { appEvents_ = events; }
     void setApplicationTitle(const std::string& title) override { appTitle_ = title; }
@@ -132,6 +136,7 @@ public:
 private:
     platform::Size screen_{1024, 768};
     std::vector<platform::Rect> extraMonitors_;
+    std::optional<platform::Rect> workArea_;
     int dpi_ = 96;
     std::int64_t now_ = 0;
     std::int64_t waitTarget_ = 0;

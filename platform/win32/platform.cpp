@@ -113,6 +113,13 @@ BOOL CALLBACK AddMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM arg) {
 
 }  // namespace
 
+Rect Win32Platform::workArea() {
+    // The primary monitor less the taskbar and the desktop's toolbars.
+    RECT r{};
+    if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0)) return {0, 0, screenSize().width, screenSize().height};
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
 std::vector<Rect> Win32Platform::monitors() {
     // Windows' own coordinates already put the primary monitor's corner at 0, 0.
     std::vector<Rect> list;
@@ -212,6 +219,8 @@ LRESULT Win32Platform::applicationMessage(UINT message, WPARAM wParam, LPARAM lP
             appActivation(wParam != FALSE);
             return 0;
         case WM_SETTINGCHANGE: {
+            // A taskbar moved or resized: the corners are those of the work area.
+            if (wParam == SPI_SETWORKAREA && appEvents_) appEvents_->screenChanged();
             auto* area = reinterpret_cast<const wchar_t*>(lParam);
             if (!area || std::wstring_view(area) == L"intl") {
                 Regional fresh = ReadRegionalSettings();

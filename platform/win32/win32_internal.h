@@ -123,6 +123,7 @@ public:
     std::unique_ptr<Window> createWindow(const WindowOptions& options, WindowEvents& events) override;
     Size screenSize() override;
     std::vector<Rect> monitors() override;
+    Rect workArea() override;
     int dpi() override { return dpi_; }
     void setAppEvents(AppEvents* events) override { appEvents_ = events; }
     void setApplicationTitle(const std::string& title) override;

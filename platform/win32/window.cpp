@@ -342,6 +342,12 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_CONTEXTMENU:
+            // Shift+F10 and the Menu key come as a context menu at -1, -1; the framework opens
+            // the window's own menu for them.
+            if (GET_X_LPARAM(lParam) == -1 && GET_Y_LPARAM(lParam) == -1) {
+                events_.key(Key::ContextMenu);
+                return 0;
+            }
             // Only a title bar's system menu, never one on the bar's surface.
             if (options_.kind == WindowKind::Borderless) return 0;
             break;
@@ -354,9 +360,10 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_CLOSE:
-            // The close box, Alt+F4 or the system menu; a window without a close box ignores
-            // them all, and no window is ever destroyed by them.
-            if (options_.closeBox) events_.closeRequested();
+            // The close box, Alt+F4 or the system menu. The framework decides (a dialog without
+            // a close box answers as its cancel button does, the bar ignores them); no window
+            // is ever destroyed by them.
+            if (!popup()) events_.closeRequested();
             return 0;
         case WM_MOUSEACTIVATE:
             if (popup()) return MA_NOACTIVATE;

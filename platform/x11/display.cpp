@@ -1,6 +1,7 @@
 // The X connection: opening the display, atoms, the screen (primary RandR monitor), the
 // never-mapped group leader that stands for the application, the bell, error handlers.
 #include <X11/Xatom.h>
+#include <X11/cursorfont.h>
 #include <X11/extensions/Xrandr.h>
 #include <unistd.h>
 
@@ -64,6 +65,11 @@ const char* const atomNames[static_cast<int>(AtomId::Count)] = {
     "WM_TAKE_FOCUS",
     "_NET_WM_STATE_MODAL",
     "_NET_ACTIVE_WINDOW",
+    "_NET_WORKAREA",
+    "_NET_CURRENT_DESKTOP",
+    "_NET_WM_USER_TIME",
+    "_NET_WM_STATE_SHADED",
+    "_NET_WM_WINDOW_TYPE_TOOLBAR",
 };
 
 // Xlib's handlers are global; there is one platform per process.
@@ -120,6 +126,10 @@ X11Platform::X11Platform(Display* display) : display_(display) {
         randrEvent_ = eventBase;
         XRRSelectInput(display_, root_, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
     }
+    // The work area is a property of the root window, changed when a panel comes or goes.
+    XSelectInput(display_, root_, PropertyChangeMask);
+    // Every window of ours shows the arrow, not the root's cross, also without a manager.
+    arrow_ = XCreateFontCursor(display_, XC_left_ptr);
 
     // The leader is never mapped: it carries the application's title and groups the
     // program's windows, so a window manager sees one application.
@@ -152,6 +162,7 @@ X11Platform::~X11Platform() {
         XFreePixmap(display_, image.pixmap);
     }
     for (auto& [key, font] : fonts_) XftFontClose(display_, font);
+    if (arrow_) XFreeCursor(display_, arrow_);
     XFreeGC(display_, copyGc_);
     XCloseDisplay(display_);
 }
@@ -224,15 +235,75 @@ std::vector<long> X11Platform::cardinals(::Window window, Atom property, Atom ty
     return values;
 }
 
-bool X11Platform::wmSupports(Atom feature) {
-    // Asked only when a feature is about to be used: a window manager may start after us.
+bool X11Platform::windowManagerRunning() {
+    // Asked only when it matters: a window manager may start after us, or end.
     auto check = cardinals(root_, atom(AtomId::NetSupportingWmCheck), XA_WINDOW);
     if (check.empty()) return false;
     auto own = cardinals(static_cast<::Window>(check[0]), atom(AtomId::NetSupportingWmCheck), XA_WINDOW);
-    if (own.empty() || own[0] != check[0]) return false;
+    return !own.empty() && own[0] == check[0];
+}
+
+bool X11Platform::wmSupports(Atom feature) {
+    if (!windowManagerRunning()) return false;
     for (long atom : cardinals(root_, atom(AtomId::NetSupported), XA_ATOM))
         if (static_cast<Atom>(atom) == feature) return true;
     return false;
+}
+
+std::string X11Platform::windowManagerName() {
+    if (!alive() || !windowManagerRunning()) return {};
+    auto check = cardinals(root_, atom(AtomId::NetSupportingWmCheck), XA_WINDOW);
+    std::string name;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, static_cast<::Window>(check[0]), atom(AtomId::NetWmName), 0, 256, False,
+                           atom(AtomId::Utf8String), &type, &format, &count, &remaining, &data) == Success &&
+        data) {
+        if (format == 8) name.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+    }
+    return name;
+}
+
+void X11Platform::noteFocusTaken() {
+    ::Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    if (focus == None || focus == PointerRoot || focus == root_ || ownWindow(focus)) return;
+    // A manager may focus the frame it put around a window of ours.
+    for (const auto& [xid, window] : windows_)
+        if (window->parent_ == focus) return;
+    focusBefore_ = focus;
+}
+
+void X11Platform::returnFocus(X11Window& leaving) {
+    ::Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display_, &focus, &revert);
+    if (focus != leaving.xid_ && focus != leaving.parent_) return;
+    for (const auto& [xid, window] : windows_)
+        if (window != &leaving && window->visible_ && window->framed()) return;
+    // The manager would hand the focus on to the bar, the main window of the dialog going.
+    declineFocusUpTo(lastInputTime());
+    ::Window target = focusBefore_;
+    focusBefore_ = 0;
+    XWindowAttributes attributes{};
+    if (!target || !XGetWindowAttributes(display_, target, &attributes) || attributes.map_state != IsViewable) return;
+    if (wmSupports(atom(AtomId::NetActiveWindow))) {
+        // Sent as a pager would: the user's own choice of window, made before our dialog.
+        XEvent message{};
+        message.xclient.type = ClientMessage;
+        message.xclient.window = target;
+        message.xclient.message_type = atom(AtomId::NetActiveWindow);
+        message.xclient.format = 32;
+        message.xclient.data.l[0] = 2;
+        message.xclient.data.l[1] = static_cast<long>(lastInputTime());
+        XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+    } else {
+        XSetInputFocus(display_, target, RevertToPointerRoot, CurrentTime);
+    }
 }
 
 void X11Platform::setTitleProperties(::Window window, const std::string& title) {
@@ -281,6 +352,8 @@ bool X11Platform::hideOwnWindow(std::string_view title) {
 }
 
 void X11Platform::updateScreen() {
+    // The work area is cut to the primary monitor, so it follows the screen.
+    workAreaKnown_ = false;
     screenSize_ = {DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
     origin_ = {};
     monitors_.clear();
@@ -304,6 +377,32 @@ void X11Platform::updateScreen() {
     }
     if (monitors_.empty()) monitors_.push_back({0, 0, screenSize_.width, screenSize_.height});
     screenKnown_ = true;
+}
+
+void X11Platform::updateWorkArea() {
+    if (!screenKnown_) updateScreen();
+    const Rect primary{origin_.x, origin_.y, screenSize_.width, screenSize_.height};
+    // One rectangle per desktop, over the whole root window: the current desktop's, cut to
+    // the primary monitor, whose corners are the bar's.
+    Rect area = primary;
+    auto values = cardinals(root_, atom(AtomId::NetWorkarea), XA_CARDINAL);
+    auto desktop = cardinals(root_, atom(AtomId::NetCurrentDesktop), XA_CARDINAL);
+    std::size_t index = desktop.empty() || desktop[0] < 0 ? 0 : static_cast<std::size_t>(desktop[0]);
+    if (values.size() < 4 * (index + 1)) index = 0;
+    if (windowManagerRunning() && values.size() >= 4 * (index + 1)) {
+        const long* v = &values[4 * index];
+        Rect free = Rect{static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])}
+                        .intersected(primary);
+        if (!free.empty()) area = free;
+    }
+    workArea_ = area.translated(-origin_.x, -origin_.y);
+    workAreaKnown_ = true;
+}
+
+Rect X11Platform::workArea() {
+    if (alive() && !screenKnown_) updateScreen();
+    if (alive() && !workAreaKnown_) updateWorkArea();
+    return workAreaKnown_ ? workArea_ : Rect{0, 0, screenSize_.width, screenSize_.height};
 }
 
 std::vector<Rect> X11Platform::monitors() {

@@ -34,6 +34,8 @@ std::optional<Key> KeyOf(KeySym sym, unsigned state) {
         case XK_space: case XK_KP_Space: return Key::Space;
         case XK_Tab: return (state & ShiftMask) ? Key::ShiftTab : Key::Tab;
         case XK_ISO_Left_Tab: return Key::ShiftTab;
+        case XK_Menu: return Key::ContextMenu;
+        case XK_F10: return (state & ShiftMask) ? std::optional<Key>(Key::ContextMenu) : std::nullopt;
         default: return std::nullopt;
     }
 }
@@ -143,6 +145,14 @@ void X11Platform::dispatch(XEvent& event) {
         screenChangePending_ = true;
         return;
     }
+    if (event.type == PropertyNotify && event.xproperty.window == root_) {
+        if (event.xproperty.atom == atom(AtomId::NetWorkarea) || event.xproperty.atom == atom(AtomId::NetCurrentDesktop) ||
+            event.xproperty.atom == atom(AtomId::NetSupportingWmCheck)) {
+            workAreaKnown_ = false;
+            screenChangePending_ = true;
+        }
+        return;
+    }
     X11Window* window = find(event.xany.window);
     if (!window) return;
     X11Window& w = *window;
@@ -163,14 +173,24 @@ void X11Platform::dispatch(XEvent& event) {
             pointerEvent(w, event);
             break;
         case KeyPress:
+            eventTime(event.xkey.time);
             if (auto key = KeyOf(XLookupKeysym(&event.xkey, 0), event.xkey.state)) w.events_.key(*key);
             break;
         case ClientMessage:
             if (event.xclient.message_type != atom(AtomId::WmProtocols)) break;
-            if (static_cast<Atom>(event.xclient.data.l[0]) == atom(AtomId::WmDeleteWindow) && w.options_.closeBox)
+            if (static_cast<Atom>(event.xclient.data.l[0]) == atom(AtomId::WmDeleteWindow)) {
+                // The framework decides: a dialog without a close box answers as its cancel does.
                 w.events_.closeRequested();
-            else if (static_cast<Atom>(event.xclient.data.l[0]) == atom(AtomId::WmTakeFocus) && w.mapped_)
-                XSetInputFocus(display_, w.xid_, RevertToParent, static_cast<Time>(event.xclient.data.l[1]));
+            } else if (static_cast<Atom>(event.xclient.data.l[0]) == atom(AtomId::WmTakeFocus) && w.mapped_) {
+                auto time = static_cast<Time>(event.xclient.data.l[1]);
+                // The bar declines what the manager hands on by itself (at its first map, when a
+                // dialog closed); a later click on it or the desktop's switching is the user's.
+                if (!w.takesFocusOnItsOwn() && (time == CurrentTime || time <= declineFocusUpTo_)) break;
+                XSetInputFocus(display_, w.xid_, RevertToParent, time);
+            }
+            break;
+        case VisibilityNotify:
+            if (event.xvisibility.state != VisibilityUnobscured) keepAboveWhenCovered(w);
             break;
         case ReparentNotify:
             w.parent_ = event.xreparent.parent;
@@ -193,7 +213,8 @@ void X11Platform::dispatch(XEvent& event) {
                     w.clientMovedTo({x, y});
                 // A window shown takes the keyboard focus, as it does where the program
                 // comes from; a manager may still refuse it to a program in the background.
-                w.activate();
+                // The bar, which nothing is typed into, leaves the focus where it is.
+                if (w.takesFocusOnItsOwn()) w.activate();
             }
             if (w.iconic_) {
                 w.iconic_ = false;
@@ -222,7 +243,10 @@ void X11Platform::dispatch(XEvent& event) {
             focusLeft_ = true;
             break;
         case PropertyNotify:
-            if (event.xproperty.atom == atom(AtomId::NetFrameExtents)) {
+            if (event.xproperty.atom == atom(AtomId::NetWmUserTime)) {
+                // Our own write before the bar's map: its server time bounds the focus declined.
+                if (!w.takesFocusOnItsOwn()) declineFocusUpTo(event.xproperty.time);
+            } else if (event.xproperty.atom == atom(AtomId::NetFrameExtents)) {
                 w.readFrameExtents();
                 if (w.mapped_) w.clientMovedTo(w.clientRoot_);
             } else if ((event.xproperty.atom == atom(AtomId::WmState) || event.xproperty.atom == atom(AtomId::NetWmState)) &&
@@ -231,8 +255,11 @@ void X11Platform::dispatch(XEvent& event) {
                 // by the EWMH hidden state; a restore is when neither says so any longer.
                 auto icccm = cardinals(w.xid_, atom(AtomId::WmState), atom(AtomId::WmState));
                 bool hidden = !icccm.empty() && icccm[0] == IconicState;
-                for (long state : cardinals(w.xid_, atom(AtomId::NetWmState), XA_ATOM))
+                w.shaded_ = false;
+                for (long state : cardinals(w.xid_, atom(AtomId::NetWmState), XA_ATOM)) {
                     if (static_cast<Atom>(state) == atom(AtomId::NetWmStateHidden)) hidden = true;
+                    if (static_cast<Atom>(state) == atom(AtomId::NetWmStateShaded)) w.shaded_ = true;
+                }
                 if (hidden && !w.iconic_) {
                     w.iconic_ = true;
                     w.offerToTaskbar(true);
@@ -246,6 +273,43 @@ void X11Platform::dispatch(XEvent& event) {
         default:
             break;
     }
+}
+
+void X11Platform::keepAboveWhenCovered(X11Window& window) {
+    // A manager keeps a window flagged above on top; without one the window must do it
+    // itself, but only over others' windows: our own dialogs and popups stay above it.
+    if (!window.topmost_ || !window.visible_ || !window.mapped_ || window.popup() || windowManagerRunning()) return;
+    ::Window rootReturn = None, parentReturn = None, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, root_, &rootReturn, &parentReturn, &children, &count)) return;
+    XWindowAttributes own{};
+    if (!XGetWindowAttributes(display_, window.xid_, &own)) {
+        if (children) XFree(children);
+        return;
+    }
+    const Rect area{own.x, own.y, own.width, own.height};
+    bool coveredByOthers = false;
+    std::vector<::Window> oursAbove;
+    bool above = false;
+    for (unsigned i = 0; i < count; ++i) {
+        if (children[i] == window.xid_) {
+            above = true;
+            continue;
+        }
+        if (!above) continue;
+        if (X11Window* own = find(children[i])) {
+            if (own->visible_) oursAbove.push_back(children[i]);
+            continue;
+        }
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display_, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+        if (!Rect{attributes.x, attributes.y, attributes.width, attributes.height}.intersected(area).empty())
+            coveredByOthers = true;
+    }
+    if (children) XFree(children);
+    if (!coveredByOthers) return;
+    XRaiseWindow(display_, window.xid_);
+    for (::Window own : oursAbove) XRaiseWindow(display_, own);
 }
 
 void X11Platform::pointerEvent(X11Window& w, XEvent& event) {
@@ -262,6 +326,12 @@ void X11Platform::pointerEvent(X11Window& w, XEvent& event) {
             }
             pressOwner_[b] = w.xid_;
             lastPressRoot_ = {event.xbutton.x_root, event.xbutton.y_root};
+            if (!w.takesFocusOnItsOwn() && !w.popup() && w.inputEnabled_) {
+                // A press on the bar gives it the keyboard (Shift+F10, Tab among its buttons),
+                // which no manager does for a window that asks for no focus.
+                noteFocusTaken();
+                XSetInputFocus(display_, w.xid_, RevertToPointerRoot, event.xbutton.time);
+            }
             w.events_.mouseDown(p, MouseButtonOf(b), eventTime(event.xbutton.time));
             return;
         }
@@ -318,6 +388,7 @@ void X11Platform::pointerEvent(X11Window& w, XEvent& event) {
 void X11Platform::deliverRelease(XEvent& event) {
     int b = ButtonIndex(event.xbutton.button);
     if (b < 0) return;
+    eventTime(event.xbutton.time);
     if (b == 0 && move_.window) {
         move_ = {};
         XUngrabPointer(display_, CurrentTime);

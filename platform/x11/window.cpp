@@ -40,13 +40,16 @@ void X11Window::create() {
     attributes.colormap = platform_.colormap();
     attributes.override_redirect = popup();
     attributes.save_under = popup();
+    attributes.cursor = platform_.arrowCursor();
+    // Being covered matters to a stay-on-top window where no manager keeps it on top.
     attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                             EnterWindowMask | LeaveWindowMask | KeyPressMask | StructureNotifyMask |
-                            FocusChangeMask | PropertyChangeMask;
+                            FocusChangeMask | PropertyChangeMask | (popup() ? 0 : VisibilityChangeMask);
     Point at{position_.x + platform_.origin().x, position_.y + platform_.origin().y};
     xid_ = XCreateWindow(dpy, platform_.root(), at.x, at.y, static_cast<unsigned>(size.width),
                          static_cast<unsigned>(size.height), 0, platform_.depth(), InputOutput, platform_.visual(),
-                         CWBackPixel | CWBorderPixel | CWColormap | CWOverrideRedirect | CWSaveUnder | CWEventMask,
+                         CWBackPixel | CWBorderPixel | CWColormap | CWOverrideRedirect | CWSaveUnder | CWEventMask |
+                             CWCursor,
                          &attributes);
     parent_ = platform_.root();
     clientRoot_ = at;
@@ -54,7 +57,9 @@ void X11Window::create() {
 
     XWMHints* wmHints = XAllocWMHints();
     wmHints->flags = InputHint | StateHint | WindowGroupHint;
-    wmHints->input = !popup();
+    // The bar asks for no focus (a manager would give it the keyboard at start and after every
+    // dialog); it still takes the focus when WM_TAKE_FOCUS says the user wants it there.
+    wmHints->input = takesFocusOnItsOwn();
     wmHints->initial_state = NormalState;
     wmHints->window_group = platform_.leader();
     XSetWMHints(dpy, xid_, wmHints);
@@ -63,23 +68,14 @@ void X11Window::create() {
     platform_.setTitleProperties(xid_, options_.title);
     platform_.setIdentity(xid_);
 
-    long type = 0;
-    switch (options_.kind) {
-        case WindowKind::Borderless: type = static_cast<long>(platform_.atom(AtomId::NetWmWindowTypeNormal)); break;
-        case WindowKind::ToolWindow: type = static_cast<long>(platform_.atom(AtomId::NetWmWindowTypeUtility)); break;
-        case WindowKind::Dialog: type = static_cast<long>(platform_.atom(AtomId::NetWmWindowTypeDialog)); break;
-        case WindowKind::Popup:
-            type = static_cast<long>(platform_.atom(options_.grabPointer ? AtomId::NetWmWindowTypePopupMenu
-                                                                          : AtomId::NetWmWindowTypeTooltip));
-            break;
-    }
+    long type = windowType();
     XChangeProperty(dpy, xid_, platform_.atom(AtomId::NetWmWindowType), XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&type), 1);
     if (popup()) return;
 
     // The delete protocol is always offered, since without it a window manager kills the
-    // client on a close; a window without a close box then ignores it. Focus is taken when
-    // the manager offers it, so the program can follow it.
+    // client on a close; a window without a close box answers it as its cancel button does.
+    // Focus is taken when the manager offers it, so the program can follow it.
     Atom protocols[] = {platform_.atom(AtomId::WmDeleteWindow), platform_.atom(AtomId::WmTakeFocus)};
     XSetWMProtocols(dpy, xid_, protocols, 2);
 
@@ -114,6 +110,28 @@ void X11Window::create() {
     request.xclient.message_type = platform_.atom(AtomId::NetRequestFrameExtents);
     request.xclient.format = 32;
     XSendEvent(dpy, platform_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+}
+
+long X11Window::windowType() const {
+    switch (options_.kind) {
+        case WindowKind::Borderless: return static_cast<long>(platform_.atom(AtomId::NetWmWindowTypeNormal));
+        case WindowKind::ToolWindow:
+        case WindowKind::Dialog:
+            // Openbox gives every dialog and utility window minimise and maximise buttons:
+            // Motif hints cannot take them away, fixed size hints only grey maximise out, and
+            // of the window types only a toolbar's (or a menu's) frame has neither. There it
+            // behaves as a utility window does (transient, stacked and focused alike), so a
+            // dialog that names no minimise box is typed so, and its title has room.
+            if (!options_.minimizeBox && !options_.maximizeBox && platform_.windowManagerName() == "Openbox")
+                return static_cast<long>(platform_.atom(AtomId::NetWmWindowTypeToolbar));
+            return static_cast<long>(platform_.atom(options_.kind == WindowKind::ToolWindow
+                                                        ? AtomId::NetWmWindowTypeUtility
+                                                        : AtomId::NetWmWindowTypeDialog));
+        case WindowKind::Popup:
+            return static_cast<long>(platform_.atom(options_.grabPointer ? AtomId::NetWmWindowTypePopupMenu
+                                                                          : AtomId::NetWmWindowTypeTooltip));
+    }
+    return 0;
 }
 
 void X11Window::writeSizeHints() {
@@ -232,6 +250,7 @@ void X11Window::setModality(Modality modality) {
 
 void X11Window::activate() {
     Display* dpy = platform_.display();
+    platform_.noteFocusTaken();
     if (platform_.wmSupports(platform_.atom(AtomId::NetActiveWindow))) {
         XEvent message{};
         message.xclient.type = ClientMessage;
@@ -254,10 +273,12 @@ void X11Window::offerToTaskbar(bool offer) {
 void X11Window::bringToFront() {
     if (!platform_.alive() || !xid_ || !visible_ || popup()) return;
     Display* dpy = platform_.display();
+    // Rolled up by the manager (xfwm4 offers that on every title bar): rolled down again.
+    if (shaded_) sendNetWmState(false, platform_.atom(AtomId::NetWmStateShaded));
     // Mapping a minimised window asks the manager to restore it; a window unmapped behind
     // our back was withdrawn, and a manager dropped its state with it.
-    if (!mapped_ && !iconic_) writeNetWmState();
-    if (!mapped_ || iconic_) XMapRaised(dpy, xid_);
+    if (!mapped_ && !iconic_ && !shaded_) writeNetWmState();
+    if ((!mapped_ && !shaded_) || iconic_) XMapRaised(dpy, xid_);
     else XRaiseWindow(dpy, xid_);
     activate();
     XFlush(dpy);
@@ -283,6 +304,13 @@ void X11Window::show() {
         writeNetWmState();
         writeSizeHints();
     }
+    if (!takesFocusOnItsOwn() && !popup()) {
+        // Zero asks the manager not to focus the window as it maps it; the notice of this
+        // change carries the server time before which no focus is taken (see the loop).
+        long never = 0;
+        XChangeProperty(dpy, xid_, platform_.atom(AtomId::NetWmUserTime), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<unsigned char*>(&never), 1);
+    }
     XMoveWindow(dpy, xid_, position_.x + platform_.origin().x, position_.y + platform_.origin().y);
     XMapRaised(dpy, xid_);
     if (popup() && options_.grabPointer) platform_.grabFor(this);
@@ -295,6 +323,8 @@ void X11Window::hide() {
     pointerInside_ = false;
     if (!platform_.alive() || !xid_) return;
     platform_.windowHidden(this);
+    if (framed()) platform_.returnFocus(*this);
+    shaded_ = false;
     if (popup())
         XUnmapWindow(platform_.display(), xid_);
     else

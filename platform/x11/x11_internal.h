@@ -49,6 +49,11 @@ enum class AtomId {
     WmTakeFocus,
     NetWmStateModal,
     NetActiveWindow,
+    NetWorkarea,
+    NetCurrentDesktop,
+    NetWmUserTime,
+    NetWmStateShaded,
+    NetWmWindowTypeToolbar,
     Count
 };
 
@@ -105,6 +110,7 @@ public:
     bool visible() const override { return visible_; }
     void invalidate(const Rect& client) override;
     void beginMove(Point client) override;
+    void setInputEnabled(bool enabled) override { inputEnabled_ = enabled; }
 
 private:
     friend class X11Platform;
@@ -116,6 +122,10 @@ private:
     void readFrameExtents() const;
     // Asks for the keyboard focus: of the window manager where there is one, else directly.
     void activate();
+    // The bar takes no keyboard focus from the window manager by itself (it is no window one
+    // types into), only when the user presses on it or the desktop activates it.
+    bool takesFocusOnItsOwn() const { return options_.kind != WindowKind::Borderless && !popup(); }
+    long windowType() const;
     // A minimised window without a taskbar entry could never be found again (a dialog
     // minimised before the bar is on screen, or the bar itself), so it has one while minimised.
     void offerToTaskbar(bool offer);
@@ -141,6 +151,8 @@ private:
     bool aboveTopmost_ = false;   // shown while a stay-on-top window of ours was
     bool mapped_ = false;
     bool iconic_ = false;
+    bool shaded_ = false;          // rolled up to its title bar by the window manager
+    bool inputEnabled_ = true;
     bool pointerInside_ = false;
     std::vector<Rect> damage_;
     std::unique_ptr<X11Canvas> canvas_;
@@ -156,6 +168,7 @@ public:
     std::unique_ptr<Window> createWindow(const WindowOptions& options, WindowEvents& events) override;
     Size screenSize() override;
     std::vector<Rect> monitors() override;
+    Rect workArea() override;
     int dpi() override { return dpi_; }
     void setAppEvents(AppEvents* events) override { appEvents_ = events; }
     void setApplicationTitle(const std::string& title) override;
@@ -187,6 +200,20 @@ public:
     void releaseImagesOf(::Window user);
     Point origin() const { return origin_; }
     bool wmSupports(Atom feature);
+    // The running window manager's own name (_NET_WM_NAME of its check window), empty
+    // without one.
+    std::string windowManagerName();
+    bool windowManagerRunning();
+    Cursor arrowCursor() const { return arrow_; }
+    // The program is about to take the keyboard focus: the window outside it that has the
+    // focus now is remembered, so a dialog closing can give it back.
+    void noteFocusTaken();
+    // A window of ours that had the keyboard focus is going: the focus goes back to the
+    // window outside the program that had it before, not to the bar.
+    void returnFocus(X11Window& leaving);
+    // The window manager handing the focus on to the bar as a consequence of input up to this
+    // server time (the bar's first map, the click that closed a dialog) is declined.
+    void declineFocusUpTo(Time time) { declineFocusUpTo_ = time; }
     void windowCreated(X11Window* window) { windows_[window->xid_] = window; }
     void windowDestroyed(X11Window* window);
     void windowHidden(X11Window* window);
@@ -229,6 +256,8 @@ private:
     bool handleQueuedEvents();
     void paintDamaged();
     void updateScreen();
+    void updateWorkArea();
+    void keepAboveWhenCovered(X11Window& window);
     bool ownWindow(::Window xid) const;
     X11Window* find(::Window xid) const;
     std::int64_t eventTime(Time time);
@@ -252,6 +281,11 @@ private:
     int dpi_ = 96;
     Point origin_;
     std::vector<Rect> monitors_;   // in window coordinates, the primary first
+    bool workAreaKnown_ = false;
+    Rect workArea_;
+    Cursor arrow_ = 0;
+    ::Window focusBefore_ = 0;     // outside the program, had the focus before we took it
+    Time declineFocusUpTo_ = 0;
 
     std::map<::Window, X11Window*> windows_;
     std::map<std::tuple<std::string, int, bool>, XftFont*> fonts_;

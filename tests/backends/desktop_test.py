@@ -2,7 +2,10 @@
 """Backend tests of how the real program meets the desktop around it: the hourly beep's
 sound, screens that change size, and dialogs under window managers of different families.
 
-    desktop_test.py CASE PATH-TO-VATRO
+    desktop_test.py CASE PATH-TO-VATRO SCREENSHOT-DIR
+
+Screenshots worth a look (a dialog's title bar under a window manager) are kept in
+SCREENSHOT-DIR.
 """
 
 import os
@@ -14,6 +17,7 @@ from xsession import (BAR_HEIGHT, BAR_WIDTH, Session, case_names, check, log, po
                       run_test, wait_bar_at)
 
 X_TOOLS = ("Xvfb", "xdotool", "xprop", "xwininfo", "import")
+SCREENSHOTS = "."
 MARKED = "[Lomake]\nTst=101\n"
 
 
@@ -212,11 +216,14 @@ def check_dialog(s, title, wm):
     if wm != "none":
         actions = set(window_property(s, window, "_NET_WM_ALLOWED_ACTIONS").replace(",", " ").split())
         check("_NET_WM_ACTION_RESIZE" not in actions, f"{title!r} cannot be resized: {actions}")
-        if wm == "icewm":
-            # Openbox keeps its minimise and close buttons on every titled window whatever the
-            # hints say; icewm follows them.
-            granted = {name for name, action in NET_ACTION.items() if action in actions}
-            check(granted == wanted - {"maximize"}, f"{title!r} is granted {granted}, its table names {wanted}")
+        granted = {name for name, action in NET_ACTION.items() if action in actions}
+        if wm == "openbox":
+            # Openbox keeps its close button on every titled window whatever the hints say (the
+            # close request then answers as the dialog's cancel does); minimising it leaves to
+            # the window's type, which is a toolbar's for a dialog without a minimise box.
+            granted.discard("close")
+            wanted = wanted - {"close"}
+        check(granted == wanted - {"maximize"}, f"{title!r} is granted {granted}, its table names {wanted}")
     log(f"{title!r}: buttons {sorted(wanted)}, transient, modal, focused")
     return window
 
@@ -234,9 +241,9 @@ def open_menu_item(s, bar, item):
 
 
 def hide_by_window_manager(s, window, wm):
-    # Openbox minimises any titled window; icewm refuses to minimise one without the function,
-    # and without a manager nothing minimises, so there the dialog is hidden from outside.
-    s.x("xdotool", "windowminimize" if wm == "openbox" else "windowunmap", str(window.id))
+    # Neither manager minimises a dialog without the function, and without a manager nothing
+    # minimises, so the dialog is hidden from outside.
+    s.x("xdotool", "windowunmap", str(window.id))
 
 
 def dialogs(s, wm):
@@ -294,12 +301,76 @@ def dialogs(s, wm):
             return ids if bar.id in ids and confirm.id in ids else None
         order = poll("the manager to stack the dialog", stacking)
         check(order.index(confirm.id) > order.index(bar.id), f"the dialog is above the stay-on-top bar: {order}")
-    s.click(confirm, *EN)
+    if wm == "openbox":
+        # Openbox draws a close button whatever the hints say; on a confirmation it answers
+        # as "En" does. The screenshot shows the whole title, with no minimise or maximise.
+        s.x("import", "-silent", "-window", "root", "-crop", f"{confirm.width + 40}x{confirm.height + 60}+{confirm.x - 20}+"
+            f"{confirm.y - 40}", os.path.join(SCREENSHOTS, "confirmation_openbox.png"))
+        extents = numbers(window_property(s, confirm, "_NET_FRAME_EXTENTS"))
+        s.click(confirm, confirm.width + extents[1] - 11, -extents[2] // 2)
+    else:
+        s.click(confirm, *EN)
     s.wait_gone("Tietokoneen sammuttaminen")
     open_menu_item(s, bar, "Sulje")
     s.click(check_dialog(s, "Vatroin sulkeminen", wm), *EN)
     s.wait_gone("Vatroin sulkeminen")
     check(s.logind_calls() == [], f"nothing was requested: {s.logind_calls()}")
+
+
+def corner_above_taskbar_icewm(s):
+    """A bar at a lower corner stands above icewm's taskbar, in the corner of the work area,
+    at start and after the options dialog, and the exit saves that place."""
+    values = numbers(s.x("xprop", "-root", "_NET_WORKAREA"))
+    check(len(values) >= 4, f"icewm announces a work area: {values}")
+    left, top, width, height = values[:4]
+    check(top + height < s.screen_height, f"icewm's taskbar takes the bottom of the screen: {values[:4]}")
+    corner = (left + width - BAR_WIDTH, top + height - BAR_HEIGHT)
+    s.write_settings(MARKED + "P=2\n[Options]\nHD=3\nFree=1\nOnT=1\n")
+    s.start_bar()
+    s.wait_bar(timeout=20)
+    bar = wait_bar_at(s, corner, "the bar above the taskbar at start")
+    s.park_pointer()
+    s.double_click(bar, *ON_SPACE_TEXT)
+    s.click(s.wait_window("Asetukset"), *SULJE)
+    s.wait_gone("Asetukset")
+    time.sleep(0.5)
+    wait_bar_at(s, corner, "the bar above the taskbar after the options dialog")
+    s.end_bar()
+    saved = s.settings()
+    check(f"Left={corner[0]}" in saved and f"Top={corner[1]}" in saved, f"the exit saved the place shown:\n{saved}")
+
+
+def top_down(s):
+    """The root window's children from the topmost down, as xwininfo lists them."""
+    return [int(m, 16) for m in re.findall(r"^\s+(0x[0-9a-f]+)", s.x("xwininfo", "-root", "-children"), re.M)]
+
+
+def on_top_no_window_manager(s):
+    """Without a window manager a stay-on-top bar raises itself over another program's window
+    that covers it, and stays below its own dialogs."""
+    s.write_settings(MARKED + "[Options]\nHD=3\nFree=1\nOnT=1\n")
+    s.start_bar()
+    bar = s.wait_bar(timeout=20)
+    s.park_pointer()
+    other = s.spawn("xclock", ["xclock", "-geometry", f"300x100+{bar.x}+0"], env=s.env())
+    clock = poll("another program's window", lambda: s.windows(other))[0]
+
+    def above(upper, lower):
+        order = top_down(s)
+        return upper in order and lower in order and order.index(upper) < order.index(lower)
+
+    poll("the bar raised over the other program's window", lambda: above(bar.id, clock.id))
+    s.double_click(bar, *ON_SPACE_TEXT)
+    dialog = s.wait_window("Asetukset")
+    s.x("xdotool", "windowmove", str(dialog.id), str(bar.x), "0")
+    poll("the dialog moved over the bar", lambda: (w := s.find("Asetukset")) is not None and (w.x, w.y) == (bar.x, 0))
+    time.sleep(0.5)
+    check(above(dialog.id, bar.id) and above(bar.id, clock.id),
+          f"the dialog above the bar above the other window: {[hex(w) for w in top_down(s)[:4]]}")
+    s.click(s.find("Asetukset"), *SULJE)
+    s.wait_gone("Asetukset")
+    other.terminate()
+    other.wait()
 
 
 def dialogs_openbox(s):
@@ -324,10 +395,15 @@ CASES = {
     "dialogs_openbox": (dialogs_openbox, ("openbox", "dbus-daemon"), ("openbox", "bus")),
     "dialogs_icewm": (dialogs_icewm, ("icewm", "dbus-daemon"), ("icewm", "bus")),
     "dialogs_no_window_manager": (dialogs_no_window_manager, ("dbus-daemon",), ("bus",)),
+    "corner_above_taskbar_icewm": (corner_above_taskbar_icewm, ("icewm",), ("icewm",)),
+    "on_top_no_window_manager": (on_top_no_window_manager, ("xclock",), ()),
 }
 
 
-def run_case(name, vatro):
+def run_case(name, vatro, screenshots):
+    global SCREENSHOTS
+    SCREENSHOTS = screenshots
+    os.makedirs(screenshots, exist_ok=True)
     function, tools, needs = CASES[name]
     wm = next((n for n in needs if n in ("openbox", "icewm")), False)
     require(X_TOOLS + tools, dbusmock="bus" in needs)
@@ -337,7 +413,7 @@ def run_case(name, vatro):
 
 
 def main():
-    return run_test(f"{case_names(CASES)} PATH-TO-VATRO", CASES.__contains__, run_case)
+    return run_test(f"{case_names(CASES)} PATH-TO-VATRO SCREENSHOT-DIR", CASES.__contains__, run_case)
 
 
 if __name__ == "__main__":

@@ -42,14 +42,27 @@ TOOLS = {
     "openbox": "openbox",
     "icewm": "icewm",
     "xkbevd": "x11-xkb-utils",
+    "xfwm4": "xfwm4",
+    "xfce4-panel": "xfce4-panel",
+    "kwin_x11": "kwin-x11",
+    "mutter": "mutter",
+    "Xwayland": "xwayland",
+    "xterm": "xterm",
 }
 
 
-# The window managers a test may ask for by name (window_manager=True is openbox), with
-# their session managers or helpers left out.
+# The window managers a test may ask for by name (window_manager=True is openbox), with their
+# session managers left out: the command, whether it needs a session bus of its own (the
+# desktops' managers read their settings or register their names there), variables it needs,
+# and a panel started after it, as its desktop has one.
 WINDOW_MANAGERS = {
-    "openbox": ["openbox", "--sm-disable"],
-    "icewm": ["icewm"],
+    "openbox": {"command": ["openbox", "--sm-disable"]},
+    "icewm": {"command": ["icewm"]},
+    "xfwm4": {"command": ["xfwm4", "--compositor=off", "--sm-client-disable"], "session_bus": True,
+              "panel": ["xfce4-panel", "--sm-client-disable", "--disable-wm-check"]},
+    "kwin": {"command": ["kwin_x11", "--replace"], "session_bus": True,
+             "env": {"KWIN_COMPOSE": "N", "QT_QPA_PLATFORM": "xcb"}},
+    "mutter": {"command": ["mutter", "--x11", "--replace", "--sm-disable"], "session_bus": True},
 }
 
 
@@ -253,8 +266,10 @@ class ProgramSession:
 class Session(ProgramSession):
     """One test's folder, display, bus and program. Use as a context manager."""
 
-    def __init__(self, name, vatro, window_manager=False, system_bus=False, display=True):
+    def __init__(self, name, vatro, window_manager=False, system_bus=False, display=True,
+                 screen=(SCREEN_WIDTH, SCREEN_HEIGHT)):
         self.name = name
+        self.screen_width, self.screen_height = screen
         self.vatro_source = os.path.abspath(vatro)
         self.want_wm = window_manager
         self.want_bus = system_bus
@@ -267,6 +282,7 @@ class Session(ProgramSession):
         self.display = None
         self.xvfb = None
         self.bus_address = None
+        self.session_bus_address = None
         self.mock_log = None
         self.bar = None
         self.bar_stderr = None
@@ -288,7 +304,7 @@ class Session(ProgramSession):
     def start_display(self):
         read_end, write_end = os.pipe()
         self.xvfb = self.spawn("xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                        f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp", "-noreset"],
+                                        f"{self.screen_width}x{self.screen_height}x24", "-nolisten", "tcp", "-noreset"],
                                pass_fds=(write_end,))
         os.close(write_end)
         self.display = read_display_number(read_end, "Xvfb")
@@ -298,7 +314,10 @@ class Session(ProgramSession):
         config = os.path.join(self.dir, "config")
         os.makedirs(config)
         name = self.want_wm if isinstance(self.want_wm, str) else "openbox"
-        self.spawn(name, WINDOW_MANAGERS[name], env=self.env(XDG_CONFIG_HOME=config))
+        manager = WINDOW_MANAGERS[name]
+        if manager.get("session_bus"):
+            self.start_session_bus(XDG_CONFIG_HOME=config)
+        self.spawn(name, manager["command"], env=self.env(XDG_CONFIG_HOME=config, **manager.get("env", {})))
         poll("the window manager", lambda: "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
         # The manager announces itself before it handles requests, and a window mapped in
         # between is lost (with any program). It is ready once it has shown a probe window.
@@ -315,6 +334,17 @@ class Session(ProgramSession):
                 probe.terminate()
                 probe.wait()
         poll("the probe window to go", lambda: "0x" not in self.x("xprop", "-root", "_NET_CLIENT_LIST"))
+        if "panel" in manager:
+            self.spawn("panel", manager["panel"], env=self.env(XDG_CONFIG_HOME=config))
+
+    def start_session_bus(self, **extra_env):
+        """A session bus of the test's own, whose activated services (a desktop's settings
+        daemon) run in the test's environment."""
+        socket = os.path.join(self.dir, "session_bus_socket")
+        self.session_bus_address = f"unix:path={socket}"
+        self.spawn("session-bus", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                   f"--address={self.session_bus_address}"], env=self.env(**extra_env))
+        poll("the session bus", lambda: os.path.exists(socket))
 
     def start_system_bus(self):
         socket = os.path.join(self.dir, "system_bus_socket")
@@ -358,7 +388,7 @@ class Session(ProgramSession):
             # Any program of this test that asks for the system bus gets the private one, or
             # a socket that does not exist.
             "DBUS_SYSTEM_BUS_ADDRESS": self.bus_address or f"unix:path={self.dir}/no_system_bus",
-            "DBUS_SESSION_BUS_ADDRESS": f"unix:path={self.dir}/no_session_bus",
+            "DBUS_SESSION_BUS_ADDRESS": self.session_bus_address or f"unix:path={self.dir}/no_session_bus",
         }
         add_sanitizer_options(env, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp"))
         env.update(extra)
@@ -465,8 +495,8 @@ class Session(ProgramSession):
     def screenshot(self):
         # Silent: import rings the X bell otherwise, which the beep tests listen for.
         raw = self.x("import", "-silent", "-window", "root", "-depth", "8", "rgb:-", binary=True)
-        check(len(raw) == SCREEN_WIDTH * SCREEN_HEIGHT * 3, f"a screenshot of {len(raw)} bytes")
-        return Image(SCREEN_WIDTH, SCREEN_HEIGHT, raw)
+        check(len(raw) == self.screen_width * self.screen_height * 3, f"a screenshot of {len(raw)} bytes")
+        return Image(self.screen_width, self.screen_height, raw)
 
     def move_pointer(self, x, y):
         # xdotool's own --sync waits forever when the pointer is already there.
@@ -499,7 +529,7 @@ class Session(ProgramSession):
 
     def park_pointer(self):
         """Moves the pointer to a corner far from the bar, so no hover or hint shows."""
-        self.move_pointer(0, SCREEN_HEIGHT - 1)
+        self.move_pointer(0, self.screen_height - 1)
 
     # --- the private system bus ---------------------------------------------------------
 

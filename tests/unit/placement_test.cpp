@@ -11,7 +11,7 @@ namespace {
 using platform::Point;
 using platform::Size;
 
-constexpr Size kScreen{1024, 768};
+constexpr platform::Rect kScreen{0, 0, 1024, 768};
 constexpr Size kBar{377, 29};
 
 TEST(PlacementFor, CornersFollowScreenAndBarSize) {
@@ -20,7 +20,19 @@ TEST(PlacementFor, CornersFollowScreenAndBarSize) {
     EXPECT_EQ(PlacementFor(3, std::nullopt, kScreen, kBar), (Point{0, 739}));
     EXPECT_EQ(PlacementFor(4, std::nullopt, kScreen, kBar), (Point{0, 0}));
     // The saved position is ignored by the corner codes.
-    EXPECT_EQ(PlacementFor(2, Point{5, 6}, {800, 600}, kBar), (Point{423, 571}));
+    EXPECT_EQ(PlacementFor(2, Point{5, 6}, {0, 0, 800, 600}, kBar), (Point{423, 571}));
+}
+
+TEST(PlacementFor, CornersAreThoseOfTheWorkArea) {
+    // A top panel of 27 pixels and a taskbar of 40 at the bottom of a 1920 x 1080 screen.
+    const platform::Rect area{0, 27, 1920, 1013};
+    EXPECT_EQ(PlacementFor(1, std::nullopt, area, kBar), (Point{1543, 27}));
+    EXPECT_EQ(PlacementFor(2, std::nullopt, area, kBar), (Point{1543, 1011}));
+    // A panel down the left side moves the left corners.
+    const platform::Rect left{48, 0, 976, 768};
+    EXPECT_EQ(PlacementFor(3, std::nullopt, left, kBar), (Point{48, 739}));
+    EXPECT_EQ(PlacementFor(4, std::nullopt, left, kBar), (Point{48, 0}));
+    EXPECT_EQ(PlacementFor(5, Point{3, 4}, left, kBar), (Point{3, 4}));
 }
 
 TEST(PlacementFor, SavedPositionIsTakenUnclampedAndOnlyWhenGiven) {
@@ -37,8 +49,8 @@ TEST(PlacementFor, UnknownCodesLeaveTheBarWhereItIs) {
 }
 
 TEST(PlacementFor, ScreenSmallerThanBarGivesNegativeEdges) {
-    EXPECT_EQ(PlacementFor(2, std::nullopt, {320, 20}, kBar), (Point{-57, -9}));
-    EXPECT_EQ(PlacementFor(1, std::nullopt, {320, 20}, kBar), (Point{-57, 0}));
+    EXPECT_EQ(PlacementFor(2, std::nullopt, {0, 0, 320, 20}, kBar), (Point{-57, -9}));
+    EXPECT_EQ(PlacementFor(1, std::nullopt, {0, 0, 320, 20}, kBar), (Point{-57, 0}));
 }
 
 TEST(Reachable, OnlyAPositionNoMonitorShowsIsPulledInside) {
@@ -62,7 +74,7 @@ TEST(Reachable, OnlyAPositionNoMonitorShowsIsPulledInside) {
         {{1500, 1100}, twoMonitors, {647, 739}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Reachable(c.saved, kBar, c.monitors, kScreen), c.expected) << c.saved.x << ", " << c.saved.y;
+        EXPECT_EQ(Reachable(c.saved, kBar, c.monitors, {1024, 768}), c.expected) << c.saved.x << ", " << c.saved.y;
 }
 
 TEST(ClampedToScreen, BottomAndRightRulesWinOnAScreenSmallerThanTheBar) {

@@ -220,6 +220,14 @@ void Close(ScenarioRunner& r, const ScriptLine& line) {
     r.platform().post([window] { window->events().closeRequested(); });
 }
 
+// The window manager's close request (Alt+F4, or a close button it draws on a window that
+// names none): any form may get it, the bar too.
+void WmClose(ScenarioRunner& r, const ScriptLine& line) {
+    if (line.words.size() != 2) r.malformed(line, "wm-close FORM");
+    headless::HeadlessWindow* window = r.platform().windowFor(r.formOnScreen(line, line.words[1]));
+    r.platform().post([window] { window->events().closeRequested(); });
+}
+
 // The window manager minimises the window (or hides it, as some do with a modal dialog).
 void Minimize(ScenarioRunner& r, const ScriptLine& line) {
     if (line.words.size() != 2) r.malformed(line, "minimize FORM");
@@ -322,6 +330,7 @@ constexpr Command kCommands[] = {
     {"drag", Phase::Input, Drag},
     {"move", Phase::Input, Move},
     {"close", Phase::Input, Close},
+    {"wm-close", Phase::Input, WmClose},
     {"dpi-change", Phase::Input, DpiChange},
     {"minimize", Phase::Input, Minimize},
     {"key", Phase::Input, Key},

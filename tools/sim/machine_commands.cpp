@@ -42,6 +42,24 @@ void Monitor(ScenarioRunner& r, const ScriptLine& line) {
     ScreenChanged(r);
 }
 
+// The part of the primary screen the desktop leaves to windows (a taskbar or panel takes the
+// rest); `work-area screen` gives the whole screen again, the default.
+void WorkArea(ScenarioRunner& r, const ScriptLine& line) {
+    const auto& w = line.words;
+    if (w.size() == 2 && w[1] == "screen") {
+        r.platform().setWorkArea(std::nullopt);
+        return ScreenChanged(r);
+    }
+    const char* usage = "work-area LEFT TOP W H | work-area screen";
+    if (w.size() != 5) r.malformed(line, usage);
+    int left = r.number(line, w[1], -kMaxCoordinate, kMaxCoordinate, usage);
+    int top = r.number(line, w[2], -kMaxCoordinate, kMaxCoordinate, usage);
+    int width = r.number(line, w[3], 1, kMaxScreenSide, usage);
+    int height = r.number(line, w[4], 1, kMaxScreenSide, usage);
+    r.platform().setWorkArea(platform::Rect{left, top, width, height});
+    ScreenChanged(r);
+}
+
 // The program reads the display's density once, when it starts.
 void Dpi(ScenarioRunner& r, const ScriptLine& line) {
     const auto& w = line.words;
@@ -161,6 +179,7 @@ void Start(ScenarioRunner& r, const ScriptLine& line) {
 constexpr Command kCommands[] = {
     {"screen", Phase::Machine, Screen},
     {"monitor", Phase::Machine, Monitor},
+    {"work-area", Phase::Machine, WorkArea},
     {"dpi", Phase::Machine, Dpi},
     {"time", Phase::Machine, Time},
     {"locale", Phase::Machine, Locale},

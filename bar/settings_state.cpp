@@ -34,7 +34,7 @@ void TLomake::ReadStartupSettings() {
     ReadSettings(file, Settings, kStartupKeys);
 }
 
-void TLomake::FormDestroy() {
+void TLomake::WriteExitSettings() {
     SettingsFile file = OpenSettings(application().platform());
     WriteSettings(file, PositionNow(), kExitKeys);
     WriteSetting(file, keys::kTst, kNormalExitMarker);

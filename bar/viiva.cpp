@@ -130,6 +130,9 @@ void TLomake::FormShow() {
     Piilota();
 }
 
+// The windows are destroyed in the reverse order of their creation, so the bar goes last.
+void TLomake::FormDestroy() { WriteExitSettings(); }
+
 void TLomake::AboutClick() {
     AboutBox->showModal();
     // The box may not open again this run; its pictures need not stay in memory meanwhile.

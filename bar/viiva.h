@@ -97,6 +97,8 @@ private:
     // The settings with the bar's position as it stands now, for writing it.
     TSettings PositionNow() const;
     void ReadStartupSettings();
+    // The bar's position and the marker of a normal exit.
+    void WriteExitSettings();
     // Saved before a restart or shutdown is asked for; a refused write stops the command.
     void SavePositionForPowerRequest();
     // Restart and shutdown: save the position, then ask first or request at once.

@@ -10,6 +10,7 @@
 #include "ui/drive_selector.h"
 #include "ui/label.h"
 #include "ui/layout.h"
+#include "ui/radio_button.h"
 #include "ui/speed_button.h"
 #include "ui/spin_edit.h"
 
@@ -185,17 +186,17 @@ void TOptions::FormCreate() {
 
 void TOptions::A_valitsinChange() { settings_.HD = DriveNumberOfLetter(A_valitsin.drive(), settings_.HD); }
 
-void TOptions::chooseCorner(ui::SpeedButton& corner, const char* caption, int placement) {
+void TOptions::ChooseCorner(ui::SpeedButton& corner, const char* caption, int placement) {
     for (ui::SpeedButton* button : {&bVas_Ylak, &bOik_Ylak, &bVas_Alak, &bOik_Alak})
         button->setEnabled(button != &corner);
     lPaikka.setCaption(caption);
     settings_.P = placement;
 }
 
-void TOptions::bVas_YlakClick() { chooseCorner(bVas_Ylak, kTopLeft, placement::kUpperLeft); }
-void TOptions::bOik_YlakClick() { chooseCorner(bOik_Ylak, kTopRight, placement::kUpperRight); }
-void TOptions::bVas_AlakClick() { chooseCorner(bVas_Alak, kBottomLeftClicked, placement::kLowerLeft); }
-void TOptions::bOik_AlakClick() { chooseCorner(bOik_Alak, kBottomRight, placement::kLowerRight); }
+void TOptions::bVas_YlakClick() { ChooseCorner(bVas_Ylak, kTopLeft, placement::kUpperLeft); }
+void TOptions::bOik_YlakClick() { ChooseCorner(bOik_Ylak, kTopRight, placement::kUpperRight); }
+void TOptions::bVas_AlakClick() { ChooseCorner(bVas_Alak, kBottomLeftClicked, placement::kLowerLeft); }
+void TOptions::bOik_AlakClick() { ChooseCorner(bOik_Alak, kBottomRight, placement::kLowerRight); }
 
 void TOptions::cVaritClick() { spinni.setEnabled(cVarit.checked()); }
 
@@ -221,7 +222,7 @@ void TOptions::bSaveClick() {
     s.Be = cPiip.checked();
     s.OnT = cOnTop.checked();
     s.Lt = rVapaa.checked() ? space_kind::kFree : space_kind::kUsed;
-    writeSettings();
+    SaveToFile();
     close();
 }
 
@@ -249,12 +250,12 @@ void TOptions::bDefaultsClick() {
     rVapaa.setChecked(true);
     s.Vr = 25;
     spinni.setValue(25);
-    writeSettings();
+    SaveToFile();
 }
 
 void TOptions::bSuljeClick() { close(); }
 
-void TOptions::writeSettings() {
+void TOptions::SaveToFile() {
     // A refused write throws out of here and stops the command that called it.
     SettingsFile file = OpenSettings(application().platform());
     WriteSetting(file, keys::kOptionsLeft, formLeft());

@@ -62,8 +62,8 @@ private:
     ui::Button& bSave = control<ui::Button>("bSave");
 
     // Marks the chosen corner: its button disabled, the other three enabled.
-    void chooseCorner(ui::SpeedButton& corner, const char* caption, int placement);
-    void writeSettings();
+    void ChooseCorner(ui::SpeedButton& corner, const char* caption, int placement);
+    void SaveToFile();
 };
 
 // The drive number the dialog stores for a drive letter, or `held` for a letter that has

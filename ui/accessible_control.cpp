@@ -11,6 +11,7 @@
 #include "ui/gauge.h"
 #include "ui/popup.h"
 #include "ui/popup_menu.h"
+#include "ui/radio_button.h"
 #include "ui/spin_edit.h"
 
 namespace vatro::ui {

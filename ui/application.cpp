@@ -136,7 +136,7 @@ void Application::showErrorReport(const std::string& message) {
         exitStatus_ = 1;
         return;
     }
-    if (onErrorReport) onErrorReport(text);
+    if (OnErrorReport) OnErrorReport(text);
     ++openReports_;
     struct Closed {
         int& count;

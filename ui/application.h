@@ -98,7 +98,7 @@ public:
     }
     // The standard error report: a modal message box titled with the application's title.
     void showErrorReport(const std::string& message);
-    std::function<void(const std::string& text)> onErrorReport;
+    std::function<void(const std::string& text)> OnErrorReport;
 
     // Modal showing: while a form is modal, input reaches only the topmost modal form.
     void beginModal(Form& form);

@@ -1,4 +1,4 @@
-// A check box and a radio button; radio buttons with the same parent form one group.
+// A check box: a caption beside a sunken box that a click checks and unchecks.
 #pragma once
 
 #include "ui/button_base.h"
@@ -24,24 +24,6 @@ protected:
 
 private:
     bool checked_ = false;
-};
-
-class RadioButton : public CheckBox {
-public:
-    RadioButton(std::string name, platform::Rect bounds, std::string caption) : CheckBox(std::move(name), bounds, std::move(caption)) {}
-
-    // Checking one unchecks the others of its group.
-    void setChecked(bool checked) override;
-
-    std::string_view kind() const override { return "radio-button"; }
-    void paint(Painter& painter) override;
-    // A group is one tab stop: its checked button, or its first when none is checked.
-    bool tabStop() const override;
-    // Arrows move within the group and check the button they reach.
-    void arrivedByArrow() override { click(); }
-
-protected:
-    void clicked() override { setChecked(true); }
 };
 
 }  // namespace vatro::ui

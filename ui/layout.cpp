@@ -12,6 +12,7 @@
 #include "ui/label.h"
 #include "ui/panel.h"
 #include "ui/picture.h"
+#include "ui/radio_button.h"
 #include "ui/speed_button.h"
 #include "ui/spin_edit.h"
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace vatro::headless {
+namespace vatro::platform::headless {
 namespace {
 
 // Each sheet names its characters on its first line; the thirteen rows below it hold one
@@ -257,4 +257,4 @@ void BitmapFont::render(std::string_view utf8, bool bold, const std::function<vo
     }
 }
 
-}  // namespace vatro::headless
+}  // namespace vatro::platform::headless

@@ -7,7 +7,7 @@
 #include "platform/geometry.h"
 #include <string_view>
 
-namespace vatro::headless {
+namespace vatro::platform::headless {
 
 // Glyphs cover printable ASCII, ä ö å Ä Ö Å é ü; anything else (and malformed UTF-8,
 // byte by byte) shows as a box. Caps are 8 pixels high, the baseline lies under row 10
@@ -29,4 +29,4 @@ struct BitmapFont {
                        int height = kDesignHeight);
 };
 
-}  // namespace vatro::headless
+}  // namespace vatro::platform::headless

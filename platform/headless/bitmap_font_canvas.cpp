@@ -2,11 +2,11 @@
 
 #include "platform/headless/bitmap_font.h"
 
-namespace vatro::headless {
+namespace vatro::platform::headless {
 
 void BitmapFontCanvas::text(platform::Point at, std::string_view utf8, const platform::FontSpec& font,
                             platform::Rgb color) {
     BitmapFont::render(utf8, font.bold, [&](int x, int y) { plot(at.x + x, at.y + y, color); }, font.height);
 }
 
-}  // namespace vatro::headless
+}  // namespace vatro::platform::headless

@@ -7,7 +7,7 @@
 
 #include "platform/pixel_canvas.h"
 
-namespace vatro::headless {
+namespace vatro::platform::headless {
 
 class BitmapFontCanvas final : public platform::PixelCanvas {
 public:
@@ -17,4 +17,4 @@ public:
     void text(platform::Point at, std::string_view utf8, const platform::FontSpec& font, platform::Rgb color) override;
 };
 
-}  // namespace vatro::headless
+}  // namespace vatro::platform::headless

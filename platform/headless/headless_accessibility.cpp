@@ -1,6 +1,6 @@
 #include "platform/headless/headless_accessibility.h"
 
-namespace vatro::headless {
+namespace vatro::platform::headless {
 
 using platform::AccessibleChange;
 
@@ -30,4 +30,4 @@ void HeadlessAccessibility::changed(platform::Accessible& node, AccessibleChange
     events_.push_back(std::move(words));
 }
 
-}  // namespace vatro::headless
+}  // namespace vatro::platform::headless

@@ -10,7 +10,7 @@
 
 #include "platform/accessible.h"
 
-namespace vatro::headless {
+namespace vatro::platform::headless {
 
 class HeadlessAccessibility : public platform::AccessibilityExport {
 public:
@@ -32,4 +32,4 @@ private:
 // What a change is called in the scenarios: "focus", "name", "state checked 1" ...
 std::vector<std::string> ChangeWords(platform::AccessibleChange change, platform::AccessibleState state, bool on);
 
-}  // namespace vatro::headless
+}  // namespace vatro::platform::headless

@@ -8,7 +8,7 @@
 #include "platform/headless/bitmap_font_canvas.h"
 #include "platform/headless/headless_window.h"
 
-namespace vatro::headless {
+namespace vatro::platform::headless {
 
 namespace {
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
@@ -228,9 +228,9 @@ void HeadlessPlatform::waitForEvents(std::int64_t deadlineMs) {
             now_ = until;
             return;
         }
-        if (onIdle) onIdle();
+        if (OnIdle) OnIdle();
         paintAll();
-        if (queue_.empty() && waitTarget_ <= now_ && !onIdle) return;
+        if (queue_.empty() && waitTarget_ <= now_ && !OnIdle) return;
     }
 }
 
@@ -302,4 +302,4 @@ std::string HeadlessPlatform::executableDirectory() {
     return slash == std::string::npos ? std::string() : exePath_.substr(0, slash + 1);
 }
 
-}  // namespace vatro::headless
+}  // namespace vatro::platform::headless

@@ -15,7 +15,7 @@
 #include "platform/headless/headless_accessibility.h"
 #include "platform/platform.h"
 
-namespace vatro::headless {
+namespace vatro::platform::headless {
 
 class HeadlessWindow;
 
@@ -73,7 +73,7 @@ public:
     // this target, stopping at every deadline of the program on the way.
     void advanceBy(std::int64_t ms) { waitTarget_ = now_ + ms; }
     // Called whenever the program waits with nothing to do; it posts input or advances time.
-    std::function<void()> onIdle;
+    std::function<void()> OnIdle;
     void post(std::function<void()> event) { queue_.push_back(std::move(event)); }
 
     // Windows, in stacking order from the bottom.
@@ -178,4 +178,4 @@ private:
 std::int64_t DaysFromCivil(int year, int month, int day);
 void CivilFromDays(std::int64_t days, int& year, int& month, int& day);
 
-}  // namespace vatro::headless
+}  // namespace vatro::platform::headless

@@ -4,7 +4,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/headless/bitmap_font_canvas.h"
 
-namespace vatro::headless {
+namespace vatro::platform::headless {
 
 using platform::Rect;
 
@@ -68,4 +68,4 @@ void HeadlessWindow::paintDamage() {
     events_.paint(canvas, damaged);
 }
 
-}  // namespace vatro::headless
+}  // namespace vatro::platform::headless

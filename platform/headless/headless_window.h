@@ -7,7 +7,7 @@
 
 #include "platform/window.h"
 
-namespace vatro::headless {
+namespace vatro::platform::headless {
 
 class HeadlessPlatform;
 
@@ -67,4 +67,4 @@ private:
     int paintCount_ = 0;
 };
 
-}  // namespace vatro::headless
+}  // namespace vatro::platform::headless

@@ -4,7 +4,7 @@
 #include <array>
 #include <fstream>
 
-namespace vatro::headless {
+namespace vatro::platform::headless {
 namespace {
 
 std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
@@ -111,4 +111,4 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     return static_cast<bool>(file);
 }
 
-}  // namespace vatro::headless
+}  // namespace vatro::platform::headless

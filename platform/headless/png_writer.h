@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace vatro::headless {
+namespace vatro::platform::headless {
 
 // The PNG file for `rgbPixels` (0xRRGGBB, row after row): 8-bit RGB, no filtering and
 // stored deflate blocks, so the encoder stays a few dozen lines and needs no zlib.
@@ -16,4 +16,4 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std
 // cannot be written completely.
 bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint32_t>& rgbPixels);
 
-}  // namespace vatro::headless
+}  // namespace vatro::platform::headless

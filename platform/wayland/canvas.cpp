@@ -11,7 +11,7 @@ namespace vatro::platform::wayland {
 namespace {
 
 void BufferReleased(void* data, wl_buffer*) { static_cast<ShmBuffer*>(data)->busy = false; }
-const wl_buffer_listener bufferListener = {BufferReleased};
+const wl_buffer_listener kBufferListener = {BufferReleased};
 
 }  // namespace
 
@@ -44,7 +44,7 @@ bool ShmBuffer::create(wl_shm* shm, Size wanted) {
     buffer = wl_shm_pool_create_buffer(pool, 0, wanted.width, wanted.height, stride, WL_SHM_FORMAT_XRGB8888);
     wl_shm_pool_destroy(pool);
     close(fd);
-    wl_buffer_add_listener(buffer, &bufferListener, this);
+    wl_buffer_add_listener(buffer, &kBufferListener, this);
     pixels = static_cast<std::uint32_t*>(memory);
     bytes = length;
     size = wanted;

@@ -23,13 +23,13 @@ struct Listeners {
 
 namespace {
 
-const wl_registry_listener registryListener = {Listeners::global, Listeners::globalRemove};
+const wl_registry_listener kRegistryListener = {Listeners::global, Listeners::globalRemove};
 
-const xdg_wm_base_listener wmBaseListener = {
+const xdg_wm_base_listener kWmBaseListener = {
     [](void*, xdg_wm_base* base, std::uint32_t serial) { xdg_wm_base_pong(base, serial); },
 };
 
-const wl_output_listener outputListener = {
+const wl_output_listener kOutputListener = {
     [](void*, wl_output*, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, const char*,
        const char*, std::int32_t) {},
     [](void* data, wl_output*, std::uint32_t flags, std::int32_t width, std::int32_t height, std::int32_t) {
@@ -44,7 +44,7 @@ const wl_output_listener outputListener = {
     nullptr,
 };
 
-const zxdg_output_v1_listener xdgOutputListener = {
+const zxdg_output_v1_listener kXdgOutputListener = {
     [](void*, zxdg_output_v1*, std::int32_t, std::int32_t) {},
     [](void* data, zxdg_output_v1*, std::int32_t width, std::int32_t height) {
         static_cast<Output*>(data)->logical = {width, height};
@@ -71,7 +71,7 @@ T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface
 
 WaylandPlatform::WaylandPlatform(wl_display* display) : display_(display) {
     registry_ = wl_display_get_registry(display_);
-    wl_registry_add_listener(registry_, &registryListener, this);
+    wl_registry_add_listener(registry_, &kRegistryListener, this);
     // The globals first, then what the bound objects announce (output modes and sizes).
     wl_display_roundtrip(display_);
     if (!usable()) return;
@@ -131,7 +131,7 @@ void WaylandPlatform::bindGlobal(std::uint32_t name, const char* interface, std:
         shm_ = Bind<wl_shm>(registry_, name, &wl_shm_interface, version, 1);
     } else if (which == xdg_wm_base_interface.name) {
         wmBase_ = Bind<xdg_wm_base>(registry_, name, &xdg_wm_base_interface, version, 2);
-        xdg_wm_base_add_listener(wmBase_, &wmBaseListener, this);
+        xdg_wm_base_add_listener(wmBase_, &kWmBaseListener, this);
     } else if (which == zwlr_layer_shell_v1_interface.name) {
         layerShellVersion_ = std::min(version, 4u);
         layerShell_ = Bind<zwlr_layer_shell_v1>(registry_, name, &zwlr_layer_shell_v1_interface, version, 4);
@@ -146,20 +146,20 @@ void WaylandPlatform::bindGlobal(std::uint32_t name, const char* interface, std:
     } else if (which == wl_seat_interface.name && !seat_) {
         seat_ = Bind<wl_seat>(registry_, name, &wl_seat_interface, version, 5);
         seatName_ = name;
-        static const wl_seat_listener seatListener = {
+        static const wl_seat_listener kSeatListener = {
             [](void* data, wl_seat*, std::uint32_t caps) { static_cast<WaylandPlatform*>(data)->seatCapabilities(caps); },
             [](void*, wl_seat*, const char*) {},
         };
-        wl_seat_add_listener(seat_, &seatListener, this);
+        wl_seat_add_listener(seat_, &kSeatListener, this);
     } else if (which == wl_output_interface.name) {
         auto output = std::make_unique<Output>();
         output->owner = this;
         output->name = name;
         output->output = Bind<wl_output>(registry_, name, &wl_output_interface, version, 2);
-        wl_output_add_listener(output->output, &outputListener, output.get());
+        wl_output_add_listener(output->output, &kOutputListener, output.get());
         if (xdgOutputs_) {
             output->xdgOutput = zxdg_output_manager_v1_get_xdg_output(xdgOutputs_, output->output);
-            zxdg_output_v1_add_listener(output->xdgOutput, &xdgOutputListener, output.get());
+            zxdg_output_v1_add_listener(output->xdgOutput, &kXdgOutputListener, output.get());
         }
         outputs_.push_back(std::move(output));
     } else if (which == zxdg_output_manager_v1_interface.name) {
@@ -167,7 +167,7 @@ void WaylandPlatform::bindGlobal(std::uint32_t name, const char* interface, std:
         for (auto& output : outputs_) {
             if (output->xdgOutput) continue;
             output->xdgOutput = zxdg_output_manager_v1_get_xdg_output(xdgOutputs_, output->output);
-            zxdg_output_v1_add_listener(output->xdgOutput, &xdgOutputListener, output.get());
+            zxdg_output_v1_add_listener(output->xdgOutput, &kXdgOutputListener, output.get());
         }
     }
 }

@@ -146,12 +146,12 @@ private:
     Size surfaceSize() const;
     Point onLogicalGrid(Point at) const;
 
-    static const zwlr_layer_surface_v1_listener layerListener;
-    static const xdg_surface_listener xdgSurfaceListener;
-    static const xdg_toplevel_listener toplevelListener;
-    static const xdg_popup_listener popupListener;
-    static const wl_callback_listener frameListener;
-    static const xdg_activation_token_v1_listener activationListener;
+    static const zwlr_layer_surface_v1_listener kLayerListener;
+    static const xdg_surface_listener kXdgSurfaceListener;
+    static const xdg_toplevel_listener kToplevelListener;
+    static const xdg_popup_listener kPopupListener;
+    static const wl_callback_listener kFrameListener;
+    static const xdg_activation_token_v1_listener kActivationListener;
 
     WaylandPlatform& platform_;
     WindowEvents& events_;

@@ -10,7 +10,7 @@
 
 namespace vatro::platform::wayland {
 
-const zwlr_layer_surface_v1_listener WaylandWindow::layerListener = {
+const zwlr_layer_surface_v1_listener WaylandWindow::kLayerListener = {
     [](void* data, zwlr_layer_surface_v1* layer, std::uint32_t serial, std::uint32_t, std::uint32_t) {
         zwlr_layer_surface_v1_ack_configure(layer, serial);
         static_cast<WaylandWindow*>(data)->configured(serial);
@@ -22,14 +22,14 @@ const zwlr_layer_surface_v1_listener WaylandWindow::layerListener = {
     },
 };
 
-const xdg_surface_listener WaylandWindow::xdgSurfaceListener = {
+const xdg_surface_listener WaylandWindow::kXdgSurfaceListener = {
     [](void* data, xdg_surface* surface, std::uint32_t serial) {
         xdg_surface_ack_configure(surface, serial);
         static_cast<WaylandWindow*>(data)->configured(serial);
     },
 };
 
-const xdg_toplevel_listener WaylandWindow::toplevelListener = {
+const xdg_toplevel_listener WaylandWindow::kToplevelListener = {
     [](void*, xdg_toplevel*, std::int32_t, std::int32_t, wl_array*) {},
     [](void* data, xdg_toplevel*) {
         auto* w = static_cast<WaylandWindow*>(data);
@@ -39,7 +39,7 @@ const xdg_toplevel_listener WaylandWindow::toplevelListener = {
     nullptr,
 };
 
-const xdg_popup_listener WaylandWindow::popupListener = {
+const xdg_popup_listener WaylandWindow::kPopupListener = {
     [](void* data, xdg_popup*, std::int32_t x, std::int32_t y, std::int32_t, std::int32_t) {
         auto* w = static_cast<WaylandWindow*>(data);
         if (w->parent_) {
@@ -51,7 +51,7 @@ const xdg_popup_listener WaylandWindow::popupListener = {
     nullptr,  // repositioned: a later version than the one bound
 };
 
-const wl_callback_listener WaylandWindow::frameListener = {
+const wl_callback_listener WaylandWindow::kFrameListener = {
     [](void* data, wl_callback* callback, std::uint32_t) {
         auto* w = static_cast<WaylandWindow*>(data);
         wl_callback_destroy(callback);
@@ -59,7 +59,7 @@ const wl_callback_listener WaylandWindow::frameListener = {
     },
 };
 
-const xdg_activation_token_v1_listener WaylandWindow::activationListener = {
+const xdg_activation_token_v1_listener WaylandWindow::kActivationListener = {
     [](void* data, xdg_activation_token_v1* token, const char* text) {
         auto* w = static_cast<WaylandWindow*>(data);
         if (w->activation_ == token && w->surface_) xdg_activation_v1_activate(w->platform_.activation(), text, w->surface_);
@@ -97,7 +97,7 @@ void WaylandWindow::createRole() {
         layer_ = zwlr_layer_shell_v1_get_layer_surface(
             platform_.layerShell(), surface_, platform_.firstOutput(),
             topmost_ ? ZWLR_LAYER_SHELL_V1_LAYER_TOP : ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM, "vatro");
-        zwlr_layer_surface_v1_add_listener(layer_, &layerListener, this);
+        zwlr_layer_surface_v1_add_listener(layer_, &kLayerListener, this);
         zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(size.width),
                                        static_cast<std::uint32_t>(size.height));
         // Margins count from the output's edge, as positions do on X11, whatever panels claim.
@@ -107,7 +107,7 @@ void WaylandWindow::createRole() {
         placeLayer();
     } else {
         xdgSurface_ = xdg_wm_base_get_xdg_surface(platform_.wmBase(), surface_);
-        xdg_surface_add_listener(xdgSurface_, &xdgSurfaceListener, this);
+        xdg_surface_add_listener(xdgSurface_, &kXdgSurfaceListener, this);
         if (isPopup()) {
             parent_ = platform_.popupParent(this);
             // The bar takes the keyboard for its menu before the menu's grab begins: the
@@ -127,13 +127,13 @@ void WaylandWindow::createRole() {
             bool toLayer = parent_->layer_ != nullptr;
             popup_ = xdg_surface_get_popup(xdgSurface_, toLayer ? nullptr : parent_->xdgSurface_, positioner);
             xdg_positioner_destroy(positioner);
-            xdg_popup_add_listener(popup_, &popupListener, this);
+            xdg_popup_add_listener(popup_, &kPopupListener, this);
             if (toLayer) zwlr_layer_surface_v1_get_popup(parent_->layer_, popup_);
             if (options_.grabPointer && platform_.seat() && platform_.lastPressSerial())
                 xdg_popup_grab(popup_, platform_.seat(), platform_.lastPressSerial());
         } else {
             toplevel_ = xdg_surface_get_toplevel(xdgSurface_);
-            xdg_toplevel_add_listener(toplevel_, &toplevelListener, this);
+            xdg_toplevel_add_listener(toplevel_, &kToplevelListener, this);
             xdg_toplevel_set_title(toplevel_, options_.title.c_str());
             xdg_toplevel_set_app_id(toplevel_, "vatro");
             // Fixed size: the compositor floats it and never tiles or resizes it.
@@ -344,7 +344,7 @@ void WaylandWindow::bringToFront() {
     // decides (it may only mark the window as wanting attention).
     if (!visible_ || !toplevel_ || !platform_.alive() || !platform_.activation() || activation_) return;
     activation_ = xdg_activation_v1_get_activation_token(platform_.activation());
-    xdg_activation_token_v1_add_listener(activation_, &activationListener, this);
+    xdg_activation_token_v1_add_listener(activation_, &kActivationListener, this);
     if (platform_.seat() && platform_.lastPressSerial())
         xdg_activation_token_v1_set_serial(activation_, platform_.lastPressSerial(), platform_.seat());
     if (wl_surface* asking = platform_.pointerSurface()) xdg_activation_token_v1_set_surface(activation_, asking);
@@ -414,7 +414,7 @@ void WaylandWindow::paintDamage() {
     for (const Rect& area : areas)
         wl_surface_damage_buffer(surface_, area.x + ownFrame_.left, area.y + ownFrame_.top, area.width, area.height);
     frame_ = wl_surface_frame(surface_);
-    wl_callback_add_listener(frame_, &frameListener, this);
+    wl_callback_add_listener(frame_, &kFrameListener, this);
     buffer->busy = true;
     wl_surface_commit(surface_);
 }

@@ -36,7 +36,7 @@ std::string Latin1Text(std::string_view utf8) {
     return out;
 }
 
-const char* const atomNames[static_cast<int>(AtomId::Count)] = {
+const char* const kAtomNames[static_cast<int>(AtomId::Count)] = {
     "WM_PROTOCOLS",
     "WM_DELETE_WINDOW",
     "WM_CLIENT_LEADER",
@@ -115,7 +115,7 @@ X11Platform::X11Platform(Display* display) : display_(display) {
     greenShift_ = MaskShift(greenMask_);
     blueShift_ = MaskShift(blueMask_);
 
-    XInternAtoms(display_, const_cast<char**>(atomNames), static_cast<int>(AtomId::Count), False, atoms_);
+    XInternAtoms(display_, const_cast<char**>(kAtomNames), static_cast<int>(AtomId::Count), False, atoms_);
     // Without exposure events every copy to a window would answer with a NoExpose and wake us.
     XGCValues values{};
     values.graphics_exposures = False;

@@ -23,7 +23,7 @@ struct Density {
 
 class BarScaling : public ::testing::TestWithParam<Density> {
 protected:
-    headless::HeadlessPlatform platform;
+    platform::headless::HeadlessPlatform platform;
     std::unique_ptr<ui::Application> app;
 
     void SetUp() override {

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-namespace vatro::headless {
+namespace vatro::platform::headless {
 namespace {
 
 using Pixels = std::set<std::pair<int, int>>;
@@ -175,4 +175,4 @@ TEST(BitmapFont, GrowsWithTheFontHeightByNearestNeighbour) {
 }
 
 }  // namespace
-}  // namespace vatro::headless
+}  // namespace vatro::platform::headless

@@ -51,8 +51,8 @@ TEST(ClassicFrame, PaintsCaptionAndBorderAndLeavesTheClientArea) {
     FrameExtents frame = ClassicFrame(WindowKind::Dialog, 96);
     int width = 222, height = 98;   // a client area of 216 x 73
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width * height), kUnpainted);
-    headless::BitmapFontCanvas canvas(pixels, width, height);
-    const int lineHeight = headless::BitmapFont::lineHeight(ClassicCaptionFont(96).height);
+    platform::headless::BitmapFontCanvas canvas(pixels, width, height);
+    const int lineHeight = platform::headless::BitmapFont::lineHeight(ClassicCaptionFont(96).height);
     PaintClassicFrame(canvas, {0, 0, width, height}, frame, {"Vatroin sulkeminen", true, 96, lineHeight});
     auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)] & 0xffffffu; };
 

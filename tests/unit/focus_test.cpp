@@ -14,7 +14,7 @@ namespace {
 using platform::Rect;
 
 TEST(Focus, AControlThatIsDisabledOrHiddenHandsTheFocusOnInTabOrder) {
-    headless::HeadlessPlatform platform;
+    platform::headless::HeadlessPlatform platform;
     ui::Application app{platform};
     ui::Form form{app, "Probe"};
     form.setClientSize(200, 100);

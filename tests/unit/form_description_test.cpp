@@ -55,7 +55,7 @@ TProbe::TProbe(ui::Application& app) : ui::Form(app, "Probe", kForm) {}
 
 class FormDescriptionTest : public ::testing::Test {
 protected:
-    headless::HeadlessPlatform platform;
+    platform::headless::HeadlessPlatform platform;
     ui::Application app{platform};
 };
 

@@ -19,7 +19,7 @@ using platform::Rect;
 
 class PaintingTest : public ::testing::Test {
 protected:
-    headless::HeadlessPlatform platform;
+    platform::headless::HeadlessPlatform platform;
     ui::Application app{platform};
     ui::Form form{app, "Probe"};
 

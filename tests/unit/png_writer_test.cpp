@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-namespace vatro::headless {
+namespace vatro::platform::headless {
 namespace {
 
 // The checks below decode independently of the writer: their own CRC, their own
@@ -155,4 +155,4 @@ TEST_F(PngWriterTest, RefusesMalformedImagesAndUnwritablePaths) {
 }
 
 }  // namespace
-}  // namespace vatro::headless
+}  // namespace vatro::platform::headless

@@ -52,7 +52,7 @@ TEST(WallPhase, StepsFromTheSecondAimedAtByWhatTheWallClockReads) {
 }
 
 // The headless machine with a wall clock whose offset a test sets, as a real backend has.
-class WallClockPlatform : public headless::HeadlessPlatform {
+class WallClockPlatform : public platform::headless::HeadlessPlatform {
 public:
     std::optional<std::int64_t> wallClockOffsetMs() override { return offset; }
     std::int64_t offset = 1'781'524'800'437;   // the monotonic clock's 0 falls mid-second
@@ -122,7 +122,7 @@ TEST(WallPhase, TheBarsTimersTickTogetherJustAfterEachSecondWhateverTheClockDoes
 TEST(WallPhase, WithoutAWallClockTimersKeepTheirOwnPhase) {
     // The headless backend's virtual time: a second's timer ticks a whole interval after
     // its creation, as scenarios expect.
-    headless::HeadlessPlatform platform;
+    platform::headless::HeadlessPlatform platform;
     ui::Application app{platform};
     ui::Form form{app, "Probe"};
     const std::int64_t made = platform.monotonicMs();

@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < pixels.size(); ++i)
         if ((pixels[i] >> 24) == 0) rgb[i] = key;
 
-    std::vector<std::uint8_t> png = vatro::headless::EncodePng(size, size, rgb);
+    std::vector<std::uint8_t> png = vatro::platform::headless::EncodePng(size, size, rgb);
     if (png.empty()) {
         std::fputs("icon_png: the icon cannot be encoded\n", stderr);
         return 1;

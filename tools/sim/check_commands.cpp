@@ -103,7 +103,7 @@ bool ExpectMenuProperty(ScenarioRunner& r, const ScriptLine& line, const std::ve
 // What the window system knows of a form's window: minimised by the window manager, the
 // keyboard focus, marked as a modal dialog. A form without a window reads 0.
 std::optional<std::string> WindowProperty(ScenarioRunner& r, ui::Form& form, const std::string& name) {
-    headless::HeadlessWindow* window = form.window() ? r.platform().windowFor(form) : nullptr;
+    platform::headless::HeadlessWindow* window = form.window() ? r.platform().windowFor(form) : nullptr;
     auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
     bool shown = window && window->visible();
     if (name == "minimized") return flag(shown && window->minimized());
@@ -211,14 +211,14 @@ void Screenshot(ScenarioRunner& r, const ScriptLine& line) {
     bool written = false;
     if (w[1] == "screen") {
         platform::Size s = r.platform().screenSize();
-        written = headless::WritePng(w[2], s.width, s.height, r.platform().screenPixels());
+        written = platform::headless::WritePng(w[2], s.width, s.height, r.platform().screenPixels());
     } else {
         ui::Form* form = r.findForm(w[1]);
         if (!form) r.malformed(line, "unknown form " + w[1]);
         auto* window = form->window() ? r.platform().windowFor(*form) : nullptr;
         if (!window || !form->showing()) r.malformed(line, w[1] + " is not on screen");
         platform::Size s = window->clientSize();
-        written = headless::WritePng(w[2], s.width, s.height, window->pixels());
+        written = platform::headless::WritePng(w[2], s.width, s.height, window->pixels());
     }
     if (!written) r.malformed(line, "cannot write " + w[2]);
 }

@@ -23,12 +23,12 @@ void PostPress(ScenarioRunner& r, PointTarget at, platform::MouseButton button, 
     platform::WindowEvents* events = at.form;
     platform::Point p = at.point;
     std::int64_t time = r.pressTime();
-    headless::HeadlessPlatform* platform = &r.platform();
+    platform::headless::HeadlessPlatform* platform = &r.platform();
     for (int i = 0; i < presses; ++i) {
         // While a popup holds the pointer, the press closes it and the release is lost.
         auto grabbed = std::make_shared<bool>(false);
         r.platform().post([platform, grabbed, events, p, button, time] {
-            if (headless::HeadlessWindow* grab = platform->pointerGrab(); grab && &grab->events() != events) {
+            if (platform::headless::HeadlessWindow* grab = platform->pointerGrab(); grab && &grab->events() != events) {
                 *grabbed = true;
                 grab->events().closeRequested();
                 return;
@@ -49,9 +49,9 @@ void Press(ScenarioRunner& r, const ScriptLine& line) {
     platform::WindowEvents* events = at.form;
     platform::Point p = at.point;
     std::int64_t time = r.pressTime();
-    headless::HeadlessPlatform* platform = &r.platform();
+    platform::headless::HeadlessPlatform* platform = &r.platform();
     r.platform().post([platform, events, p, time] {
-        if (headless::HeadlessWindow* grab = platform->pointerGrab(); grab && &grab->events() != events) {
+        if (platform::headless::HeadlessWindow* grab = platform->pointerGrab(); grab && &grab->events() != events) {
             grab->events().closeRequested();
             return;
         }
@@ -141,9 +141,9 @@ void ListClick(ScenarioRunner& r, const ScriptLine& line) {
 
 // The second half of a drag: when the press began a window move, the window system's
 // move loop takes over and the release never reaches the program.
-void FinishDrag(headless::HeadlessPlatform& platform, platform::WindowEvents* events, platform::Point from,
+void FinishDrag(platform::headless::HeadlessPlatform& platform, platform::WindowEvents* events, platform::Point from,
                 platform::Point by) {
-    headless::HeadlessWindow* moving = platform.movingWindow();
+    platform::headless::HeadlessWindow* moving = platform.movingWindow();
     if (moving && &moving->events() == events) {
         platform::Point p = moving->position();
         moving->setPosition({p.x + by.x, p.y + by.y});
@@ -170,7 +170,7 @@ void Drag(ScenarioRunner& r, const ScriptLine& line) {
     platform::Point from{n[0], n[1]};
     platform::Point by{n[2], n[3]};
     std::int64_t time = r.pressTime();
-    headless::HeadlessPlatform* platform = &r.platform();
+    platform::headless::HeadlessPlatform* platform = &r.platform();
     platform->post([platform, events, from, time] {
         platform->setMovingWindow(nullptr);
         events->mouseDown(from, platform::MouseButton::Left, time);
@@ -186,7 +186,7 @@ void Move(ScenarioRunner& r, const ScriptLine& line) {
     int top = r.number(line, w[3], -kMaxCoordinate, kMaxCoordinate, usage);
     ui::Form& form = r.formOnScreen(line, w[1]);
     if (form.borderStyle() == ui::BorderStyle::bsNone) r.malformed(line, w[1] + " has no title bar");
-    headless::HeadlessWindow* window = r.platform().windowFor(form);
+    platform::headless::HeadlessWindow* window = r.platform().windowFor(form);
     platform::Point p{left, top};
     r.platform().post([window, p] {
         window->setPosition(p);
@@ -202,7 +202,7 @@ void DpiChange(ScenarioRunner& r, const ScriptLine& line) {
     auto left = w.size() == 5 ? ParseInt(w[3]) : std::nullopt, top = w.size() == 5 ? ParseInt(w[4]) : std::nullopt;
     if (!dpi || *dpi <= 0 || *dpi > 100000 || !left || !top) r.malformed(line, "dpi-change FORM DPI LEFT TOP");
     ui::Form& form = r.formOnScreen(line, w[1]);
-    headless::HeadlessWindow* window = r.platform().windowFor(form);
+    platform::headless::HeadlessWindow* window = r.platform().windowFor(form);
     const int to = static_cast<int>(*dpi), from = window->dpi();
     platform::Rect suggested{static_cast<int>(*left), static_cast<int>(*top),
                              platform::MulDiv(form.formWidth(), to, from), platform::MulDiv(form.formHeight(), to, from)};
@@ -215,7 +215,7 @@ void DpiChange(ScenarioRunner& r, const ScriptLine& line) {
 
 void Close(ScenarioRunner& r, const ScriptLine& line) {
     if (line.words.size() != 2) r.malformed(line, "close FORM");
-    headless::HeadlessWindow* window = r.platform().windowFor(r.formOnScreen(line, line.words[1]));
+    platform::headless::HeadlessWindow* window = r.platform().windowFor(r.formOnScreen(line, line.words[1]));
     if (!window->options().closeBox) r.malformed(line, line.words[1] + " has no close box");
     r.platform().post([window] { window->events().closeRequested(); });
 }
@@ -233,7 +233,7 @@ void Minimize(ScenarioRunner& r, const ScriptLine& line) {
     if (line.words.size() != 2) r.malformed(line, "minimize FORM");
     ui::Form& form = r.formOnScreen(line, line.words[1]);
     if (form.borderStyle() == ui::BorderStyle::bsNone) r.malformed(line, line.words[1] + " has no title bar");
-    headless::HeadlessWindow* window = r.platform().windowFor(form);
+    platform::headless::HeadlessWindow* window = r.platform().windowFor(form);
     r.platform().post([window] { window->minimize(); });
 }
 
@@ -276,10 +276,10 @@ void Select(ScenarioRunner& r, const ScriptLine& line) {
 }
 
 // What the system announces to the application as a whole.
-template <void (*Announce)(headless::HeadlessPlatform&, platform::AppEvents&)>
+template <void (*Announce)(platform::headless::HeadlessPlatform&, platform::AppEvents&)>
 void SystemEvent(ScenarioRunner& r, const ScriptLine& line) {
     if (line.words.size() != 1) r.malformed(line, line.words[0] + " takes no arguments");
-    headless::HeadlessPlatform* platform = &r.platform();
+    platform::headless::HeadlessPlatform* platform = &r.platform();
     platform->post([platform] {
         if (platform::AppEvents* events = platform->appEvents()) Announce(*platform, *events);
     });
@@ -287,21 +287,21 @@ void SystemEvent(ScenarioRunner& r, const ScriptLine& line) {
 
 // The system brings the application's own window back when the program becomes active or
 // is restored; the program must hide it again.
-void Activated(headless::HeadlessPlatform& platform, platform::AppEvents& events) {
+void Activated(platform::headless::HeadlessPlatform& platform, platform::AppEvents& events) {
     platform.showApplicationWindow();
     events.activated();
 }
 
-void Restored(headless::HeadlessPlatform& platform, platform::AppEvents& events) {
+void Restored(platform::headless::HeadlessPlatform& platform, platform::AppEvents& events) {
     platform.showApplicationWindow();
     events.restored();
 }
 
-void RegionalSettingsChanged(headless::HeadlessPlatform&, platform::AppEvents& events) {
+void RegionalSettingsChanged(platform::headless::HeadlessPlatform&, platform::AppEvents& events) {
     events.regionalSettingsChanged();
 }
 
-void SessionEnding(headless::HeadlessPlatform&, platform::AppEvents& events) { events.sessionEnding(); }
+void SessionEnding(platform::headless::HeadlessPlatform&, platform::AppEvents& events) { events.sessionEnding(); }
 
 // Additions to the language: rest the pointer on a control or a point, so hints show,
 // and let it leave the window.

@@ -94,7 +94,7 @@ void Locale(ScenarioRunner& r, const ScriptLine& line) {
 }
 
 void Drive(ScenarioRunner& r, const ScriptLine& line) {
-    using headless::VirtualDrive;
+    using platform::headless::VirtualDrive;
     const auto& w = line.words;
     const char* usage = "drive L: free=N total=N | unreadable | absent";
     auto letter = w.size() >= 3 ? DriveLetter(w[1]) : std::nullopt;

@@ -33,7 +33,7 @@ ScenarioRunner::ScenarioRunner(std::string fileName, std::vector<ScriptLine> lin
 
 ScenarioRunner::~ScenarioRunner() {
     SetSettingsWriteObserver({});
-    platform_.onIdle = nullptr;
+    platform_.OnIdle = nullptr;
     app_.reset();
 }
 
@@ -81,14 +81,14 @@ void ScenarioRunner::startProgram() {
     started_ = true;
     running_ = true;
     app_ = std::make_unique<ui::Application>(platform_);
-    app_->onErrorReport = [this](const std::string& text) { platform_.record({"error", text}); };
+    app_->OnErrorReport = [this](const std::string& text) { platform_.record({"error", text}); };
     SetSettingsWriteObserver([this](std::string_view section, std::string_view key, std::string_view value) {
         platform_.record({"write", std::string(section), std::string(key), std::string(value)});
     });
-    platform_.onIdle = [this] { executeUntilYield(); };
+    platform_.OnIdle = [this] { executeUntilYield(); };
     exitStatus_ = RunProgram(*app_);
     running_ = false;
-    platform_.onIdle = nullptr;
+    platform_.OnIdle = nullptr;
     platform_.record({"exit"});
 }
 

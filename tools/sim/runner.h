@@ -46,7 +46,7 @@ public:
     Outcome run();
 
     // What the command handlers share.
-    headless::HeadlessPlatform& platform() { return platform_; }
+    platform::headless::HeadlessPlatform& platform() { return platform_; }
     ui::Application& app() { return *app_; }
     bool started() const { return started_; }
     bool running() const { return running_; }
@@ -86,7 +86,7 @@ private:
     std::vector<ScriptLine> lines_;
     std::size_t next_ = 0;
     Outcome outcome_;
-    headless::HeadlessPlatform platform_;
+    platform::headless::HeadlessPlatform platform_;
     std::unique_ptr<ui::Application> app_;
     bool started_ = false;
     bool running_ = false;

@@ -37,9 +37,9 @@ protected:
     fs::path dir;
 };
 
-class X11FileIo : public X11FileIoBase {};
+class LinuxFileIo : public X11FileIoBase {};
 
-TEST_F(X11FileIo, ReplacesWholeFileAndLeavesNothingBeside) {
+TEST_F(LinuxFileIo, ReplacesWholeFileAndLeavesNothingBeside) {
     std::string path = dir / "Vatro.vt";
     ASSERT_TRUE(ReplaceWholeFile(path, "[Lomake]\r\nLeft=647\r\n"));
     EXPECT_EQ(ReadWholeFile(path, 1000), "[Lomake]\r\nLeft=647\r\n");
@@ -49,7 +49,7 @@ TEST_F(X11FileIo, ReplacesWholeFileAndLeavesNothingBeside) {
     EXPECT_EQ(names(), std::vector<std::string>{"Vatro.vt"});
 }
 
-TEST_F(X11FileIo, KeepsTheModeOfTheOldFile) {
+TEST_F(LinuxFileIo, KeepsTheModeOfTheOldFile) {
     std::string path = dir / "Vatro.vt";
     std::ofstream(path) << "old";
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
@@ -58,7 +58,7 @@ TEST_F(X11FileIo, KeepsTheModeOfTheOldFile) {
     EXPECT_EQ(ReadWholeFile(path, 1000), "new");
 }
 
-TEST_F(X11FileIo, RefusedReplaceKeepsOldContentAndRemovesTemporary) {
+TEST_F(LinuxFileIo, RefusedReplaceKeepsOldContentAndRemovesTemporary) {
     // A directory in the way is refused, and nothing is left beside it.
     fs::create_directory(dir / "Vatro.vt");
     std::ofstream(dir / "Vatro.vt" / "inside") << "kept";
@@ -69,7 +69,7 @@ TEST_F(X11FileIo, RefusedReplaceKeepsOldContentAndRemovesTemporary) {
     EXPECT_FALSE(ReplaceWholeFile(dir / "missing" / "Vatro.vt", "x"));
 }
 
-TEST_F(X11FileIo, ReadRefusesAbsentDirectoriesAndOversizedFiles) {
+TEST_F(LinuxFileIo, ReadRefusesAbsentDirectoriesAndOversizedFiles) {
     EXPECT_EQ(ReadWholeFile(dir / "absent", 1000), std::nullopt);
     EXPECT_EQ(ReadWholeFile(dir, 1000), std::nullopt);
     std::string path = dir / "big";

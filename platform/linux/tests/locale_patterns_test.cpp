@@ -12,7 +12,7 @@ struct TimeCase {
 };
 
 // T_FMT and T_FMT_AMPM as glibc's locales give them, and glibc's own flags.
-TEST(X11LocalePatterns, TimeFromLocales) {
+TEST(LinuxLocalePatterns, TimeFromLocales) {
     const TimeCase cases[] = {
         {"%H:%M:%S", "%I:%M:%S %p", "HH:mm:ss"},     // C
         {"%r", "%I:%M:%S %p", "hh:mm:ss tt"},        // en_US: T_FMT stands for T_FMT_AMPM
@@ -35,7 +35,7 @@ TEST(X11LocalePatterns, TimeFromLocales) {
     for (const auto& c : cases) EXPECT_EQ(TimePattern(c.tFmt, c.tFmtAmPm), c.expected) << c.tFmt;
 }
 
-TEST(X11LocalePatterns, DateFromLocales) {
+TEST(LinuxLocalePatterns, DateFromLocales) {
     const std::pair<const char*, const char*> cases[] = {
         {"%m/%d/%y", "MM/dd/yy"},        // C
         {"%m/%d/%Y", "MM/dd/yyyy"},      // en_US

@@ -11,7 +11,7 @@ std::vector<std::string> Labels(std::string_view table) {
     return out;
 }
 
-TEST(X11MountTable, DecodesEscapedMountPoints) {
+TEST(LinuxMountTable, DecodesEscapedMountPoints) {
     auto entries = ParseMountTable(
         "/dev/sdb1 /media/u/my\\040disk vfat rw 0 0\n"
         "/dev/sdc1 /mnt/tab\\011new\\012back\\134slash ext4 rw 0 0\n"
@@ -24,13 +24,13 @@ TEST(X11MountTable, DecodesEscapedMountPoints) {
     EXPECT_EQ(entries[2].mountPoint, "/mnt/not\\08escape");
 }
 
-TEST(X11MountTable, SkipsMalformedLines) {
+TEST(LinuxMountTable, SkipsMalformedLines) {
     auto entries = ParseMountTable("\n# comment line\n/dev/sda1 /\n   \n/dev/sda2 /home ext4 rw 0 0");
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].mountPoint, "/home");
 }
 
-TEST(X11MountTable, LettersRealFilesystemsInTableOrder) {
+TEST(LinuxMountTable, LettersRealFilesystemsInTableOrder) {
     const char* desktop =
         "sysfs /sys sysfs rw 0 0\n"
         "proc /proc proc rw 0 0\n"
@@ -55,7 +55,7 @@ TEST(X11MountTable, LettersRealFilesystemsInTableOrder) {
     EXPECT_EQ(Labels(desktop), expected);
 }
 
-TEST(X11MountTable, RootIsAlwaysC) {
+TEST(LinuxMountTable, RootIsAlwaysC) {
     // A container whose root is an overlay, a root listed after other mounts, a root mounted
     // twice, and a table that cannot be read at all.
     EXPECT_EQ(Labels("overlay / overlay rw 0 0\nproc /proc proc rw 0 0\n"), std::vector<std::string>{"c: /"});
@@ -64,7 +64,7 @@ TEST(X11MountTable, RootIsAlwaysC) {
     EXPECT_EQ(Labels(""), std::vector<std::string>{"c: /"});
 }
 
-TEST(X11MountTable, EachMountPointOnceAndNoLetterPastZ) {
+TEST(LinuxMountTable, EachMountPointOnceAndNoLetterPastZ) {
     EXPECT_EQ(Labels("/dev/sda1 / ext4 rw 0 0\n/dev/sdb1 /mnt ext4 rw 0 0\n/dev/sdc1 /mnt vfat rw 0 0\n"),
               (std::vector<std::string>{"c: /", "d: /mnt"}));
     std::string many = "/dev/sda1 / ext4 rw 0 0\n";

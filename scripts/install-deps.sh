@@ -45,9 +45,9 @@ packages=(
   # A nested X server whose screen RandR can resize, and xrandr to resize it.
   xserver-xephyr x11-xserver-utils
   # The Wayland backend's tests: a headless compositor with the layer shell, its background,
-  # screenshots, a compositor without the layer shell, and a terminal of the user's that
-  # keeps the keyboard.
-  sway swaybg grim weston foot
+  # screenshots, a compositor without the layer shell and its X server, and a terminal of the
+  # user's that keeps the keyboard.
+  sway swaybg grim weston xwayland foot
   # Screen readers: the accessibility bus's launcher and registry, and a reader for the tests.
   at-spi2-core python3-pyatspi
   # Slow and hung drives: a FUSE filesystem of the tests' own, and fusermount3.

@@ -137,6 +137,18 @@ void X11Platform::paintDamaged() {
     XFlush(display_);
 }
 
+bool X11Platform::frameMoved(::Window frame) {
+    for (auto& [xid, window] : windows_) {
+        if (window->parent_ != frame || frame == root_) continue;
+        int x = 0, y = 0;
+        ::Window child = None;
+        if (window->mapped_ && XTranslateCoordinates(display_, xid, root_, 0, 0, &x, &y, &child))
+            window->clientMovedTo({x, y});
+        return true;
+    }
+    return false;
+}
+
 void X11Platform::dispatch(XEvent& event) {
     if (randrEvent_ >= 0 && (event.type == randrEvent_ + RRScreenChangeNotify || event.type == randrEvent_ + RRNotify)) {
         XRRUpdateConfiguration(&event);
@@ -153,6 +165,7 @@ void X11Platform::dispatch(XEvent& event) {
         }
         return;
     }
+    if (event.type == ConfigureNotify && frameMoved(event.xconfigure.window)) return;
     X11Window* window = find(event.xany.window);
     if (!window) return;
     X11Window& w = *window;
@@ -194,6 +207,10 @@ void X11Platform::dispatch(XEvent& event) {
             break;
         case ReparentNotify:
             w.parent_ = event.xreparent.parent;
+            // A manager may move its frame without telling the window (weston's, for
+            // Xwayland, places it where the compositor shows it): the frame's own notices
+            // say so.
+            if (w.parent_ != root_) XSelectInput(display_, w.parent_, StructureNotifyMask);
             break;
         case ConfigureNotify:
             // A reparented window learns its root position only from the manager's synthetic

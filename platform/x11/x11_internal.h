@@ -254,6 +254,8 @@ private:
     void deliverRelease(XEvent& event);
     void finishWmMove(X11Window& window, Point client);
     bool handleQueuedEvents();
+    // A ConfigureNotify of the frame a manager put one of our windows in; true when it was one.
+    bool frameMoved(::Window frame);
     void paintDamaged();
     void updateScreen();
     void updateWorkArea();

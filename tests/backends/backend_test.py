@@ -8,6 +8,7 @@ the same build dumps them, added to the window's position as the X server report
 """
 
 import os
+import re
 import shutil
 import signal
 import stat
@@ -605,6 +606,42 @@ def one_bar_per_settings_file(s):
     s.wait_bar(timeout=20)
 
 
+def xwayland_place_saved(s):
+    """Under weston, which places windows itself and ignores the bar's corner, the X11 bar
+    (through weston's Xwayland) saves the place where the compositor really shows it, not
+    its offset inside weston's frame."""
+    runtime = os.path.join(s.dir, "run")
+    os.makedirs(runtime, mode=0o700)
+    s.spawn("weston", ["weston", "--backend=headless-backend.so", "--socket=vatro-weston", "--idle-time=0",
+                       "--no-config", "--xwayland", f"--width={SCREEN_WIDTH}", f"--height={SCREEN_HEIGHT}"],
+            env=s.env(XDG_RUNTIME_DIR=runtime))
+    # weston starts its Xwayland on a display number it finds free, and logs which.
+    weston_log = os.path.join(s.dir, "weston.log")
+
+    def display():
+        with open(weston_log, errors="replace") as f:
+            found = re.search(r"xserver listening on display (:\d+)", f.read())
+        return found and found.group(1)
+
+    s.display = poll("weston's Xwayland", display, timeout=20)
+    s.write_settings(MARKED)
+    s.start_bar(WAYLAND_DISPLAY="vatro-weston", XDG_RUNTIME_DIR=runtime)
+    bar = s.wait_bar(timeout=20)
+
+    def settled():
+        time.sleep(0.3)
+        now = s.find(BAR_TITLE)
+        return now if now and (now.x, now.y) == (bar.x, bar.y) else None
+
+    while not (shown := settled()):
+        bar = poll("the bar", lambda: s.find(BAR_TITLE))
+    log(f"weston shows the bar at {shown.x}, {shown.y}")
+    s.end_bar()
+    written = parse_ini(s.settings())["Lomake"]
+    check((written.get("Left"), written.get("Top")) == (str(shown.x), str(shown.y)),
+          f"the exit saved the place the bar is shown at, {shown.x}, {shown.y}: {written}")
+
+
 def free_display_name():
     """A display number that no server serves: neither a socket file nor an abstract one."""
     with open("/proc/net/unix") as f:
@@ -618,7 +655,7 @@ def free_display_name():
 
 # name: (function, what it needs beyond a display: "wm" a window manager (and xclock, whose
 # windows stand for other programs'), "bus" a private system bus with the logind mock,
-# "no-display" no display at all)
+# "no-display" no display at all, "weston" and "xwayland" that compositor and its X server)
 CASES = {
     "first_start": (first_start, ()),
     "menu_exit": (menu_exit, ()),
@@ -640,6 +677,7 @@ CASES = {
     "one_bar_per_settings_file": (one_bar_per_settings_file, ()),
     "wayland_without_layer_shell": (wayland_without_layer_shell, ("weston",)),
     "wayland_without_layer_shell_nor_x": (wayland_without_layer_shell_nor_x, ("weston", "no-display")),
+    "xwayland_place_saved": (xwayland_place_saved, ("weston", "xwayland", "no-display")),
 }
 
 
@@ -650,6 +688,7 @@ def run_case(name, vatro):
     tools += ("dbus-daemon", "dbus-send") if bus else ()
     tools += ("xclock",) if wm else ()
     tools += ("weston",) if "weston" in needs else ()
+    tools += ("Xwayland", "xdotool", "xwininfo") if "xwayland" in needs else ()
     require(tools, window_manager=wm, dbusmock=bus)
     check(os.access(vatro, os.X_OK), f"{vatro} is not an executable")
     with Session(name, vatro, window_manager=wm, system_bus=bus, display=display) as s:

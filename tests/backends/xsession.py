@@ -28,6 +28,7 @@ TIMEOUT = 10.0
 # Executable -> Debian package, for the message when something is missing.
 TOOLS = {
     "Xvfb": "xvfb",
+    "Xwayland": "xwayland",
     "xdotool": "xdotool",
     "xprop": "x11-utils",
     "xwininfo": "x11-utils",

@@ -224,7 +224,7 @@ void Close(ScenarioRunner& r, const ScriptLine& line) {
 // names none): any form may get it, the bar too.
 void WmClose(ScenarioRunner& r, const ScriptLine& line) {
     if (line.words.size() != 2) r.malformed(line, "wm-close FORM");
-    headless::HeadlessWindow* window = r.platform().windowFor(r.formOnScreen(line, line.words[1]));
+    platform::headless::HeadlessWindow* window = r.platform().windowFor(r.formOnScreen(line, line.words[1]));
     r.platform().post([window] { window->events().closeRequested(); });
 }
 

@@ -125,8 +125,30 @@ def slow_drive_start(s, slow_fs):
         end_within_a_second(s)
 
 
+def hung_drive_exits(s, slow_fs):
+    """While a space query hangs, every exit writes: twenty starts over a drive that never
+    answers, each ended at another moment of its first seconds, by SIGTERM alone or with
+    SIGHUP at once, and each leaves the place and the marker in the file."""
+    # Stored with blanks, so the exit's values change the file's bytes and the write shows.
+    settings = "[Lomake]\nTst= 101\nP=5\nLeft= 100\ntop= 200\n[Options]\nHD=0\nFree=1\nLt=1\n"
+    with slow_drive(s, slow_fs, "never") as mount_point:
+        for run in range(20):
+            s.write_settings(settings)
+            s.start_bar(cwd=mount_point)
+            s.wait_bar(timeout=5)
+            time.sleep(run % 5 * 0.3)
+            s.bar.send_signal(signal.SIGTERM)
+            if run % 2:
+                s.bar.send_signal(signal.SIGHUP)
+            s.check_clean_exit(s.wait_exit("the program to end", timeout=5))
+            lines = [line.strip() for line in s.settings().splitlines()]
+            check("Left=100" in lines and ("Top=200" in lines or "top=200" in lines) and "Tst=101" in lines,
+                  f"run {run}: the exit wrote the place and the marker: {s.settings()!r}")
+
+
 CASES = {
     "hung_drive_start": hung_drive_start,
+    "hung_drive_exits": hung_drive_exits,
     "hung_drive_unreadable": hung_drive_unreadable,
     "slow_drive_start": slow_drive_start,
 }

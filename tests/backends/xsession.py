@@ -173,7 +173,7 @@ def add_sanitizer_options(env, suppressions):
     libraries keep a few allocations of their own for the life of the process; the
     suppressions name them by the library function that made them, which the leak report
     finds only with the full unwinder (they lack frame pointers)."""
-    for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"):
+    for name in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"):
         if name in os.environ:
             env[name] = os.environ[name]
     env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "fast_unwind_on_malloc=0"]))
@@ -245,7 +245,7 @@ class ProgramSession:
     def check_clean_exit(self, code):
         output = self.bar_log()
         check(code == 0, f"vatro exited with status {code}; its output:\n{output}")
-        for bad in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"):
+        for bad in ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:", "WARNING: ThreadSanitizer"):
             check(bad not in output, f"vatro reported {bad}:\n{output}")
 
     def end_bar(self):

@@ -57,7 +57,7 @@ const zxdg_output_v1_listener kXdgOutputListener = {
     [](void*, zxdg_output_v1*, const char*) {},
 };
 
-// A connection lost and left as it is, still reachable, so the leak check sees no leak.
+// A connection lost and left as it is, still reachable.
 wl_display* volatile abandonedDisplay = nullptr;
 wl_cursor_theme* volatile abandonedCursors = nullptr;
 

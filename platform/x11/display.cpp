@@ -75,7 +75,7 @@ const char* const kAtomNames[static_cast<int>(AtomId::Count)] = {
 // Xlib's handlers are global; there is one platform per process.
 X11Platform* current = nullptr;
 
-// A connection lost and left as it is, still reachable, so the leak check sees no leak.
+// A connection lost and left as it is, still reachable.
 Display* volatile abandonedDisplay = nullptr;
 
 // Protocol errors are races with the window manager (a window gone, focus refused); the
@@ -153,7 +153,8 @@ X11Platform::~X11Platform() {
     if (!alive()) {
         // Xlib's normal path out (freeing through the connection, XCloseDisplay) runs over
         // the state its I/O error left behind, locks included. The process is ending: the
-        // connection stays as the error left it, reachable, and the system frees it.
+        // connection and the client side of what it held (graphics contexts, fonts) stay as
+        // the error left them, and the system frees them.
         abandonedDisplay = display_;
         return;
     }

@@ -380,6 +380,7 @@ def session_end_signal(s):
 
 def session_end_display(s):
     """The display going away under the program (logout) ends it the same way."""
+    s.display_loss = True
     start_marked_bar(s, "[Lomake]\nTst=101\nP=5\nLeft=10\ntop=20\n", at=(10, 20))
     os.remove(s.settings_path)
     s.xvfb.terminate()
@@ -395,6 +396,7 @@ def session_end_display_refused(s):
     the file is as it was."""
     # Blanks around the value, which the exit write leaves out: it has bytes to change.
     settings = "[Lomake]\nTst=101\nP=5\nLeft = 10\ntop=20\n"
+    s.display_loss = True
     start_marked_bar(s, settings, at=(10, 20))
     # Root writes into a read-only folder, but not into a read-only mount.
     subprocess.run(["mount", "--bind", s.home, s.home], check=True)

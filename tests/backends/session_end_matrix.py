@@ -202,6 +202,7 @@ WAYS = {"term_and_hup": term_and_hup, "term_then_hup": term_then_hup, "display_t
 
 
 def one_run(s, state, way, refused):
+    s.display_loss = way is display_then_term
     place = state(s)
     before = s.settings() if os.path.exists(s.settings_path) else None
     if refused:

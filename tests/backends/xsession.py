@@ -287,6 +287,8 @@ class Session(ProgramSession):
         self.mock_log = None
         self.bar = None
         self.bar_stderr = None
+        # A test that takes the display away under the program says so before starting it.
+        self.display_loss = False
 
     # --- setting up ---------------------------------------------------------------------
 
@@ -391,7 +393,8 @@ class Session(ProgramSession):
             "DBUS_SYSTEM_BUS_ADDRESS": self.bus_address or f"unix:path={self.dir}/no_system_bus",
             "DBUS_SESSION_BUS_ADDRESS": self.session_bus_address or f"unix:path={self.dir}/no_session_bus",
         }
-        add_sanitizer_options(env, os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp"))
+        suppressions = "lsan_lost_display.supp" if self.display_loss else "lsan.supp"
+        add_sanitizer_options(env, os.path.join(os.path.dirname(os.path.abspath(__file__)), suppressions))
         env.update(extra)
         return env
 

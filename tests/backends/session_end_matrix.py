@@ -2,7 +2,8 @@
 """The end of a session however it comes, in every state the bar can be in: the real program
 on a virtual X display (or a headless sway), run as an unprivileged user, is ended the ways a
 session manager ends it, and every run must write the place shown and the marker, or, where
-its folder is read-only, report the refused write and end with status 1.
+its folder is read-only, report the refused write and end with status 1 (or, with no file of
+its own there, write the user's own settings folder).
 
     session_end_matrix.py {x11,wayland} SHARD/SHARDS PATH-TO-VATRO [PATH-TO-VATRO-WL-PROBE]
 
@@ -210,16 +211,23 @@ def one_run(s, state, way, refused):
     way(s)
     code = s.wait_exit("the program to end", timeout=20)
     output = s.bar_log()
+    written_at = s.settings_path
     if refused:
         os.chmod(s.home, 0o755)
-        check(code == 1, f"status {code} with the folder read-only; its output:\n{output}")
-        check(f"Unable to write to {s.settings_path}." in output, f"the refusal is reported: {output!r}")
-        after = s.settings() if os.path.exists(s.settings_path) else None
-        check(after == before, f"the file is as it was: {after!r}")
-        return
+        if before is not None:
+            check(code == 1, f"status {code} with the folder read-only; its output:\n{output}")
+            check(f"Unable to write to {s.settings_path}." in output, f"the refusal is reported: {output!r}")
+            after = s.settings() if os.path.exists(s.settings_path) else None
+            check(after == before, f"the file is as it was: {after!r}")
+            return
+        # Without a file of its own in a folder that takes none, the program's settings live
+        # in the user's folder.
+        check(not os.path.exists(s.settings_path), "a file was made in the read-only folder")
+        written_at = os.path.join(s.dir, ".config", "vatro", "Vatro.vt")
     s.check_clean_exit(code)
-    check(os.path.exists(s.settings_path), f"nothing was written; its output:\n{output}")
-    text = s.settings()
+    check(os.path.exists(written_at), f"nothing was written to {written_at}; its output:\n{output}")
+    with open(written_at, newline="") as f:
+        text = f.read()
     lines = {line.strip().lower() for line in text.splitlines()}
     wanted = [f"left={place[0]}", f"top={place[1]}", "tst=101"]
     check(all(line in lines for line in wanted), f"the exit wrote {text!r}, the bar stood at {place}")

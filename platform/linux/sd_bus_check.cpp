@@ -1,6 +1,6 @@
 // Holds the declarations of sd_bus.h to systemd's own, where its headers are installed: a
 // declaration written wrong would otherwise show only as a crash at the first call. Each
-// initialisation below fails to compile when the two differ.
+// assertion below fails to compile when the two differ.
 #if __has_include(<systemd/sd-bus.h>)
 #include <systemd/sd-bus.h>
 #include <systemd/sd-bus-vtable.h>
@@ -11,39 +11,38 @@
 #include "platform/linux/sd_bus.h"
 
 namespace {
-[[maybe_unused]] constexpr sd_bus_open_system_t kOpenSystem = &sd_bus_open_system;
-[[maybe_unused]] constexpr sd_bus_set_allow_interactive_authorization_t kSetAllowInteractiveAuthorization =
-    &sd_bus_set_allow_interactive_authorization;
-[[maybe_unused]] constexpr sd_bus_call_method_async_t kCallMethodAsync = &sd_bus_call_method_async;
-[[maybe_unused]] constexpr sd_bus_flush_t kFlush = &sd_bus_flush;
-[[maybe_unused]] constexpr sd_bus_flush_close_unref_t kFlushCloseUnref = &sd_bus_flush_close_unref;
+static_assert(sizeof(sd_bus_open_system_t{&sd_bus_open_system}) != 0);
+static_assert(sizeof(sd_bus_set_allow_interactive_authorization_t{&sd_bus_set_allow_interactive_authorization}) != 0);
+static_assert(sizeof(sd_bus_call_method_async_t{&sd_bus_call_method_async}) != 0);
+static_assert(sizeof(sd_bus_flush_t{&sd_bus_flush}) != 0);
+static_assert(sizeof(sd_bus_flush_close_unref_t{&sd_bus_flush_close_unref}) != 0);
 
-[[maybe_unused]] constexpr sd_bus_open_user_t kOpenUser = &sd_bus_open_user;
-[[maybe_unused]] constexpr sd_bus_new_t kNew = &sd_bus_new;
-[[maybe_unused]] constexpr sd_bus_set_address_t kSetAddress = &sd_bus_set_address;
-[[maybe_unused]] constexpr sd_bus_set_bus_client_t kSetBusClient = &sd_bus_set_bus_client;
-[[maybe_unused]] constexpr sd_bus_start_t kStart = &sd_bus_start;
-[[maybe_unused]] constexpr sd_bus_message_new_method_call_t kNewMethodCall = &sd_bus_message_new_method_call;
-[[maybe_unused]] constexpr sd_bus_call_t kCall = &sd_bus_call;
-[[maybe_unused]] constexpr sd_bus_get_fd_t kGetFd = &sd_bus_get_fd;
-[[maybe_unused]] constexpr sd_bus_get_events_t kGetEvents = &sd_bus_get_events;
-[[maybe_unused]] constexpr sd_bus_process_t kProcess = &sd_bus_process;
-[[maybe_unused]] constexpr sd_bus_get_unique_name_t kGetUniqueName = &sd_bus_get_unique_name;
-[[maybe_unused]] constexpr sd_bus_match_signal_t kMatchSignal = &sd_bus_match_signal;
-[[maybe_unused]] constexpr sd_bus_message_new_signal_t kNewSignal = &sd_bus_message_new_signal;
-[[maybe_unused]] constexpr sd_bus_send_t kSend = &sd_bus_send;
-[[maybe_unused]] constexpr sd_bus_reply_method_return_t kReplyMethodReturn = &sd_bus_reply_method_return;
-[[maybe_unused]] constexpr sd_bus_message_new_method_return_t kNewMethodReturn = &sd_bus_message_new_method_return;
-[[maybe_unused]] constexpr sd_bus_message_unref_t kMessageUnref = &sd_bus_message_unref;
-[[maybe_unused]] constexpr sd_bus_message_get_path_t kMessageGetPath = &sd_bus_message_get_path;
-[[maybe_unused]] constexpr sd_bus_message_get_error_t kMessageGetError = &sd_bus_message_get_error;
-[[maybe_unused]] constexpr sd_bus_message_append_t kAppend = &sd_bus_message_append;
-[[maybe_unused]] constexpr sd_bus_message_open_container_t kOpenContainer = &sd_bus_message_open_container;
-[[maybe_unused]] constexpr sd_bus_message_close_container_t kCloseContainer = &sd_bus_message_close_container;
-[[maybe_unused]] constexpr sd_bus_message_read_t kRead = &sd_bus_message_read;
-[[maybe_unused]] constexpr sd_bus_message_enter_container_t kEnterContainer = &sd_bus_message_enter_container;
-[[maybe_unused]] constexpr sd_bus_message_exit_container_t kExitContainer = &sd_bus_message_exit_container;
-[[maybe_unused]] constexpr sd_bus_error_set_t kErrorSet = &sd_bus_error_set;
+static_assert(sizeof(sd_bus_open_user_t{&sd_bus_open_user}) != 0);
+static_assert(sizeof(sd_bus_new_t{&sd_bus_new}) != 0);
+static_assert(sizeof(sd_bus_set_address_t{&sd_bus_set_address}) != 0);
+static_assert(sizeof(sd_bus_set_bus_client_t{&sd_bus_set_bus_client}) != 0);
+static_assert(sizeof(sd_bus_start_t{&sd_bus_start}) != 0);
+static_assert(sizeof(sd_bus_message_new_method_call_t{&sd_bus_message_new_method_call}) != 0);
+static_assert(sizeof(sd_bus_call_t{&sd_bus_call}) != 0);
+static_assert(sizeof(sd_bus_get_fd_t{&sd_bus_get_fd}) != 0);
+static_assert(sizeof(sd_bus_get_events_t{&sd_bus_get_events}) != 0);
+static_assert(sizeof(sd_bus_process_t{&sd_bus_process}) != 0);
+static_assert(sizeof(sd_bus_get_unique_name_t{&sd_bus_get_unique_name}) != 0);
+static_assert(sizeof(sd_bus_match_signal_t{&sd_bus_match_signal}) != 0);
+static_assert(sizeof(sd_bus_message_new_signal_t{&sd_bus_message_new_signal}) != 0);
+static_assert(sizeof(sd_bus_send_t{&sd_bus_send}) != 0);
+static_assert(sizeof(sd_bus_reply_method_return_t{&sd_bus_reply_method_return}) != 0);
+static_assert(sizeof(sd_bus_message_new_method_return_t{&sd_bus_message_new_method_return}) != 0);
+static_assert(sizeof(sd_bus_message_unref_t{&sd_bus_message_unref}) != 0);
+static_assert(sizeof(sd_bus_message_get_path_t{&sd_bus_message_get_path}) != 0);
+static_assert(sizeof(sd_bus_message_get_error_t{&sd_bus_message_get_error}) != 0);
+static_assert(sizeof(sd_bus_message_append_t{&sd_bus_message_append}) != 0);
+static_assert(sizeof(sd_bus_message_open_container_t{&sd_bus_message_open_container}) != 0);
+static_assert(sizeof(sd_bus_message_close_container_t{&sd_bus_message_close_container}) != 0);
+static_assert(sizeof(sd_bus_message_read_t{&sd_bus_message_read}) != 0);
+static_assert(sizeof(sd_bus_message_enter_container_t{&sd_bus_message_enter_container}) != 0);
+static_assert(sizeof(sd_bus_message_exit_container_t{&sd_bus_message_exit_container}) != 0);
+static_assert(sizeof(sd_bus_error_set_t{&sd_bus_error_set}) != 0);
 
 // The interface tables: our entry type in systemd's layout, with its constants, and the
 // function that takes them with the table's type as the only difference.

@@ -18,10 +18,10 @@ using ca_context_destroy_t = int (*)(ca_context*);
 
 // Where canberra.h is installed, a declaration above that differs from it does not compile.
 namespace {
-[[maybe_unused]] constexpr ca_context_create_t kCreate = &ca_context_create;
-[[maybe_unused]] constexpr ca_context_change_props_t kChangeProps = &ca_context_change_props;
-[[maybe_unused]] constexpr ca_context_play_t kPlay = &ca_context_play;
-[[maybe_unused]] constexpr ca_context_destroy_t kDestroy = &ca_context_destroy;
+static_assert(sizeof(ca_context_create_t{&ca_context_create}) != 0);
+static_assert(sizeof(ca_context_change_props_t{&ca_context_change_props}) != 0);
+static_assert(sizeof(ca_context_play_t{&ca_context_play}) != 0);
+static_assert(sizeof(ca_context_destroy_t{&ca_context_destroy}) != 0);
 static_assert(CA_SUCCESS == 0);
 }  // namespace
 #endif

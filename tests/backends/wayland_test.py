@@ -386,22 +386,40 @@ def without_changing_boxes(shot, bar):
             if not any(cx <= x < cx + cw and cy <= y < cy + ch for cx, cy, cw, ch in changing)]
 
 
+def sharp(shot, area):
+    """Not every 2 x 2 block of the area (x, y, width, height, at even x and y) is one colour,
+    as it would be in a drawing enlarged pixel by pixel."""
+    x, y, w, h = area
+    w, h = min(w, shot.width - x), min(h, shot.height - y)   # the compositor may leave part off the output
+    return any(len({shot.pixel(i, j), shot.pixel(i + 1, j), shot.pixel(i, j + 1), shot.pixel(i + 1, j + 1)}) > 1
+               for j in range(y, y + h - 1, 2) for i in range(x, x + w - 1, 2))
+
+
 def scale_change(s):
-    """The output's scale changed at run time, 1 -> 2 -> 1: each time the bar is laid out anew
-    at the new density, drawn sharp, at its corner; a bar of its own place keeps its place in
-    the output's pixels; each exit saves the place shown, and that place comes back."""
+    """The output's scale changed at run time, 1 -> 2 -> 1: each time the bar and an open
+    dialog are laid out anew at the new density and drawn sharp, the bar at its corner; a bar
+    of its own place keeps its place in the output's pixels; each exit saves the place shown,
+    and that place comes back."""
     corner = (SCREEN_WIDTH - BAR_WIDTH, 0)
     start_bar(s, "[Lomake]\nTst=101\nP=1\n")
     wait_bar_at(s, corner, "the bar at the top right")
     time.sleep(0.5)   # past its first frames
     before = without_changing_boxes(s.screenshot(), corner)
+    choose(s, corner, "Tietoja")
+    s.wait_view(ABOUT_TITLE)
+    s.park_pointer()
     set_scale(s, 2)
     corner2 = (SCREEN_WIDTH - 2 * BAR_WIDTH, 0)
     wait_bar_at(s, corner2, "the bar twice the size at the top right")
     # The compositor may show the old drawing enlarged for a frame, never for longer.
     poll("the bar's clock drawn at twice the density, not enlarged",
          lambda: drawn_at_scale(s.screenshot(), corner2, 2), timeout=2)
+    about = poll("About at twice its size", lambda: (lambda v: v if v and v[2:] == (
+        2 * ABOUT_SIZE[0], 2 * ABOUT_SIZE[1]) else None)(s.views().get(ABOUT_TITLE)))
+    poll("About drawn at twice the density", lambda: sharp(s.screenshot(), about), timeout=2)
     keep_screenshot(s, "scale_change_2")
+    s.send("key Escape")
+    poll("Escape to close About", lambda: ABOUT_TITLE not in s.views())
     set_scale(s, 1)
     wait_bar_at(s, corner, "the bar back at its size at the top right")
     poll("the bar drawn at scale 1 as at the start",

@@ -284,6 +284,17 @@ def keyboard_stays(s):
     s.click(dialog[0] + SULJE[0], dialog[1] + SULJE[1])
     poll("the options to close", lambda: OPTIONS_TITLE not in s.views())
     type_line(s, typed, "after the options")
+
+    # Move mode takes the keyboard for its "OK" (the bar's default button) once the bar is
+    # clicked, and gives it back after.
+    choose(s, bar, "Siirrä")
+    date_box = LAYOUT.rect("Lomake", "Panel4")
+    boxes = (bar[0] + date_box[0], bar[1] + date_box[1])   # the date box's bevel, silver in move mode
+    poll("the bar's bare surface", lambda: s.screenshot().pixel(*boxes) == SILVER)
+    s.click(bar[0] + BARE_SURFACE[0], bar[1] + BARE_SURFACE[1])
+    s.send("key Enter")
+    poll("Enter to end move mode", lambda: s.screenshot().pixel(*boxes) != SILVER)
+    type_line(s, typed, "after move mode")
     s.end_bar()
 
 

@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 #include <errno.h>
 #include <poll.h>
+#include <sys/socket.h>
 
 #include "platform/x11/x11_internal.h"
 
@@ -89,10 +90,22 @@ void X11Platform::waitForEvents(std::int64_t deadlineMs) {
         if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
             connectionLost();
         } else if (fds[1].revents & POLLIN) {
-            // Reading here runs Xlib's error path when the server has gone.
-            XEventsQueued(display_, QueuedAfterReading);
+            readConnection();
         }
     }
+}
+
+void X11Platform::readConnection() {
+    // A connection that ends under Xlib's read runs its I/O error path, which leaves the
+    // display's lock released twice; so the end is looked for here first, and Xlib reads only
+    // what the server sent.
+    char byte = 0;
+    ssize_t got = recv(ConnectionNumber(display_), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+    if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+        connectionLost();
+        return;
+    }
+    if (got > 0) XEventsQueued(display_, QueuedAfterReading);
 }
 
 bool X11Platform::handleQueuedEvents() {
@@ -457,7 +470,7 @@ bool X11Platform::waitForProperty(::Window window, Atom property, int timeoutMs)
         std::int64_t left = deadline - monotonicMs();
         if (left <= 0) return false;
         pollfd fd{ConnectionNumber(display_), POLLIN, 0};
-        if (poll(&fd, 1, static_cast<int>(left)) > 0) XEventsQueued(display_, QueuedAfterReading);
+        if (poll(&fd, 1, static_cast<int>(left)) > 0) readConnection();
     }
 }
 

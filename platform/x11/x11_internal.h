@@ -254,6 +254,8 @@ private:
     void deliverRelease(XEvent& event);
     void finishWmMove(X11Window& window, Point client);
     bool handleQueuedEvents();
+    // Has Xlib read what the server sent, or notes the connection lost when it has ended.
+    void readConnection();
     // A ConfigureNotify of the frame a manager put one of our windows in; true when it was one.
     bool frameMoved(::Window frame);
     void paintDamaged();

@@ -9,11 +9,23 @@
 
 namespace vatro::platform {
 
-// Height is the character height in pixels (the framework's "height -11" is 11 here).
+// Height is the character height in pixels at 96 DPI (the framework's "height -11" is 11
+// here), and dpi the density the text is drawn at. The pixel size is exactly height * dpi /
+// 96, never rounded up past the layout's factor. A backend whose font's hinted advances
+// would grow by more than that factor lays the text out by the advances at 96 DPI, scaled,
+// so a text that fits its box at 96 DPI fits it at every density.
 struct FontSpec {
     std::string face = "MS Sans Serif";
     int height = 11;
     bool bold = false;
+    int dpi = 96;
+    double pixelSize() const { return height * dpi / 96.0; }
+    // The same font at 96 DPI, whose advances lay the text out.
+    FontSpec designed() const {
+        FontSpec f = *this;
+        f.dpi = 96;
+        return f;
+    }
     friend bool operator==(const FontSpec&, const FontSpec&) = default;
 };
 

@@ -27,7 +27,7 @@ FrameExtents ClassicFrame(WindowKind kind, int dpi) {
     return {};
 }
 
-FontSpec ClassicCaptionFont(int dpi) { return {"MS Sans Serif", MulDiv(11, dpi, 96), true}; }
+FontSpec ClassicCaptionFont(int dpi) { return {"MS Sans Serif", 11, true, dpi}; }
 
 void PaintClassicFrame(Canvas& canvas, const Rect& outer, const FrameExtents& frame, const FrameTitle& title) {
     const Rect saved = canvas.clip();

@@ -48,9 +48,10 @@ enum class MouseButton { Left, Right };
 //   Escape, Space           those keys (Space also from the keypad where it has one)
 //   Tab                     Tab without Shift
 //   ShiftTab                Tab with Shift held (X11 also reports it as ISO_Left_Tab)
-//   ContextMenu             the Menu key, and Shift+F10 (X11 and Windows)
-// Keys pressed with Control or Alt held are not these keys and are dropped.
-enum class Key { Up, Down, Left, Right, Enter, Escape, Space, Tab, ShiftTab, ContextMenu };
+//   ContextMenu             the Menu key, and Shift+F10
+//   DropDown                F4, Alt+Down and Alt+Up: open (or close) a drop-down list
+// Other keys pressed with Control or Alt held are not these keys and are dropped.
+enum class Key { Up, Down, Left, Right, Enter, Escape, Space, Tab, ShiftTab, ContextMenu, DropDown };
 
 // Implemented by the framework for each of its windows; a backend calls these from its
 // event loop only, never from another thread. Timestamps are the platform's monotonic

@@ -11,6 +11,14 @@ using platform::Rect;
 
 std::string FlagText(bool flag) { return flag ? "1" : "0"; }
 
+std::string PixelSizeText(double pixels) {
+    // Quarters of a pixel at most for the densities in use; no trailing zeros.
+    std::string text = std::to_string(pixels);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
 Control::Control(std::string name) : name_(std::move(name)) {}
 Control::~Control() = default;
 
@@ -192,7 +200,7 @@ void Control::describe(PropertyList& out) const {
     out.emplace_back("height", std::to_string(bounds_.height));
     out.emplace_back("font_color", ColorName(font_.color));
     out.emplace_back("bold", FlagText(font_.spec.bold));
-    out.emplace_back("font_height", std::to_string(font_.spec.height));
+    out.emplace_back("font_height", PixelSizeText(font_.spec.pixelSize()));
     out.emplace_back("show_hint", FlagText(showHint_));
     out.emplace_back("color", ColorName(color_));
     out.emplace_back("focused", FlagText(hasFocus()));

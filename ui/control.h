@@ -177,5 +177,7 @@ private:
 };
 
 std::string FlagText(bool flag);
+// A font's pixel size as descriptions show it: 11, 16.5, 13.75.
+std::string PixelSizeText(double pixels);
 
 }  // namespace vatro::ui

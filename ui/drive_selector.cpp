@@ -95,6 +95,10 @@ void DriveSelector::dropDown() {
 
 bool DriveSelector::keyDown(platform::Key key) {
     using platform::Key;
+    if (key == Key::DropDown) {
+        dropDown();
+        return true;
+    }
     int step = key == Key::Up || key == Key::Left ? -1 : key == Key::Down || key == Key::Right ? 1 : 0;
     if (!step) return false;
     handleNeeded();

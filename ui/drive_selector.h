@@ -34,7 +34,8 @@ public:
     std::string_view kind() const override { return "drive-selector"; }
     void paint(Painter& painter) override;
     void mouseDown(platform::Point local, platform::MouseButton button, bool doubleClick) override;
-    // Closed, the arrows step through the drives; open, the list takes them.
+    // Closed, the arrows step through the drives and F4 (Alt+Down) opens the list; open, the
+    // list takes them.
     bool keyDown(platform::Key key) override;
     void describe(PropertyList& out) const;
     // The open list, or none.

@@ -131,7 +131,9 @@ void DropDownList::key(platform::Key key) {
         case Key::Left: highlight(std::max(0, highlighted_ - 1)); break;
         case Key::Down:
         case Key::Right: highlight(highlighted_ < 0 ? 0 : std::min(rowCount() - 1, highlighted_ + 1)); break;
-        case Key::Enter: choose(highlighted_); break;
+        // F4 or Alt+Up closes the list as Enter does, with the highlighted drive.
+        case Key::Enter:
+        case Key::DropDown: choose(highlighted_); break;
         case Key::Escape: closePopup(); break;
         case Key::Tab:
         case Key::ShiftTab: {

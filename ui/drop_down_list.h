@@ -1,7 +1,7 @@
 // The list a drop-down box shows while it is open: a white popup exactly as wide as the
 // box, one row per entry, the highlighted row in the selection colours. The highlight
-// starts on the box's own entry and follows the pointer and the arrow keys; a click or
-// Enter chooses, Escape or a press outside closes without choosing, and Tab or Shift+Tab
+// starts on the box's own entry and follows the pointer and the arrow keys; a click, Enter
+// or F4 (Alt+Up, Alt+Down) chooses, Escape or a press outside closes without choosing, and Tab or Shift+Tab
 // closes without choosing and goes on to the box's form.
 #pragma once
 

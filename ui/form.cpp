@@ -57,9 +57,7 @@ void Rescale(Control& control, const Scale& from, const Scale& to) {
         const platform::Rect& b = c.bounds();
         platform::Rect designed = c.designedBounds().value_or(
             platform::Rect{from.unscaled(b.x), from.unscaled(b.y), from.unscaled(b.width), from.unscaled(b.height)});
-        platform::FontSpec spec = c.font().spec;
-        spec.height = to(from.unscaled(spec.height));
-        c.setFont({spec, c.font().color});
+        c.setFont({to.font(c.font().spec), c.font().color});
         c.setBounds(to.rect(designed));
         if (c.kind() == "label") c.handleNeeded();
         Rescale(c, from, to);
@@ -328,8 +326,23 @@ bool Form::formKey(platform::Key key) {
             if (!usable(cancelButton_)) return false;
             cancelButton_->click();
             return true;
+        case Key::ContextMenu: return openMenuByKey();
         default: return moveAmongSiblings(key);
     }
+}
+
+// The menu a right click on the focused control would open, at the form's bottom-left
+// corner, with its first item highlighted so Enter chooses it.
+bool Form::openMenuByKey() {
+    for (Control* c = focused_ && focused_->canFocus() ? focused_ : this; c; c = c->parent()) {
+        if (PopupMenu* menu = c->popupMenu()) {
+            menu->setScale(scale_);
+            menu->popup(clientToScreen({0, height()}));
+            menu->highlightFirst();
+            return true;
+        }
+    }
+    return false;
 }
 
 PopupMenu& Form::addMenu(std::string name) {

@@ -198,6 +198,7 @@ private:
     platform::FrameExtents frame() const;
     void ensureWindow();
     bool formKey(platform::Key key);
+    bool openMenuByKey();
     // Whatever was under the pointer or held by it hears that the pointer has gone.
     void forgetPointer();
     bool moveAmongSiblings(platform::Key key);

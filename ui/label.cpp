@@ -49,9 +49,10 @@ void Label::paint(Painter& p) {
     for (const std::string& line : lines()) {
         int x = 0;
         if (alignment_ == Alignment::Center) x = (width() - p.textWidth(line, font())) / 2;
+        // Lines beyond the box are drawn too, into the clip: what does not fit is cut, visibly
+        // and for every check, rather than dropped unseen.
         inside.text({x, y}, line, font(), textColor);
         y += lineHeight;
-        if (y >= height()) break;
     }
     // Only a label the keyboard reaches (the bar's space field) ever has the focus.
     if (hasFocus()) inside.focusRect(clientRect(), color());

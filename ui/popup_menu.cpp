@@ -31,7 +31,7 @@ PopupMenu::PopupMenu(Application& app, std::string name) : app_(app), name_(std:
 
 void PopupMenu::setScale(const Scale& scale) {
     if (open_) return;
-    font_.spec.height = scale(Font().spec.height);
+    font_.spec = scale.font(Font().spec);
     scale_ = scale;
 }
 
@@ -104,6 +104,11 @@ void PopupMenu::popup(Point screen) {
     app_.setOpenPopup(this);
     window_->show();
     window_->invalidate({0, 0, size.width, size.height});
+}
+
+void PopupMenu::highlightFirst() {
+    for (std::size_t n = 0; n < items_.size(); ++n)
+        if (items_[n].visible && items_[n].enabled) return highlight(static_cast<int>(n));
 }
 
 void PopupMenu::closeMenu() {

@@ -43,6 +43,8 @@ public:
     void setScale(const Scale& scale);
     void popup(platform::Point screen);
     void closeMenu();
+    // As a menu opened from the keyboard shows itself: its first item that can be chosen lit.
+    void highlightFirst();
     bool isOpen() const { return open_; }
     const MenuItem* highlighted() const { return highlighted_ >= 0 ? &items_[static_cast<std::size_t>(highlighted_)] : nullptr; }
     // The item's rectangle in the popup window's client coordinates.

@@ -12,7 +12,7 @@ platform::Rect Scale::rect(const platform::Rect& r) const {
 }
 
 platform::FontSpec Scale::font(platform::FontSpec designed) const {
-    designed.height = (*this)(designed.height);
+    designed.dpi = dpi_;
     return designed;
 }
 

@@ -28,7 +28,7 @@ public:
     int operator()(int designed) const { return platform::MulDiv(designed, dpi_, kDesignDpi); }
     platform::Size size(platform::Size designed) const { return {(*this)(designed.width), (*this)(designed.height)}; }
     platform::Rect rect(const platform::Rect& designed) const;
-    // Fonts are scaled by their height.
+    // Fonts are scaled by their exact pixel size: the designed height times dpi/96.
     platform::FontSpec font(platform::FontSpec designed) const;
     // Device pixels back to designed ones; exact for every value this scale produced.
     int unscaled(int device) const { return platform::MulDiv(device, kDesignDpi, dpi_); }

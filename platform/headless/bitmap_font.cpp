@@ -226,17 +226,25 @@ const Glyph& GlyphFor(char32_t cp) {
 
 }  // namespace
 
-int BitmapFont::textWidth(std::string_view utf8, bool bold, int height) {
+namespace {
+// v at the pixel size height * dpi / 96 of glyphs drawn for 11 pixels.
+int Enlarged(int v, int height, int dpi) {
+    return platform::MulDiv(v, height * dpi, BitmapFont::kDesignHeight * BitmapFont::kDesignDpi);
+}
+}  // namespace
+
+int BitmapFont::textWidth(std::string_view utf8, bool bold, int height, int dpi) {
     int width = 0;
     for (std::size_t pos = 0; pos < utf8.size();) width += GlyphFor(NextCodePoint(utf8, pos)).advance + (bold ? 1 : 0);
-    return platform::MulDiv(width, height, kDesignHeight);
+    return Enlarged(width, height, dpi);
 }
 
-int BitmapFont::lineHeight(int height) { return platform::MulDiv(kLineHeight, height, kDesignHeight); }
+int BitmapFont::lineHeight(int height, int dpi) { return Enlarged(kLineHeight, height, dpi); }
 
-void BitmapFont::render(std::string_view utf8, bool bold, const std::function<void(int x, int y)>& plot, int height) {
-    if (height != kDesignHeight) {
-        auto edge = [height](int v) { return platform::MulDiv(v, height, kDesignHeight); };
+void BitmapFont::render(std::string_view utf8, bool bold, const std::function<void(int x, int y)>& plot, int height,
+                        int dpi) {
+    if (height * dpi != kDesignHeight * kDesignDpi) {
+        auto edge = [height, dpi](int v) { return Enlarged(v, height, dpi); };
         render(utf8, bold, [&](int x, int y) {
             for (int dy = edge(y); dy < edge(y + 1); ++dy)
                 for (int dx = edge(x); dx < edge(x + 1); ++dx) plot(dx, dy);

@@ -150,7 +150,8 @@ std::vector<std::uint32_t> HeadlessPlatform::screenPixels() const {
         platform::Rect outer{p.x, p.y, s.width + f.left + f.right, s.height + f.top + f.bottom};
         canvas.setClip({0, 0, width, height});
         if (f.top > 0) {
-            const int lineHeight = BitmapFont::lineHeight(platform::ClassicCaptionFont(w->dpi()).height);
+            const platform::FontSpec caption = platform::ClassicCaptionFont(w->dpi());
+            const int lineHeight = BitmapFont::lineHeight(caption.height, caption.dpi);
             platform::PaintClassicFrame(canvas, outer, f, {w->title(), w->options().closeBox, w->dpi(), lineHeight});
         }
         platform::Rect client{p.x + f.left, p.y + f.top, s.width, s.height};
@@ -166,10 +167,10 @@ std::vector<std::uint32_t> HeadlessPlatform::screenPixels() const {
 }
 
 int HeadlessPlatform::textWidth(std::string_view utf8, const platform::FontSpec& font) {
-    return BitmapFont::textWidth(utf8, font.bold, font.height);
+    return BitmapFont::textWidth(utf8, font.bold, font.height, font.dpi);
 }
 
-int HeadlessPlatform::lineHeight(const platform::FontSpec& font) { return BitmapFont::lineHeight(font.height); }
+int HeadlessPlatform::lineHeight(const platform::FontSpec& font) { return BitmapFont::lineHeight(font.height, font.dpi); }
 
 std::optional<std::string> HeadlessPlatform::readFile(const std::string& path) { return file(path); }
 

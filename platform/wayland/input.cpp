@@ -245,9 +245,17 @@ std::optional<Key> WaylandPlatform::keyOf(std::uint32_t key) {
     auto active = [&](const char* name) {
         return xkb_state_mod_name_is_active(keyState_, name, XKB_STATE_MODS_EFFECTIVE) > 0;
     };
-    if (active(XKB_MOD_NAME_CTRL) || active(XKB_MOD_NAME_ALT)) return std::nullopt;
+    if (active(XKB_MOD_NAME_CTRL)) return std::nullopt;
     // Evdev codes are eight below the keymap's key codes.
-    switch (xkb_state_key_get_one_sym(keyState_, key + 8)) {
+    const xkb_keysym_t sym = xkb_state_key_get_one_sym(keyState_, key + 8);
+    if (active(XKB_MOD_NAME_ALT)) {
+        const bool arrow = sym == XKB_KEY_Up || sym == XKB_KEY_KP_Up || sym == XKB_KEY_Down || sym == XKB_KEY_KP_Down;
+        return arrow ? std::optional<Key>(Key::DropDown) : std::nullopt;
+    }
+    switch (sym) {
+        case XKB_KEY_Menu: return Key::ContextMenu;
+        case XKB_KEY_F10: return active(XKB_MOD_NAME_SHIFT) ? std::optional<Key>(Key::ContextMenu) : std::nullopt;
+        case XKB_KEY_F4: return Key::DropDown;
         case XKB_KEY_Up: case XKB_KEY_KP_Up: return Key::Up;
         case XKB_KEY_Down: case XKB_KEY_KP_Down: return Key::Down;
         case XKB_KEY_Left: case XKB_KEY_KP_Left: return Key::Left;

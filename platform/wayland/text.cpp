@@ -78,7 +78,7 @@ Fonts::~Fonts() {
 }
 
 Fonts::Face& Fonts::face(const FontSpec& spec) {
-    auto key = std::make_tuple(spec.face, spec.height, spec.bold);
+    auto key = std::make_tuple(spec.face, spec.height, spec.bold, spec.dpi);
     if (auto it = faces_.find(key); it != faces_.end()) return *it->second;
     FcPattern* pattern = linux_desktop::FontPattern(spec);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -88,7 +88,7 @@ Fonts::Face& Fonts::face(const FontSpec& spec) {
     FcPatternDestroy(pattern);
 
     auto made = std::make_unique<Face>();
-    double pixels = spec.height;
+    double pixels = spec.pixelSize();
     if (match) {
         FcChar8* file = nullptr;
         int index = PatternInt(match, FC_INDEX, 0);
@@ -146,11 +146,13 @@ const Fonts::Glyph& Fonts::glyph(Face& face, std::uint32_t codepoint) {
     return g;
 }
 
+// Away from 96 DPI each glyph starts where the 96-DPI advances, scaled, put it, as on X11:
+// hinted advances do not grow in step with the size, the layout's boxes do.
 int Fonts::textWidth(std::string_view utf8, const FontSpec& spec) {
-    Face& f = face(spec);
+    Face& f = face(spec.designed());
     int width = 0;
     for (std::size_t i = 0; i < utf8.size();) width += glyph(f, NextCodepoint(utf8, i)).advance;
-    return width;
+    return MulDiv(width, spec.dpi, 96);
 }
 
 int Fonts::lineHeight(const FontSpec& spec) {
@@ -170,13 +172,16 @@ void Fonts::draw(std::uint32_t* pixels, int stride, const Rect& clip, Point at, 
     };
     std::vector<Placed> placed;
     Rect bounds;
-    int penX = at.x;
+    Face& designed = face(spec.designed());
+    int pen = 0;   // in 96-DPI pixels
     for (std::size_t i = 0; i < utf8.size();) {
-        const Glyph& g = glyph(f, NextCodepoint(utf8, i));
+        const std::uint32_t codepoint = NextCodepoint(utf8, i);
+        const Glyph& g = glyph(f, codepoint);
+        const int penX = at.x + MulDiv(pen, spec.dpi, 96);
         Rect box{penX + g.left, baseline - g.top, g.width, g.height};
         placed.push_back({&g, box});
         bounds = bounds.united(box);
-        penX += g.advance;
+        pen += glyph(designed, codepoint).advance;
     }
     Rect area = bounds.intersected(clip);
     if (area.empty()) return;

@@ -52,7 +52,7 @@ private:
     const Glyph& glyph(Face& face, std::uint32_t codepoint);
 
     FT_Library library_ = nullptr;
-    std::map<std::tuple<std::string, int, bool>, std::unique_ptr<Face>> faces_;
+    std::map<std::tuple<std::string, int, bool, int>, std::unique_ptr<Face>> faces_;
 };
 
 // One wl_shm buffer in its own memfd; busy from the commit until the compositor releases it.

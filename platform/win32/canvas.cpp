@@ -52,7 +52,9 @@ void Win32Canvas::text(Point at, std::string_view utf8, const FontSpec& font, Rg
     SetTextColor(dc_, RGB(RedOf(color), GreenOf(color), BlueOf(color)));
     const Rect& area = clip();
     RECT clipRect{area.x, area.y, area.right(), area.bottom()};
-    ExtTextOutW(dc_, at.x, at.y, ETO_CLIPPED, &clipRect, text.c_str(), static_cast<UINT>(text.size()), nullptr);
+    std::vector<INT> steps = platform_.characterSteps(text, font);
+    ExtTextOutW(dc_, at.x, at.y, ETO_CLIPPED, &clipRect, text.c_str(), static_cast<UINT>(text.size()),
+                steps.empty() ? nullptr : steps.data());
     gdiUsed_ = true;
 }
 

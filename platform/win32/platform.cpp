@@ -137,11 +137,11 @@ bool Win32Platform::hideOwnWindow(std::string_view title) {
 }
 
 HFONT Win32Platform::font(const FontSpec& spec) {
-    auto key = std::make_tuple(spec.face, spec.height, spec.bold);
+    auto key = std::make_tuple(spec.face, spec.height, spec.bold, spec.dpi);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     // A negative height is the character height, as the framework's font heights are.
-    HFONT font = CreateFontW(-spec.height, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+    HFONT font = CreateFontW(-MulDiv(spec.height, spec.dpi, 96), 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                              DEFAULT_PITCH | FF_DONTCARE, Widen(spec.face).c_str());
     if (!font) font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
@@ -149,8 +149,30 @@ HFONT Win32Platform::font(const FontSpec& spec) {
     return font;
 }
 
+std::vector<INT> Win32Platform::characterSteps(const std::wstring& text, const FontSpec& spec) {
+    std::vector<INT> steps;
+    if (spec.dpi == 96 || text.empty()) return steps;
+    SelectObject(measureDc_, font(spec.designed()));
+    std::vector<INT> ends(text.size());
+    SIZE size{};
+    if (!GetTextExtentExPointW(measureDc_, text.c_str(), static_cast<int>(text.size()), 0, nullptr, ends.data(), &size))
+        return steps;
+    int before = 0;
+    for (INT end : ends) {
+        const int scaled = MulDiv(end, spec.dpi, 96);
+        steps.push_back(scaled - before);
+        before = scaled;
+    }
+    return steps;
+}
+
 int Win32Platform::textWidth(std::string_view utf8, const FontSpec& font) {
     std::wstring text = Widen(utf8);
+    if (std::vector<INT> steps = characterSteps(text, font); !steps.empty()) {
+        int width = 0;
+        for (INT step : steps) width += step;
+        return width;
+    }
     SelectObject(measureDc_, this->font(font));
     SIZE size{};
     GetTextExtentPoint32W(measureDc_, text.c_str(), static_cast<int>(text.size()), &size);

@@ -158,6 +158,9 @@ public:
     HINSTANCE instance() const { return instance_; }
     HWND applicationWindow() const { return appWindow_; }
     HFONT font(const FontSpec& spec);
+    // Away from 96 DPI, the step from each character to the next: the 96-DPI advances,
+    // scaled, so a text grows exactly as its box does. Empty at 96 DPI.
+    std::vector<INT> characterSteps(const std::wstring& text, const FontSpec& spec);
     AppEvents* appEvents() const { return appEvents_; }
     void windowCreated(Win32Window* window) { windows_.push_back(window); }
     void windowDestroyed(Win32Window* window);
@@ -179,7 +182,7 @@ private:
     Regional regional_;
     int dpi_ = 96;
     std::vector<Win32Window*> windows_;
-    std::map<std::tuple<std::string, int, bool>, HFONT> fonts_;
+    std::map<std::tuple<std::string, int, bool, int>, HFONT> fonts_;
     Win32Window* grab_ = nullptr;
     bool appActive_ = false;
     bool reactivatePending_ = false;

@@ -75,8 +75,16 @@ std::optional<Key> KeyOf(WPARAM virtualKey) {
         case VK_ESCAPE: return Key::Escape;
         case VK_SPACE: return Key::Space;
         case VK_TAB: return GetKeyState(VK_SHIFT) < 0 ? Key::ShiftTab : Key::Tab;
+        case VK_F4: return Key::DropDown;
         default: return std::nullopt;
     }
+}
+
+// The keys of ours that come as system keys: the arrows with Alt held. (The Menu key and
+// Shift+F10 reach the window as WM_CONTEXTMENU.)
+std::optional<Key> SystemKeyOf(WPARAM virtualKey) {
+    if ((virtualKey == VK_DOWN || virtualKey == VK_UP) && GetKeyState(VK_MENU) < 0) return Key::DropDown;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -355,6 +363,14 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             // With Alt a key comes as WM_SYSKEYDOWN; with Control it is not one of ours.
             if (GetKeyState(VK_CONTROL) < 0) break;
             if (auto key = KeyOf(wParam)) {
+                events_.key(*key);
+                return 0;
+            }
+            break;
+        case WM_SYSKEYDOWN:
+            // Alt+F4 and the rest go on to Windows.
+            if (GetKeyState(VK_CONTROL) < 0) break;
+            if (auto key = SystemKeyOf(wParam)) {
                 events_.key(*key);
                 return 0;
             }

@@ -83,8 +83,16 @@ void X11Canvas::text(Point at, std::string_view utf8, const FontSpec& font, Rgb 
     if (utf8.empty() || clip_.empty()) return;
     XftFont* f = platform_.font(font);
     XftColor c = ToXftColor(platform_, color);
-    XftDrawStringUtf8(draw_, &c, f, at.x, at.y + f->ascent, reinterpret_cast<const FcChar8*>(utf8.data()),
-                      static_cast<int>(utf8.size()));
+    if (font.dpi == 96) {
+        XftDrawStringUtf8(draw_, &c, f, at.x, at.y + f->ascent, reinterpret_cast<const FcChar8*>(utf8.data()),
+                          static_cast<int>(utf8.size()));
+        return;
+    }
+    int width = 0;
+    std::vector<XftCharSpec> chars;
+    for (const X11Platform::PlacedChar& placed : platform_.placeText(utf8, font, width))
+        chars.push_back({placed.character, static_cast<short>(at.x + placed.x), static_cast<short>(at.y + f->ascent)});
+    XftDrawCharSpec(draw_, &c, f, chars.data(), static_cast<int>(chars.size()));
 }
 
 void X11Canvas::image(const Rect& dest, const Image& picture) {
@@ -148,8 +156,33 @@ void X11Platform::releaseImagesOf(::Window user) {
     }
 }
 
+// A font's hinted advances do not grow in step with its size: "Vapaatilan raja" is 71
+// pixels at 11, 111 at 16.5 (not 106.5) and 145 at 22. So away from 96 DPI each character
+// starts where the 96-DPI advances, scaled, put it: the text grows exactly as the layout's
+// boxes do, drawn in the font of its exact pixel size.
+std::vector<X11Platform::PlacedChar> X11Platform::placeText(std::string_view utf8, const FontSpec& spec, int& width) {
+    XftFont* designed = font(spec.designed());
+    std::vector<PlacedChar> placed;
+    int pen = 0;   // in 96-DPI pixels
+    const auto* at = reinterpret_cast<const FcChar8*>(utf8.data());
+    int left = static_cast<int>(utf8.size());
+    while (left > 0) {
+        FcChar32 character = 0;
+        const int length = FcUtf8ToUcs4(at, &character, left);
+        if (length <= 0) break;   // malformed UTF-8 ends the text, as Xft's own drawing does
+        placed.push_back({character, MulDiv(pen, spec.dpi, 96)});
+        XGlyphInfo extents{};
+        XftTextExtents32(display_, designed, &character, 1, &extents);
+        pen += extents.xOff;
+        at += length;
+        left -= length;
+    }
+    width = MulDiv(pen, spec.dpi, 96);
+    return placed;
+}
+
 XftFont* X11Platform::font(const FontSpec& spec) {
-    auto key = std::make_tuple(spec.face, spec.height, spec.bold);
+    auto key = std::make_tuple(spec.face, spec.height, spec.bold, spec.dpi);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     FcPattern* pattern = linux_desktop::FontPattern(spec);
     FcResult result = FcResultNoMatch;
@@ -165,7 +198,12 @@ XftFont* X11Platform::font(const FontSpec& spec) {
 
 int X11Platform::textWidth(std::string_view utf8, const FontSpec& font) {
     if (utf8.empty()) return 0;
-    if (!alive()) return static_cast<int>(utf8.size()) * font.height / 2;
+    if (!alive()) return static_cast<int>(utf8.size() * font.pixelSize() / 2);
+    if (font.dpi != 96) {
+        int width = 0;
+        placeText(utf8, font, width);
+        return width;
+    }
     XGlyphInfo extents{};
     XftTextExtentsUtf8(display_, this->font(font), reinterpret_cast<const FcChar8*>(utf8.data()),
                        static_cast<int>(utf8.size()), &extents);
@@ -173,7 +211,7 @@ int X11Platform::textWidth(std::string_view utf8, const FontSpec& font) {
 }
 
 int X11Platform::lineHeight(const FontSpec& font) {
-    if (!alive()) return font.height + font.height / 4;
+    if (!alive()) return static_cast<int>(font.pixelSize() * 5 / 4);
     XftFont* f = this->font(font);
     return f->ascent + f->descent;
 }

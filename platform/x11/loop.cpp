@@ -24,8 +24,15 @@ int ButtonIndex(unsigned button) {
 MouseButton MouseButtonOf(int index) { return index == 0 ? MouseButton::Left : MouseButton::Right; }
 
 std::optional<Key> KeyOf(KeySym sym, unsigned state) {
-    if (state & (ControlMask | Mod1Mask)) return std::nullopt;
+    if (state & ControlMask) return std::nullopt;
+    if (state & Mod1Mask) {
+        const bool arrow = sym == XK_Up || sym == XK_KP_Up || sym == XK_Down || sym == XK_KP_Down;
+        return arrow ? std::optional<Key>(Key::DropDown) : std::nullopt;
+    }
     switch (sym) {
+        case XK_Menu: return Key::ContextMenu;
+        case XK_F10: return (state & ShiftMask) ? std::optional<Key>(Key::ContextMenu) : std::nullopt;
+        case XK_F4: return Key::DropDown;
         case XK_Up: case XK_KP_Up: return Key::Up;
         case XK_Down: case XK_KP_Down: return Key::Down;
         case XK_Left: case XK_KP_Left: return Key::Left;
@@ -35,8 +42,6 @@ std::optional<Key> KeyOf(KeySym sym, unsigned state) {
         case XK_space: case XK_KP_Space: return Key::Space;
         case XK_Tab: return (state & ShiftMask) ? Key::ShiftTab : Key::Tab;
         case XK_ISO_Left_Tab: return Key::ShiftTab;
-        case XK_Menu: return Key::ContextMenu;
-        case XK_F10: return (state & ShiftMask) ? std::optional<Key>(Key::ContextMenu) : std::nullopt;
         default: return std::nullopt;
     }
 }

@@ -198,6 +198,12 @@ public:
     Picture imagePicture(const Image& picture, Size dest, ::Window user);
     // The window no longer shows: the pictures only it drew leave the server.
     void releaseImagesOf(::Window user);
+    // Where each character of a text starts, from the pen's start, and the text's width.
+    struct PlacedChar {
+        FcChar32 character;
+        int x;
+    };
+    std::vector<PlacedChar> placeText(std::string_view utf8, const FontSpec& spec, int& width);
     Point origin() const { return origin_; }
     bool wmSupports(Atom feature);
     // The running window manager's own name (_NET_WM_NAME of its check window), empty
@@ -292,7 +298,7 @@ private:
     Time declineFocusUpTo_ = 0;
 
     std::map<::Window, X11Window*> windows_;
-    std::map<std::tuple<std::string, int, bool>, XftFont*> fonts_;
+    std::map<std::tuple<std::string, int, bool, int>, XftFont*> fonts_;
     std::map<ImageKey, CachedImage> images_;
 
     AppEvents* appEvents_ = nullptr;

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Backend tests of the real program on a dense display: Xft.dpi set through xrdb on the
-test's own X server before the program starts. The bar, its menu and the options dialog
-grow by the one rounding rule, the texts still fit their boxes, and screenshots of the bar
-and of the dialog are kept in OUTPUT-FOLDER for a person to look at.
+"""Backend tests of the real program at a density: Xft.dpi set through xrdb on the test's own
+X server before the program starts. The bar, its menu and the options dialog grow by the
+one rounding rule, the texts still fit their boxes (the bar's labels; in the dialog the
+limit's caption ends before the number box), and screenshots of the bar and of the dialog
+are kept in OUTPUT-FOLDER for a person to look at.
 
     scaling_test.py DPI PATH-TO-VATRO OUTPUT-FOLDER
 """
@@ -39,11 +40,26 @@ LABELS = {
 }
 
 
+# In the options dialog: "Vapaatilan raja" in Panel3, left of the number box.
+LIMIT_PANEL, LIMIT_CAPTION, LIMIT_BOX = (2, 136, 311, 105), (168, 80, 0, 13), (240, 75, 41, 22)
+
+
 def ink_columns(shot, bar, rect):
     """The screen columns of the rectangle (bar coordinates) that hold dark text pixels."""
     x, y, w, h = rect
     return sorted({x + dx for dy in range(h) for dx in range(w)
                    if sum(shot.pixel(bar.x + x + dx, bar.y + y + dy)) < 200})
+
+
+def limit_caption_fits(shot, dialog, dpi):
+    """The caption's ink ends at least a column before the number box, which would cover
+    what reaches further."""
+    origin = scaled(LIMIT_PANEL, dpi)[:2]
+    caption, box = scaled(LIMIT_CAPTION, dpi, origin), scaled(LIMIT_BOX, dpi, origin)
+    columns = ink_columns(shot, dialog, (caption[0], caption[1], box[0] - caption[0], caption[3]))
+    check(columns, "the limit's caption is drawn")
+    log(f"the limit's caption: ink in columns {columns[0]}..{columns[-1]}, the number box from {box[0]}")
+    check(columns[-1] < box[0] - 1, f"the limit's caption ends before the number box at {box[0]}: ink reaches {columns[-1]}")
 
 
 def save(s, path, window):
@@ -95,6 +111,7 @@ def dense_display(s, dpi, out):
     poll("the options dialog to be painted", lambda: len(set(s.screenshot().area(dialog.x, dialog.y, dialog.width, 40))) > 2,
          timeout=5)
     save(s, os.path.join(out, f"options_{dpi}dpi.png"), dialog)
+    limit_caption_fits(s.screenshot(), dialog, dpi)
 
 
 def run(dpi, vatro, out):

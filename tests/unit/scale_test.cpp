@@ -53,7 +53,9 @@ TEST(Scale, ScalesFontsByHeight) {
     platform::FontSpec designed;
     designed.bold = true;
     platform::FontSpec scaled = Scale(144).font(designed);
-    EXPECT_EQ(scaled.height, 17);
+    EXPECT_EQ(scaled.height, 11);
+    EXPECT_EQ(scaled.dpi, 144);
+    EXPECT_EQ(scaled.pixelSize(), 16.5);
     EXPECT_TRUE(scaled.bold);
     EXPECT_EQ(scaled.face, designed.face);
 }

@@ -8,6 +8,7 @@
 #include "tools/sim/command.h"
 #include "tools/sim/describe.h"
 #include "tools/sim/runner.h"
+#include "tools/sim/text_fit.h"
 #include "tools/sim/words.h"
 #include "ui/application.h"
 #include "ui/color.h"
@@ -262,8 +263,22 @@ void ExpectPixel(ScenarioRunner& r, const ScriptLine& line) {
     r.expectEqual(line, "pixels at " + w[2] + "," + w[3] + " of " + w[1], expected, found);
 }
 
+// expect-texts-fit FORM...: every text each form shows is whole, within its control and
+// under no control painted over it.
+void ExpectTextsFit(ScenarioRunner& r, const ScriptLine& line) {
+    const auto& w = line.words;
+    if (w.size() < 2) r.malformed(line, "expect-texts-fit FORM...");
+    for (std::size_t i = 1; i < w.size(); ++i) {
+        ui::Form& form = r.formOnScreen(line, w[i]);
+        std::string found;
+        for (const std::string& cut : CutTexts(form)) found += (found.empty() ? "" : "; ") + cut;
+        r.expectEqual(line, "texts cut on " + w[i], "", found);
+    }
+}
+
 constexpr Command kCommands[] = {
     {"expect", Phase::Check, Expect},
+    {"expect-texts-fit", Phase::Check, ExpectTextsFit},
     {"forget-events", Phase::Check, ForgetEvents},
     {"dump", Phase::Check, Dump},
     {"screenshot", Phase::Check, Screenshot},

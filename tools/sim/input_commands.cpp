@@ -239,7 +239,8 @@ void Minimize(ScenarioRunner& r, const ScriptLine& line) {
 
 void Key(ScenarioRunner& r, const ScriptLine& line) {
     const auto& w = line.words;
-    const char* usage = "key FORM[.CONTROL] Up|Down|Left|Right|Enter|Escape|Space|Tab|Shift+Tab";
+    const char* usage =
+        "key FORM[.CONTROL] Up|Down|Left|Right|Enter|Escape|Space|Tab|Shift+Tab|Menu|Shift+F10|F4|Alt+Down|Alt+Up";
     auto key = w.size() == 3 ? KeyNamed(w[2]) : std::nullopt;
     if (!key) r.malformed(line, usage);
     if (SplitDots(w[1]).size() == 1) {

@@ -125,6 +125,8 @@ std::optional<platform::Key> KeyNamed(const std::string& name) {
     if (name == "Shift+Tab") return platform::Key::ShiftTab;
     if (name == "Left") return platform::Key::Left;
     if (name == "Right") return platform::Key::Right;
+    if (name == "Menu" || name == "Shift+F10") return platform::Key::ContextMenu;
+    if (name == "F4" || name == "Alt+Down" || name == "Alt+Up") return platform::Key::DropDown;
     return std::nullopt;
 }
 

@@ -336,8 +336,13 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return events_.dragsWindow({p.x, p.y}) ? HTCAPTION : HTCLIENT;
         }
         case WM_NCLBUTTONDOWN:
+            if (pressElsewhereClosesPopup()) return 0;
+            break;
         case WM_NCRBUTTONDOWN:
             if (pressElsewhereClosesPopup()) return 0;
+            // Windows' own handling of a right press on a title bar runs a loop that swallows
+            // the release; on the bar's surface in move mode the release opens the menu.
+            if (wParam == HTCAPTION && options_.kind == WindowKind::Borderless) return 0;
             break;
         case WM_NCRBUTTONUP:
             if (wParam == HTCAPTION && options_.kind == WindowKind::Borderless) {

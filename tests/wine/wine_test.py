@@ -361,6 +361,13 @@ def move_mode(s, args):
     poll("the bar to follow the pointer", lambda: content_box(s.screenshot()) == moved, interval=0.2)
     s.x("xdotool", "mouseup", "1")
     time.sleep(0.3)
+    # A right click on the bare surface, which Windows takes for a title bar, opens the menu
+    # as in normal mode; choosing "Siirrä" again leaves the bar in move mode.
+    bare = (left + 200, top + 15)
+    s.click(*bare, button=3)
+    poll("the menu in move mode", lambda: s.screenshot().pixel(bare[0] + 60, bare[1] + 66) == SILVER, interval=0.2)
+    s.click(bare[0] + 24, bare[1] + 3 + 18 * MENU_ITEMS.index("Siirrä") + 9)
+    poll("the menu to close", lambda: s.screenshot().pixel(bare[0] + 60, bare[1] + 66) != SILVER, interval=0.2)
     s.click(left + 30, top + 15)  # nappi, at 2, 4, 57 x 22
     # Back in normal mode the clock shows, and ticks.
     clock = poll("the clock back", lambda: (lambda a: a if sum(1 for p in a if sum(p) < 200) >= 20 else None)(
@@ -375,6 +382,33 @@ def move_mode(s, args):
     written = s.settings()
     check(f"Left={left}\r\n".encode() in written and f"Top={top}\r\n".encode() in written,
           f"the bar's new place was written at exit: {written!r}")
+
+
+def report_over_menu(s, args):
+    """A refresh that fails while the bar's menu is open: the error report closes the menu
+    first, so the Enter meant for the report reaches it and chooses nothing in the menu."""
+    # H:, a drive this Wine prefix lacks, so every refresh fails, the first one at start.
+    s.write_settings(MARKED + "[Options]\r\nHD=8\r\nFree=1\r\n")
+    s.start()
+    report = poll("the report of the refresh at start", lambda: s.window("Vatro"), timeout=WINE_START, interval=0.3)
+    s.click(report[0] + report[2] // 2, report[1] + report[3] - 22)   # its OK button
+    wait_bar(s)
+    x, y = on_bar(ON_CLOCK_BOX)
+    s.click(x, y, button=3)
+    below = (x + 60, y + 3 + 18 * 3 + 9)
+    poll("the menu", lambda: s.screenshot().pixel(*below) == SILVER, interval=0.2)
+    # The highlighted item Enter would choose, were the menu left in charge.
+    s.x("xdotool", "mousemove", str(x + 24), str(y + 3 + 18 * MENU_ITEMS.index("Sulje") + 9))
+    poll("the next refresh's report", lambda: s.window("Vatro"), timeout=15, interval=0.3)
+    poll("the menu to close with the report's opening", lambda: s.screenshot().pixel(*below) != SILVER, interval=0.2)
+    # Without a window manager the keyboard stays where X put it: the test hands it to the
+    # report, which is where a user's Enter goes.
+    s.x("xdotool", "windowfocus", "--sync", s.window_id("Vatro"))
+    s.x("xdotool", "key", "Return")
+    poll("Enter to close the report", lambda: s.window("Vatro") is None, interval=0.3)
+    time.sleep(1.0)
+    check(s.bar.poll() is None, "the program runs on: Enter chose no \"Sulje\" from the menu")
+    wait_bar(s, timeout=5)
 
 
 def dense_display(s, args):
@@ -439,7 +473,7 @@ def menu_open(s, before):
 
 
 CASES = {f.__name__: f for f in (first_start, menu_exit, space_figures, end_session, power_requests, move_mode,
-                                 dense_display, dialog_over_bar, clock_in_system_menu)}
+                                 report_over_menu, dense_display, dialog_over_bar, clock_in_system_menu)}
 
 
 class Args:

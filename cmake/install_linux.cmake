@@ -9,21 +9,13 @@ install(TARGETS vatro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 set(packaging ${PROJECT_SOURCE_DIR}/cmake/packaging)
 set(staged ${PROJECT_BINARY_DIR}/packaging)
 
-# Exec names the installed program by its full path, quoted as desktop entries quote: ",
-# `, $ and \ escaped inside the quotes, every backslash doubled once more for the value's own
-# escapes, and % doubled against the field codes.
-set(program "${CMAKE_INSTALL_FULL_BINDIR}/vatro")
-set(quoted "${program}")
-string(REPLACE "\\" "\\\\" quoted "${quoted}")
-foreach(special "\"" "`" "$")
-  string(REPLACE "${special}" "\\${special}" quoted "${quoted}")
-endforeach()
-string(REPLACE "\\" "\\\\" quoted "${quoted}")
-string(REPLACE "%" "%%" quoted "${quoted}")
-set(VATRO_DESKTOP_EXEC "\"${quoted}\"")
-string(REPLACE "\\" "\\\\" VATRO_DESKTOP_TRYEXEC "${program}")
-configure_file(${packaging}/vatro.desktop.in ${staged}/vatro.desktop @ONLY)
-install(FILES ${staged}/vatro.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry names the program by its installed path, known only at install time.
+install(CODE "
+  set(VATRO_DESKTOP_TEMPLATE \"${packaging}/vatro.desktop.in\")
+  set(VATRO_BINDIR \"${CMAKE_INSTALL_BINDIR}\")
+  set(VATRO_APPLICATIONS_DIR \"${CMAKE_INSTALL_DATADIR}/applications\")
+  set(PROJECT_VERSION \"${PROJECT_VERSION}\")
+  include(\"${PROJECT_SOURCE_DIR}/cmake/install_desktop_entry.cmake\")")
 
 configure_file(${packaging}/io.github.vatro.Vatro.metainfo.xml.in ${staged}/io.github.vatro.Vatro.metainfo.xml @ONLY)
 install(FILES ${staged}/io.github.vatro.Vatro.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

@@ -324,11 +324,15 @@ void WaylandWindow::updateKeyboard() {
     // An open menu of the bar has the keyboard, as a menu grabs it; in move mode the bar
     // takes it when clicked; otherwise the user's windows keep it. Before version 4 the
     // request knows only yes or no.
+    //
+    // Below the windows a compositor may give a surface the keyboard for a click and keep
+    // it there after the surface asks for none (sway), so there move mode does not ask: its
+    // "OK" is clicked. A menu asks on either layer, for as long as it is open.
     const bool onDemand = platform_.layerShellVersion() >= 4;
     std::uint32_t wanted = ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE;
     if (platform_.hasMenu(*this))
         wanted = ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE;
-    else if (events_.wantsKeys())
+    else if (topmost_ && events_.wantsKeys())
         wanted = onDemand ? ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_ON_DEMAND
                           : ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE;
     if (wanted == interactivity_) return;

@@ -245,28 +245,43 @@ def type_line(s, typed, text):
 
 
 def keyboard_stays(s):
-    """A stay-on-top bar never takes the keyboard from the user's terminal, while its clock
-    ticks or after its menu and dialogs: typed text reaches the terminal; the menu and About
-    opened from the bar take their keys; the options' drive list shows."""
+    """The bar never takes the keyboard from the user's terminal, on top of the windows or
+    below them, while its clock ticks, while the pointer rests on it, or after its menu and
+    dialogs: typed text reaches the terminal; the menu and About opened from the bar, and
+    move mode, take their keys; the options' drive list shows."""
     typed = s.start_terminal()
     type_line(s, typed, "before the bar")
+    for on_top in (1, 0):
+        log(f"OnT={on_top}")
+        keyboard_stays_with(s, typed, on_top)
+
+
+def keyboard_stays_with(s, typed, on_top):
     bar = (SCREEN_WIDTH - BAR_WIDTH, 0)
-    start_bar(s, "[Lomake]\nTst=101\n[Options]\nOnT=1\nHD=3\n")
+    start_bar(s, f"[Lomake]\nTst=101\n[Options]\nOnT={on_top}\nHD=3\n")
     wait_bar_at(s, bar, "the bar at the top right")
     time.sleep(1.5)   # a tick or two of the clock, each a commit of the bar's surface
-    type_line(s, typed, "while the bar runs")
+    type_line(s, typed, f"while the bar runs {on_top}")
+    s.move_pointer(bar[0] + PANEL_GAPS[1][0], bar[1] + PANEL_GAPS[1][1])
+    time.sleep(0.3)
+    type_line(s, typed, f"with the pointer on the bar {on_top}")
 
-    open_menu(s, bar)
-    s.send("key Escape")
-    poll("Escape to close the menu", lambda: s.screenshot().pixel(bar[0] + ON_CLOCK_BOX[0] + 40, BAR_HEIGHT + 5) != SILVER)
-    type_line(s, typed, "after the menu")
+    at = open_menu(s, bar)
+    if on_top:
+        s.send("key Escape")
+    else:
+        # Below the windows the compositor gives the bar the keyboard only for a click,
+        # which comes before the menu opens: the menu is closed by a press outside it.
+        s.click(bar[0] + 2, bar[1] + 2)
+    poll("the menu to close", lambda: s.screenshot().pixel(at[0] + 40, BAR_HEIGHT + 5) != SILVER)
+    type_line(s, typed, f"after the menu {on_top}")
 
     choose(s, bar, "Tietoja")
     s.wait_view(ABOUT_TITLE)
     s.park_pointer()
     s.send("key Escape")
     poll("Escape to close About", lambda: ABOUT_TITLE not in s.views())
-    type_line(s, typed, "after about")
+    type_line(s, typed, f"after about {on_top}")
 
     s.double_click(bar[0] + ON_SPACE_TEXT[0], bar[1] + ON_SPACE_TEXT[1])
     dialog = s.wait_view(OPTIONS_TITLE)
@@ -277,24 +292,27 @@ def keyboard_stays(s):
     s.click(dialog[0] + DRIVE_SELECTOR[0], dialog[1] + DRIVE_SELECTOR[1])
     poll("the drive list below its selector",
          lambda: s.screenshot().area(dialog[0] + x, dialog[1] + y, w, h) != closed)
-    keep_screenshot(s, "drive_list_on_top")
+    keep_screenshot(s, f"drive_list_on_top_{on_top}")
     s.park_pointer()   # its image would stand in the area compared
     s.send("key Escape")
     poll("Escape to close the drive list", lambda: s.screenshot().area(dialog[0] + x, dialog[1] + y, w, h) == closed)
     s.click(dialog[0] + SULJE[0], dialog[1] + SULJE[1])
     poll("the options to close", lambda: OPTIONS_TITLE not in s.views())
-    type_line(s, typed, "after the options")
+    type_line(s, typed, f"after the options {on_top}")
 
-    # Move mode takes the keyboard for its "OK" (the bar's default button) once the bar is
-    # clicked, and gives it back after.
+    # On top, move mode takes the keyboard for its "OK" (the bar's default button) once the
+    # bar is clicked, and gives it back after; below the windows its "OK" is clicked.
     choose(s, bar, "Siirrä")
     date_box = LAYOUT.rect("Lomake", "Panel4")
     boxes = (bar[0] + date_box[0], bar[1] + date_box[1])   # the date box's bevel, silver in move mode
     poll("the bar's bare surface", lambda: s.screenshot().pixel(*boxes) == SILVER)
     s.click(bar[0] + BARE_SURFACE[0], bar[1] + BARE_SURFACE[1])
-    s.send("key Enter")
-    poll("Enter to end move mode", lambda: s.screenshot().pixel(*boxes) != SILVER)
-    type_line(s, typed, "after move mode")
+    if on_top:
+        s.send("key Enter")
+    else:
+        s.click(bar[0] + OK_BUTTON[0], bar[1] + OK_BUTTON[1])
+    poll("move mode to end", lambda: s.screenshot().pixel(*boxes) != SILVER)
+    type_line(s, typed, f"after move mode {on_top}")
     s.end_bar()
 
 

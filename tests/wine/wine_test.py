@@ -464,6 +464,26 @@ def clock_in_system_menu(s, args):
     s.x("xdotool", "key", "Escape")
 
 
+def second_start(s, args):
+    """A second start with the same settings file finds the first bar through its named mutex:
+    it ends at once with status 0 and its one line, and the first bar runs on alone; once the
+    first has ended, a start works again."""
+    s.write_settings(MARKED)
+    s.start()
+    wait_bar(s)
+    second = s.wine(s.exe)
+    message = second.stderr.decode(errors="replace").strip()
+    log(f"second start: status {second.returncode}, {message!r}")
+    check(second.returncode == 0, f"the second start ended with {second.returncode}")
+    check(message.startswith("Vatro: already running with the settings file ") and message.endswith("Vatro.vt"),
+          f"the second start says why in one line: {message!r}")
+    check(s.bar.poll() is None and content_box(s.screenshot()) == BAR_BOX, "the first bar runs on, alone")
+    choose(s, "Sulje")
+    check(s.wait_exit("the first bar to end") == 0, "the first bar ended cleanly")
+    s.start()
+    wait_bar(s)
+
+
 def menu_open(s, before):
     """The screen below the bar differs from before the menu opened: only the system menu
     has changed anything there."""
@@ -472,7 +492,7 @@ def menu_open(s, before):
         y * SCREEN_WIDTH * 3:(y + 1) * SCREEN_WIDTH * 3] for y in range(BAR_HEIGHT + 1, SCREEN_HEIGHT, 4))
 
 
-CASES = {f.__name__: f for f in (first_start, menu_exit, space_figures, end_session, power_requests, move_mode,
+CASES = {f.__name__: f for f in (second_start, first_start, menu_exit, space_figures, end_session, power_requests, move_mode,
                                  report_over_menu, dense_display, dialog_over_bar, clock_in_system_menu)}
 
 

@@ -22,7 +22,7 @@ void TLomake::SiirtoClick() {
 void TLomake::nappiClick() {
     nappi.hide();
     Panel1.show();
-    pMenu.item("Siirto")->checked = false;
+    Siirto.checked = false;
     // The right and bottom rules come last, so on a screen smaller than the bar they win
     // and the bar's left or top edge goes negative.
     ui::Application& app = application();

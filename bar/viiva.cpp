@@ -40,9 +40,11 @@ constexpr std::array kRows{
                   {.picture = resources::Drive, .style = kStretch | kTransparent,
                    .onDblClick = ui::On<&TLomake::Options1Click>}},
     ui::LayoutRow{"Vapaatila", Kind::Label, "Panel3", {34, 5, 105, 13},
-                  {.text = "C: 420000 b free", .style = kBold | kShowHint | kTabStop,
+                  {.text = "C: 420000 b free", .style = kBold | kShowHint | kTabStop, .color = ui::clBtnFace,
                    .onDblClick = ui::On<&TLomake::Options1Click>}},
-    ui::LayoutRow{"Pylvas", Kind::Gauge, "Panel3", {48, 1, 91, 20}, {.style = kBold | kShowHint | kHidden}},
+    ui::LayoutRow{"Pylvas", Kind::Gauge, "Panel3", {48, 1, 91, 20},
+                  {.style = kBold | kShowHint | kHidden, .color = ui::clBlack, .fontColor = ui::clAqua,
+                   .foreColor = ui::clFuchsia, .backColor = ui::clSilver, .progress = 50}},
     ui::LayoutRow{"SpeedButton4", Kind::SpeedButton, "Panel1", {322, 4, 25, 22},
                   {.picture = resources::WalkingFigure, .style = kShowHint | kTabStop, .hint = "Tietokoneen sammutus",
                    .onClick = ui::On<&TLomake::SpeedButton4Click>}},
@@ -52,6 +54,19 @@ constexpr std::array kRows{
     ui::LayoutRow{"nappi", Kind::Button, "", {2, 4, 57, 22},
                   {.text = "OK", .picture = resources::CheckMark, .style = kDefault | kHidden | kShowHint,
                    .hint = "Get back to the normal state", .onClick = ui::On<&TLomake::nappiClick>}},
+};
+
+constexpr std::array kMenuItems{
+    ui::MenuItemRow{"About", "Tietoja", ui::MenuItemKind::Plain, ui::On<&TLomake::AboutClick>},
+    ui::MenuItemRow{"Options1", "Asetukset", ui::MenuItemKind::Plain, ui::On<&TLomake::Options1Click>},
+    ui::MenuItemRow{"Siirto", "Siirrä", ui::MenuItemKind::Radio, ui::On<&TLomake::SiirtoClick>},
+    ui::MenuItemRow{"Close1", "Sulje", ui::MenuItemKind::Plain, ui::On<&TLomake::Close1Click>},
+};
+constexpr std::array kMenus{ui::MenuRow{"pMenu", kMenuItems}};
+
+constexpr std::array kTimers{
+    ui::TimerRow{"Ajastin", 1000, ui::On<&TLomake::AjastinTimer>},
+    ui::TimerRow{"Ajastin2", 10000, ui::On<&TLomake::Ajastin2Timer>},
 };
 
 constexpr ui::FormDescription kForm{
@@ -64,6 +79,10 @@ constexpr ui::FormDescription kForm{
     // The bar shows no focus until Tab is pressed on it.
     .initialFocus = ui::InitialFocus::None,
     .rows = kRows,
+    .menus = kMenus,
+    // No control of the bar has a menu of its own, so a right click anywhere reaches this one.
+    .popupMenu = "pMenu",
+    .timers = kTimers,
     .onCreate = ui::On<&TLomake::FormCreate>,
     .onShow = ui::On<&TLomake::FormShow>,
     .onDestroy = ui::On<&TLomake::FormDestroy>,
@@ -72,27 +91,11 @@ constexpr ui::FormDescription kForm{
 }  // namespace
 
 TLomake::TLomake(ui::Application& app) : ui::Form(app, "Lomake", kForm) {
-    Vapaatila.setColor(ui::clBtnFace);
-    Pylvas.setColor(ui::clBlack);
-    Pylvas.setFont(Pylvas.font().colored(ui::clAqua));
-    Pylvas.setForeColor(ui::clFuchsia);
-    Pylvas.setBackColor(ui::clSilver);
-    Pylvas.setProgress(50);
-
-    pMenu.addItem("About", "Tietoja", ui::MenuItemKind::Plain, [this] { AboutClick(); });
-    pMenu.addItem("Options1", "Asetukset", ui::MenuItemKind::Plain, [this] { Options1Click(); });
-    pMenu.addItem("Siirto", "Siirrä", ui::MenuItemKind::Radio, [this] { SiirtoClick(); });
-    pMenu.addItem("Close1", "Sulje", ui::MenuItemKind::Plain, [this] { Close1Click(); });
-    // No control of the bar has a menu of its own, so a right click anywhere reaches this one.
-    setPopupMenu(&pMenu);
-
-    Ajastin.onTimer = [this] { AjastinTimer(); };
-    Ajastin2.onTimer = [this] { Ajastin2Timer(); };
-    app.OnDriveSpace = [this](int drive, const platform::DriveSpace& space) { DriveSpaceAnswered(drive, space); };
+    app.OnDriveSpace = ui::Bound(*this, ui::On<&TLomake::DriveSpaceAnswered>);
 
     // Bound here rather than in FormCreate, so an error there cannot leave the bar behind
     // when the screen changes.
-    app.OnDisplayChange = [this] { DisplayChanged(); };
+    app.OnDisplayChange = ui::Bound(*this, ui::On<&TLomake::DisplayChanged>);
 }
 
 void TLomake::FormCreate() {
@@ -119,8 +122,8 @@ void TLomake::FormCreate() {
     // when the bar is shown, and activating the program no longer hides it.
     UpdateDiskDisplay();
     Piilota();
-    app.OnActivate = [this] { Palauta(); };
-    app.OnRestore = [this] { Palauta(); };
+    app.OnActivate = ui::Bound(*this, ui::On<&TLomake::Palauta>);
+    app.OnRestore = ui::Bound(*this, ui::On<&TLomake::Palauta>);
     Piilota();
 }
 

@@ -83,9 +83,10 @@ public:
     ui::SpeedButton& SpeedButton4 = control<ui::SpeedButton>("SpeedButton4");
     ui::SpeedButton& SpeedButton3 = control<ui::SpeedButton>("SpeedButton3");
     ui::Button& nappi = control<ui::Button>("nappi");
-    ui::Timer& Ajastin = addTimer("Ajastin", 1000);
-    ui::Timer& Ajastin2 = addTimer("Ajastin2", 10000);
-    ui::PopupMenu& pMenu = addMenu("pMenu");
+    ui::Timer& Ajastin = timer("Ajastin");
+    ui::Timer& Ajastin2 = timer("Ajastin2");
+    ui::PopupMenu& pMenu = menu("pMenu");
+    ui::MenuItem& Siirto = menuItem("Siirto");
 
 private:
     // Kept between refreshes: a drive number without a letter leaves the last one shown.

@@ -39,7 +39,8 @@ constexpr std::array kRows = {
     ui::LayoutRow{"Label1", Kind::Label, "Panel1", {64, 224, 0, 0},
                   {.text = "Sähköposti: palaute@vatro.invalid", .style = ui::kAutoSize}},
     ui::LayoutRow{"versio", Kind::Label, "Panel1", {152, 8, 0, 0},
-                  {.text = "Versio 1.14", .style = ui::kAutoSize | ui::kTransparent}},
+                  // The first picture is dark where the version stands; black text would vanish in it.
+                  {.text = "Versio 1.14", .style = ui::kAutoSize | ui::kTransparent, .fontColor = ui::clWhite}},
 };
 
 constexpr ui::FormDescription kForm{
@@ -51,10 +52,7 @@ constexpr ui::FormDescription kForm{
 
 }  // namespace
 
-TAboutBox::TAboutBox(ui::Application& app) : ui::Form(app, "AboutBox", kForm) {
-    // The first picture is dark where the version stands; black text would vanish in it.
-    versio.setFontColor(ui::clWhite);
-}
+TAboutBox::TAboutBox(ui::Application& app) : ui::Form(app, "AboutBox", kForm) {}
 
 void TAboutBox::KuvitusClick() {
     Kuvitus.hide();

@@ -88,6 +88,9 @@ Form::Form(Application& app, std::string name, const FormDescription& descriptio
     setFormRole(description.role);
     setInitialFocus(description.initialFocus);
     BuildLayout(*this, description.rows);
+    BuildMenus(*this, description.menus);
+    if (!description.popupMenu.empty()) setPopupMenu(&menu(description.popupMenu));
+    BuildTimers(*this, description.timers);
     onCreate = Bound(*this, description.onCreate);
     onShow = Bound(*this, description.onShow);
     onDestroy = Bound(*this, description.onDestroy);
@@ -360,6 +363,18 @@ Control& Form::controlNamed(std::string_view name) {
     Control* c = find(name);
     if (!c) throw std::logic_error("no control " + std::string(name) + " on " + this->name());
     return *c;
+}
+
+PopupMenu& Form::menu(std::string_view name) {
+    for (const std::unique_ptr<PopupMenu>& menu : menus_)
+        if (menu->name() == name) return *menu;
+    throw std::logic_error("no menu " + std::string(name) + " on " + this->name());
+}
+
+Timer& Form::timer(std::string_view name) {
+    for (const std::unique_ptr<Timer>& timer : timers_)
+        if (timer->name() == name) return *timer;
+    throw std::logic_error("no timer " + std::string(name) + " on " + this->name());
 }
 
 Timer& Form::addTimer(std::string name, int intervalMs) {

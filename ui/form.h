@@ -123,6 +123,10 @@ public:
 
     PopupMenu& addMenu(std::string name);
     const std::vector<std::unique_ptr<PopupMenu>>& menus() const { return menus_; }
+    // A menu or timer of the form by name, for the members that bind to them; each throws
+    // std::logic_error when absent (a fault in the program).
+    PopupMenu& menu(std::string_view name);
+    Timer& timer(std::string_view name);
     // An item of one of the form's menus by name, so another form can run it as if it had
     // been chosen; throws std::logic_error when absent (a fault in the program).
     MenuItem& menuItem(std::string_view name);

@@ -13,6 +13,8 @@ public:
     int progress() const { return progress_; }
     // Clamped into 0..100.
     void setProgress(long long progress);
+    Color foreColor() const { return fore_; }
+    Color backColor() const { return back_; }
     void setForeColor(Color color);
     void setBackColor(Color color);
 

@@ -15,6 +15,7 @@
 #include "ui/radio_button.h"
 #include "ui/speed_button.h"
 #include "ui/spin_edit.h"
+#include "ui/timer.h"
 
 namespace vatro::ui {
 
@@ -47,7 +48,13 @@ Control& Create(Form& form, Control& parent, const LayoutRow& row) {
             if (has(kDefault)) form.setDefaultButton(&button);
             return button;
         }
-        case Kind::Gauge: return parent.add<Gauge>(name, row.bounds);
+        case Kind::Gauge: {
+            Gauge& gauge = parent.add<Gauge>(name, row.bounds);
+            if (options.foreColor) gauge.setForeColor(*options.foreColor);
+            if (options.backColor) gauge.setBackColor(*options.backColor);
+            gauge.setProgress(options.progress);
+            return gauge;
+        }
         case Kind::CheckBox: {
             CheckBox& box = parent.add<CheckBox>(name, row.bounds, text);
             box.setChecked(has(kChecked));
@@ -93,12 +100,26 @@ void BuildLayout(Form& form, std::span<const LayoutRow> rows) {
         if (options.style & kTabStop) c.makeTabStop();
         if (!options.hint.empty()) c.setHint(std::string(options.hint));
         if (!options.accessibleName.empty()) c.setAccessibleName(std::string(options.accessibleName));
+        if (options.color) c.setColor(*options.color);
+        if (options.fontColor) c.setFontColor(*options.fontColor);
         c.onClick = Bound(form, options.onClick);
         c.onDblClick = Bound(form, options.onDblClick);
         // Auto-sized labels measure themselves once they know their form's fonts. Nothing
         // else is made ready here: a drive list fills only when it is first needed.
         if (row.kind == Kind::Label) c.handleNeeded();
     }
+}
+
+void BuildMenus(Form& form, std::span<const MenuRow> menus) {
+    for (const MenuRow& row : menus) {
+        PopupMenu& menu = form.addMenu(std::string(row.name));
+        for (const MenuItemRow& item : row.items)
+            menu.addItem(std::string(item.name), std::string(item.caption), item.kind, Bound(form, item.onClick));
+    }
+}
+
+void BuildTimers(Form& form, std::span<const TimerRow> timers) {
+    for (const TimerRow& row : timers) form.addTimer(std::string(row.name), row.intervalMs).onTimer = Bound(form, row.onTimer);
 }
 
 }  // namespace vatro::ui

@@ -1,15 +1,21 @@
-// Window layouts as data: each form is described once, by its window properties and a
-// table of its controls (name, kind, parent, place and size, then the row's options), and
-// the Form base class builds it.
+// Window layouts as data: each form is described once, by its window properties, a table
+// of its controls (name, kind, parent, place and size, then the row's options) and tables
+// of its menus and timers, and the Form base class builds it. Members bind to what was
+// built by name (control, menu, menuItem, timer), so a name misspelt on either side stops
+// the form's construction.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "platform/geometry.h"
 #include "platform/image.h"
 #include "ui/color.h"
 #include "ui/form.h"
+#include "ui/popup_menu.h"
 
 namespace vatro::ui {
 
@@ -34,21 +40,23 @@ inline constexpr unsigned kCancel = 1u << 14;       // buttons, flat ones too: E
 inline constexpr unsigned kTabStop = 1u << 15;      // flat buttons and labels: the keyboard reaches them too
 
 // A handler of the form that the description builds: one of its class's member functions,
-// named in the table as On<&TForm::ButtonClick>.
+// named in the table as On<&TForm::ButtonClick>. The one way a form binds its handlers:
+// events outside the tables (the application's) are bound as Bound(form, On<&TForm::X>).
 using FormHandler = void (*)(Form& form);
 
 template <class>
-struct FormClassOf;
-template <class F>
-struct FormClassOf<void (F::*)()> {
-    using type = F;
+struct HandlerOf;
+template <class F, class... Args>
+struct HandlerOf<void (F::*)(Args...)> {
+    using Function = void (*)(Form&, Args...);
+    template <auto handler>
+    static void Run(Form& form, Args... args) {
+        (static_cast<F&>(form).*handler)(std::forward<Args>(args)...);
+    }
 };
 template <auto handler>
-void RunOn(Form& form) {
-    (static_cast<typename FormClassOf<decltype(handler)>::type&>(form).*handler)();
-}
-template <auto handler>
-inline constexpr FormHandler On = &RunOn<handler>;
+inline constexpr typename HandlerOf<decltype(handler)>::Function On =
+    &HandlerOf<decltype(handler)>::template Run<handler>;
 
 // What a row may say beyond its place; written with designated initializers, so a row
 // names only what it sets: {.text = "OK", .style = kBold}.
@@ -62,6 +70,11 @@ struct RowOptions {
     int minValue = 0;   // spin edits: range and value
     int maxValue = 0;
     int value = 0;
+    std::optional<Color> color = {};       // the background, where not the parent's
+    std::optional<Color> fontColor = {};
+    std::optional<Color> foreColor = {};   // gauges: the filled part, and the rest
+    std::optional<Color> backColor = {};
+    int progress = 0;                      // gauges
     FormHandler onClick = nullptr;
     FormHandler onDblClick = nullptr;
     FormHandler onChange = nullptr;   // drive selectors
@@ -73,6 +86,25 @@ struct LayoutRow {
     std::string_view parent;   // empty: the form itself
     platform::Rect bounds;
     RowOptions options = {};
+};
+
+// A menu item: its name, its caption and what choosing it runs.
+struct MenuItemRow {
+    std::string_view name;
+    std::string_view caption;
+    MenuItemKind kind = MenuItemKind::Plain;
+    FormHandler onClick = nullptr;
+};
+
+struct MenuRow {
+    std::string_view name;
+    std::span<const MenuItemRow> items;
+};
+
+struct TimerRow {
+    std::string_view name;
+    int intervalMs;
+    FormHandler onTimer = nullptr;
 };
 
 // A whole form: its window as designed, then its controls. The window properties are set
@@ -88,6 +120,10 @@ struct FormDescription {
     FormRole role = FormRole::ByFrame;
     InitialFocus initialFocus = InitialFocus::FirstTabStop;
     std::span<const LayoutRow> rows = {};
+    std::span<const MenuRow> menus = {};
+    // The menu a right click on the form opens (where no control has one of its own).
+    std::string_view popupMenu = {};
+    std::span<const TimerRow> timers = {};
     FormHandler onCreate = nullptr;
     FormHandler onShow = nullptr;
     FormHandler onDestroy = nullptr;
@@ -95,9 +131,17 @@ struct FormDescription {
 
 // The handler that runs `handler` on `form`, or an empty one.
 Handler Bound(Form& form, FormHandler handler);
+template <class... Args>
+std::function<void(Args...)> Bound(Form& form, void (*handler)(Form&, Args...)) {
+    if (!handler) return {};
+    return [&form, handler](Args... args) { handler(form, std::forward<Args>(args)...); };
+}
 
 // Creates the rows' controls in order on the form; a row's parent must come before it.
 void BuildLayout(Form& form, std::span<const LayoutRow> rows);
+// Creates the menus with their items, and the timers.
+void BuildMenus(Form& form, std::span<const MenuRow> menus);
+void BuildTimers(Form& form, std::span<const TimerRow> timers);
 
 template <class T>
 T& Form::control(std::string_view name) {

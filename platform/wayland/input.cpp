@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/wayland/wayland_internal.h"
@@ -59,7 +60,9 @@ const wl_keyboard_listener InputListeners::keyboard = {
     },
     [](void* data, wl_keyboard*, std::uint32_t, std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,
        std::uint32_t group) { PlatformOf(data)->keyboardModifiers(depressed, latched, locked, group); },
-    [](void*, wl_keyboard*, std::int32_t, std::int32_t) {},
+    [](void* data, wl_keyboard*, std::int32_t rate, std::int32_t delay) {
+        PlatformOf(data)->keyboardRepeatInfo(rate, delay);
+    },
 };
 
 const zwp_relative_pointer_v1_listener InputListeners::relative = {
@@ -232,13 +235,41 @@ void WaylandPlatform::keyboardEnter(wl_surface* surface) {
 }
 
 void WaylandPlatform::keyboardLeave(wl_surface* surface) {
+    heldKey_.reset();
     if (find(surface) == keyboardFocus_) keyboardFocus_ = nullptr;
     focusLeft_ = true;
 }
 
 void WaylandPlatform::keyboardKey(std::uint32_t key, bool pressed) {
-    if (!pressed || !keyState_ || !keyboardFocus_) return;
-    if (auto k = keyOf(key)) keyboardFocus_->events().key(*k);
+    if (!pressed) {
+        if (heldKey_ == key) heldKey_.reset();
+        return;
+    }
+    heldKey_.reset();
+    if (!keyState_ || !keyboardFocus_) return;
+    auto k = keyOf(key);
+    if (!k) return;
+    // Evdev codes are eight below the keymap's key codes.
+    if (repeatRate_ > 0 && xkb_keymap_key_repeats(keymap_, key + 8)) {
+        heldKey_ = key;
+        heldKeyDue_ = monotonicMs() + repeatDelayMs_;
+    }
+    keyboardFocus_->events().key(*k);
+}
+
+void WaylandPlatform::keyboardRepeatInfo(std::int32_t rate, std::int32_t delayMs) {
+    repeatRate_ = std::max(0, rate);
+    repeatDelayMs_ = std::max(0, delayMs);
+    if (repeatRate_ == 0) heldKey_.reset();
+}
+
+bool WaylandPlatform::repeatHeldKey() {
+    if (!heldKey_ || !keyboardFocus_ || !keyState_ || monotonicMs() < heldKeyDue_) return false;
+    heldKeyDue_ += std::max(1, 1000 / repeatRate_);
+    // Behind a long stall the key repeats once, not once for every interval missed.
+    if (heldKeyDue_ <= monotonicMs()) heldKeyDue_ = monotonicMs() + std::max(1, 1000 / repeatRate_);
+    if (auto k = keyOf(*heldKey_)) keyboardFocus_->events().key(*k);
+    return true;
 }
 
 std::optional<Key> WaylandPlatform::keyOf(std::uint32_t key) {

@@ -53,8 +53,15 @@ void WaylandPlatform::waitForEvents(std::int64_t deadlineMs) {
             sessionEnd_.ask();
             if (appEvents_) continue;
         }
-        std::optional<int> timeout = pollTimeout(deadlineMs);
-        if (!timeout) return;
+        if (repeatHeldKey()) return;
+        // A held key's next repetition wakes the loop too.
+        const std::int64_t wake =
+            heldKey_ && (deadlineMs < 0 || heldKeyDue_ < deadlineMs) ? heldKeyDue_ : deadlineMs;
+        std::optional<int> timeout = pollTimeout(wake);
+        if (!timeout) {
+            if (wake != deadlineMs) continue;
+            return;
+        }
         bool reading = alive() && wl_display_prepare_read(display_) == 0;
         if (alive() && !reading) continue;  // events arrived meanwhile: dispatch them first
         flush();

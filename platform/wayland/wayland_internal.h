@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -269,6 +270,10 @@ private:
     void keyboardEnter(wl_surface* surface);
     void keyboardLeave(wl_surface* surface);
     void keyboardKey(std::uint32_t key, bool pressed);
+    void keyboardRepeatInfo(std::int32_t rate, std::int32_t delayMs);
+    // A compositor leaves a held key's repetition to the client, at the rate it names: the
+    // key held repeats once it is due; true when it did.
+    bool repeatHeldKey();
     std::optional<Key> keyOf(std::uint32_t key);
     void keyboardModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked, std::uint32_t group);
     void finishWmMove();
@@ -309,6 +314,10 @@ private:
     xkb_context* xkb_ = nullptr;
     xkb_keymap* keymap_ = nullptr;
     xkb_state* keyState_ = nullptr;
+    std::int32_t repeatRate_ = 25;       // keys a second, 0: none; the protocol's usual values
+    std::int32_t repeatDelayMs_ = 600;
+    std::optional<std::uint32_t> heldKey_;
+    std::int64_t heldKeyDue_ = 0;
 
     std::vector<WaylandWindow*> windows_;
     WaylandWindow* pointerFocus_ = nullptr;

@@ -229,6 +229,27 @@ def keys(s):
         check(s.bar.poll() is None, "the program goes on")
 
 
+def key_repeat(s):
+    """A held key repeats, which a Wayland compositor leaves to its clients, at the rate it
+    names: Up held on the number box steps it on and on, and stops when let go."""
+    bar = (SCREEN_WIDTH - BAR_WIDTH, 0)
+    start_bar(s, "[Lomake]\nTst=101\n[Options]\nLeft=100\nTop=100\nHD=3\nCol=1\nVr=25\n")
+    wait_bar_at(s, bar, "the bar at the top right")
+    choose(s, bar, "Asetukset")
+    dialog = s.wait_view(OPTIONS_TITLE)
+    x, y, w, h = LAYOUT.rect("Options", "spinni")
+    s.click(dialog[0] + x + 6, dialog[1] + y + h // 2)   # on its number: the focus, no step
+    s.send("keydown Up")
+    time.sleep(1.5)   # sway repeats after 600 ms, 25 times a second
+    s.send("keyup Up")
+    time.sleep(0.5)
+    sx, sy = LAYOUT.centre("Options", "bSave")
+    s.click(dialog[0] + sx, dialog[1] + sy)
+    poll("Tallenna to close the options", lambda: OPTIONS_TITLE not in s.views())
+    limit = int(parse_ini(s.settings()).get("Options", {}).get("Vr", "0"))
+    check(35 <= limit < 99, f"the held Up stepped the limit from 25 many times, not to the end: Vr={limit}")
+
+
 def typed_lines(path):
     if not os.path.exists(path):
         return []
@@ -560,6 +581,7 @@ CASES = {
     "menu_about_exit": menu_about_exit,
     "popups": popups,
     "keys": keys,
+    "key_repeat": key_repeat,
     "move_mode": move_mode,
     "keyboard_stays": keyboard_stays,
     "dialog_stays": dialog_stays,

@@ -8,6 +8,7 @@
 //   key K               a key pressed and released on a virtual keyboard (US layout), to the
 //                       surface that has the keyboard: Escape Tab Shift+Tab Enter Space Up
 //                       Down Left Right
+//   keydown K / keyup K that key pressed and held, and let go
 //   type TEXT           the rest of the line typed on that keyboard, one key a character
 //                       (characters of the US layout's first level: lower-case letters,
 //                       digits, blanks)
@@ -259,6 +260,22 @@ int main(int argc, char** argv) {
                 zwp_virtual_keyboard_v1_key(keyboard, now(), KEY_LEFTSHIFT, WL_KEYBOARD_KEY_STATE_RELEASED);
                 zwp_virtual_keyboard_v1_modifiers(keyboard, 0, 0, 0, 0);
             }
+        } else if (command == "keydown" || command == "keyup") {
+            std::string name;
+            in >> name;
+            auto found = keys.find(name);
+            if (found == keys.end()) {
+                std::cout << "error unknown key " << name << std::endl;
+                continue;
+            }
+            if (!keyboard) keyboard = makeKeyboard(p, &keymap);
+            if (!keyboard) {
+                std::cout << "error the compositor offers no virtual keyboard" << std::endl;
+                continue;
+            }
+            zwp_virtual_keyboard_v1_key(keyboard, now(), found->second,
+                                        command == "keydown" ? WL_KEYBOARD_KEY_STATE_PRESSED
+                                                             : WL_KEYBOARD_KEY_STATE_RELEASED);
         } else if (command == "type") {
             std::string text;
             std::getline(in >> std::ws, text);

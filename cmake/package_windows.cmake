@@ -2,6 +2,10 @@
 # as text and the licence, in a folder Vatro) and a per-user installer made with NSIS's
 # makensis. Included from the top-level CMakeLists.txt once the Vatro target exists.
 
+# Source properties hold in the folder that sets them: the resource script compiled here
+# follows the icon it embeds.
+set_source_files_properties(${VATRO_WIN32_RC} PROPERTIES OBJECT_DEPENDS "${VATRO_ICON_ICO}")
+
 # The runtimes' own debug sections are half of the linked program.
 target_link_options(Vatro PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
 install(TARGETS Vatro RUNTIME DESTINATION .)

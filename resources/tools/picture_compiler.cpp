@@ -11,6 +11,7 @@
 //   colour . transparent     one character per colour, as RRGGBB or "transparent"
 //   colour r d01818
 //   pixels                   every following line is one row of colour characters
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -150,26 +151,53 @@ void PutLittleEndian(std::string& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
 }
 
-std::uint32_t IconImageSize(const Picture& p) {
-    const int maskStride = ((p.width + 31) / 32) * 4;
-    return 40 + static_cast<std::uint32_t>(p.width * p.height * 4 + maskStride * p.height);
-}
+// One image with its mask, in the forms every Windows version reads; rows go bottom-up. An
+// image of at most 256 colours (the large sizes, whose pixels are the drawing's repeated)
+// keeps one byte a pixel and a palette: a quarter of the size in the program.
+struct IconImage {
+    std::string data;
+    int bitCount = 32;
+    int colours = 0;  // in the palette; 0 without one
+};
 
-// One 32-bit image with its mask, the form every Windows version reads; rows go bottom-up.
-std::string IconImage(const Picture& p) {
+IconImage EncodeIconImage(const Picture& p) {
+    std::vector<std::uint32_t> palette;
+    std::map<std::uint32_t, int> index;
+    for (std::uint32_t argb : p.pixels) {
+        if ((argb >> 24) == 0 || index.count(argb)) continue;
+        if (palette.size() == 256) break;
+        index[argb] = static_cast<int>(palette.size());
+        palette.push_back(argb);
+    }
+    IconImage image;
+    const bool indexed = index.size() == palette.size() && palette.size() <= 256 &&
+                         std::all_of(p.pixels.begin(), p.pixels.end(),
+                                     [&](std::uint32_t argb) { return (argb >> 24) == 0 || index.count(argb); });
+    image.bitCount = indexed ? 8 : 32;
+    image.colours = indexed ? static_cast<int>(palette.size()) : 0;
+    std::string& out = image.data;
     const int maskStride = ((p.width + 31) / 32) * 4;
-    std::string out;
     PutLittleEndian(out, 40, 4);
     PutLittleEndian(out, static_cast<std::uint32_t>(p.width), 4);
     PutLittleEndian(out, static_cast<std::uint32_t>(p.height * 2), 4);  // image and mask
     PutLittleEndian(out, 1, 2);
-    PutLittleEndian(out, 32, 2);
-    for (int i = 0; i < 6; ++i) PutLittleEndian(out, 0, 4);
-    for (int y = p.height - 1; y >= 0; --y)
+    PutLittleEndian(out, static_cast<std::uint32_t>(image.bitCount), 2);
+    for (int i = 0; i < 4; ++i) PutLittleEndian(out, 0, 4);
+    PutLittleEndian(out, static_cast<std::uint32_t>(image.colours), 4);  // colours used
+    PutLittleEndian(out, 0, 4);
+    for (std::uint32_t argb : palette) {
+        if (!indexed) break;
+        PutLittleEndian(out, argb & 0xffffffu, 4);  // blue, green, red, and a reserved zero
+    }
+    for (int y = p.height - 1; y >= 0; --y) {
+        std::size_t rowStart = out.size();
         for (int x = 0; x < p.width; ++x) {
             std::uint32_t argb = p.pixels[static_cast<std::size_t>(y * p.width + x)];
-            PutLittleEndian(out, (argb >> 24) == 0 ? 0u : argb | 0xff000000u, 4);
+            if (indexed) out.push_back(static_cast<char>((argb >> 24) == 0 ? 0 : index[argb]));
+            else PutLittleEndian(out, (argb >> 24) == 0 ? 0u : argb | 0xff000000u, 4);
         }
+        while ((out.size() - rowStart) % 4 != 0) out.push_back('\0');
+    }
     for (int y = p.height - 1; y >= 0; --y) {
         std::string row(static_cast<std::size_t>(maskStride), '\0');
         for (int x = 0; x < p.width; ++x)
@@ -177,30 +205,35 @@ std::string IconImage(const Picture& p) {
                 row[static_cast<std::size_t>(x / 8)] |= static_cast<char>(0x80 >> (x % 8));
         out += row;
     }
-    return out;
+    return image;
 }
 
 // The icon file: a directory of the images, then the images in its order.
 std::string IconFile(const Picture& drawn) {
-    std::vector<Picture> images;
-    for (int size : vatro::icon::kWindowsSizes)
-        images.push_back({drawn.name, size, size, vatro::icon::Scaled(drawn.pixels, drawn.width, drawn.height, size)});
+    std::vector<Picture> sizes;
+    std::vector<IconImage> images;
+    for (int size : vatro::icon::kWindowsSizes) {
+        sizes.push_back({drawn.name, size, size, vatro::icon::Scaled(drawn.pixels, drawn.width, drawn.height, size)});
+        images.push_back(EncodeIconImage(sizes.back()));
+    }
     std::string out;
     PutLittleEndian(out, 0, 2);
     PutLittleEndian(out, 1, 2);  // an icon, not a cursor
     PutLittleEndian(out, static_cast<std::uint32_t>(images.size()), 2);
     std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(images.size());
-    for (const Picture& p : images) {
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const Picture& p = sizes[i];
         out.push_back(static_cast<char>(p.width >= 256 ? 0 : p.width));
         out.push_back(static_cast<char>(p.height >= 256 ? 0 : p.height));
-        PutLittleEndian(out, 0, 2);  // no palette, reserved
+        out.push_back(static_cast<char>(images[i].colours >= 256 ? 0 : images[i].colours));
+        out.push_back('\0');  // reserved
         PutLittleEndian(out, 1, 2);  // planes
-        PutLittleEndian(out, 32, 2);
-        PutLittleEndian(out, IconImageSize(p), 4);
+        PutLittleEndian(out, static_cast<std::uint32_t>(images[i].bitCount), 2);
+        PutLittleEndian(out, static_cast<std::uint32_t>(images[i].data.size()), 4);
         PutLittleEndian(out, offset, 4);
-        offset += IconImageSize(p);
+        offset += static_cast<std::uint32_t>(images[i].data.size());
     }
-    for (const Picture& p : images) out += IconImage(p);
+    for (const IconImage& image : images) out += image.data;
     return out;
 }
 

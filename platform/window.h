@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/accessible.h"
 #include "platform/canvas.h"
 #include "platform/geometry.h"
 
@@ -82,6 +83,9 @@ public:
     // focus, a default or cancel button on show). A window system that gives the keyboard only to a
     // window that asks for it (a Wayland layer surface) is asked only while this holds.
     virtual bool wantsKeys() { return true; }
+    // What a screen reader finds in the window (its form, menu or list); null for nothing. A
+    // system that asks each window for its accessible object (Windows) starts from here.
+    virtual Accessible* accessible() { return nullptr; }
 };
 
 class Window {

@@ -541,6 +541,8 @@ void Form::closeRequested() {
     });
 }
 
+platform::Accessible* Form::accessible() { return &app_.accessibility().node(*this); }
+
 bool Form::wantsKeys() {
     for (Control* button : {defaultButton_, cancelButton_})
         if (button && button->showing()) return true;

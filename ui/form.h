@@ -165,6 +165,7 @@ public:
     void dpiChanged(int dpi, const platform::Rect& suggestedOuter) override;
     bool dragsWindow(platform::Point client) override;
     bool wantsKeys() override;
+    platform::Accessible* accessible() override;
 
 private:
     Scale scale_;

@@ -124,6 +124,8 @@ void PopupMenu::choose(MenuItem& item) {
     if (item.onClick) app_.guard(item.onClick);
 }
 
+platform::Accessible* PopupMenu::accessible() { return &app_.accessibility().node(*this); }
+
 void PopupMenu::highlight(int index) {
     if (index == highlighted_) return;
     highlighted_ = index;

@@ -61,6 +61,7 @@ public:
     void key(platform::Key key) override;
     void closeRequested() override { closeMenu(); }
     void closePopup() override { closeMenu(); }
+    platform::Accessible* accessible() override;
     void moved(platform::Point) override {}
 
 private:

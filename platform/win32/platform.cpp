@@ -2,6 +2,7 @@
 // search for the program's own windows, fonts and text metrics.
 #include <cstdio>
 
+#include "platform/win32/accessibility.h"
 #include "platform/win32/utf.h"
 #include "platform/win32/win32_internal.h"
 
@@ -41,6 +42,12 @@ BOOL CALLBACK HideIfOwnWindow(HWND hwnd, LPARAM arg) {
 }
 
 }  // namespace
+
+AccessibilityExport* Win32Platform::exportAccessibility(AccessibleRoot& root) {
+    if (!accessibility_) accessibility_ = std::make_unique<Win32Accessibility>(*this);
+    accessibility_->start(root);
+    return accessibility_.get();
+}
 
 Win32Platform::Win32Platform() : instance_(GetModuleHandleW(nullptr)) {
     // An empty card reader or floppy drive answers a space query with an error, not with the

@@ -24,6 +24,7 @@
 namespace vatro::platform::win32 {
 
 class Win32Platform;
+class Win32Accessibility;
 
 // One DIB section per window: fills, lines and pictures write its pixels directly, text goes
 // through GDI, and WM_PAINT copies the damaged part to the screen.
@@ -163,6 +164,10 @@ public:
     std::vector<INT> characterSteps(const std::wstring& text, const FontSpec& spec);
     AppEvents* appEvents() const { return appEvents_; }
     void windowCreated(Win32Window* window) { windows_.push_back(window); }
+    const std::vector<Win32Window*>& windows() const { return windows_; }
+    AccessibilityExport* exportAccessibility(AccessibleRoot& root) override;
+    // Screen readers' requests for a window's object; null before the program offered its tree.
+    Win32Accessibility* accessibility() const { return accessibility_.get(); }
     void windowDestroyed(Win32Window* window);
     void windowShown(Win32Window* window);
     void windowHidden(Win32Window* window, bool wasActive);
@@ -189,6 +194,7 @@ private:
     bool sessionEnded_ = false;
     // Last, so it closes first: no worker thread posts to the window after it is gone.
     std::unique_ptr<DriveSpaceWorker> driveWorker_;
+    std::unique_ptr<Win32Accessibility> accessibility_;
 };
 
 // A drive's space from GetDiskFreeSpaceExW; safe on any thread.

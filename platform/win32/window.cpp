@@ -2,6 +2,7 @@
 // position, showing, stay-on-top, painting from the canvas, and the input they receive.
 #include <windowsx.h>
 
+#include "platform/win32/accessibility.h"
 #include "platform/win32/utf.h"
 #include "platform/win32/win32_internal.h"
 
@@ -379,6 +380,11 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 events_.key(*key);
                 return 0;
             }
+            break;
+        case WM_GETOBJECT:
+            if (Win32Accessibility* a11y = platform_.accessibility())
+                if (Accessible* node = events_.accessible())
+                    if (LRESULT object = a11y->object(hwnd_, *node, wParam, lParam)) return object;
             break;
         case WM_CLOSE:
             // The close box, Alt+F4 or the system menu. The framework decides (a dialog without

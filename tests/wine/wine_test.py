@@ -492,8 +492,74 @@ def menu_open(s, before):
         y * SCREEN_WIDTH * 3:(y + 1) * SCREEN_WIDTH * 3] for y in range(BAR_HEIGHT + 1, SCREEN_HEIGHT, 4))
 
 
+# Active Accessibility's roles and states as msaa_probe prints them (oleacc.h).
+ROLE_PUSHBUTTON, ROLE_STATICTEXT, ROLE_WINDOW, ROLE_DIALOG = 0x2B, 0x29, 0x09, 0x12
+ROLE_CHECKBUTTON, ROLE_RADIOBUTTON, ROLE_SPINBUTTON, ROLE_COMBOBOX = 0x2C, 0x2D, 0x34, 0x2E
+STATE_UNAVAILABLE, STATE_CHECKED, STATE_FOCUSABLE = 0x1, 0x10, 0x100000
+OPTIONS_TAB_ORDER = [
+    (ROLE_COMBOBOX, "Valitse tarkkailtava asema :"), (ROLE_RADIOBUTTON, "Vapaa tila"),
+    (ROLE_RADIOBUTTON, "Kulutettu tila"), (ROLE_RADIOBUTTON, "Megatavuina"), (ROLE_RADIOBUTTON, "Gigatavuina"),
+    (ROLE_RADIOBUTTON, "Prosentteina"), (ROLE_RADIOBUTTON, "Pylväänä"), (ROLE_CHECKBUTTON, "Vatroin sulkeminen"),
+    (ROLE_CHECKBUTTON, "Tietokoneen sulkeminen"), (ROLE_CHECKBUTTON, "Uudelleenkäynnistys"),
+    (ROLE_CHECKBUTTON, "Aina päällimmäisenä"), (ROLE_CHECKBUTTON, "Piippaa tasatunnein"),
+    (ROLE_CHECKBUTTON, "Aktiiviset värit"), (ROLE_SPINBUTTON, "Vapaatilan raja"),
+    (ROLE_CHECKBUTTON, "Itse valittu paikka"), (ROLE_PUSHBUTTON, "Sulje"), (ROLE_PUSHBUTTON, "Oletukset"),
+    (ROLE_PUSHBUTTON, "Tallenna"),
+]
+
+
+def msaa(s, args, *words):
+    """msaa_probe's answer: the nodes as (depth, role, state, name, value), or fails."""
+    probe = os.path.join(os.path.dirname(args.wine_probe), "msaa_probe.exe")
+    answer = s.wine(probe, *words)
+    check(answer.returncode == 0, f"msaa_probe {' '.join(words)!r} failed: {answer.stderr.decode(errors='replace')!r}")
+    nodes = []
+    for line in answer.stdout.decode("utf-8", errors="replace").splitlines():
+        depth, role, state, name, value = (line.rstrip("\r").split("\t") + [""] * 5)[:5]
+        nodes.append((int(depth), int(role), int(state, 16), name, value))
+    return nodes
+
+
+def accessibility(s, args):
+    """A reader's walk through Active Accessibility: the bar's client object and its clock,
+    date, space field and buttons; the space field's default action opens the options dialog,
+    whose controls stand in tab order with the checked radio button of each group and the
+    spin box's value; "Tallenna" through accDoDefaultAction writes the 13 keys."""
+    s.write_settings(MARKED + "[Options]\r\nHD=3\r\nFree=1\r\nLt=1\r\nC3=1\r\n")
+    s.start()
+    wait_bar(s)
+    time.sleep(1.5)   # the clock's first tick shows the date
+    bar = msaa(s, args, "tree", BAR_TITLE)
+    log("the bar as a reader walks it: " + "; ".join(f"{'  ' * n[0]}{n[1]:#x} {n[3]!r}" for n in bar))
+    check(bar and bar[0][1] == ROLE_WINDOW and bar[0][3] == "Vatro", f"the bar's client object: {bar[:1]}")
+    labels = [n[3] for n in bar if n[1] == ROLE_STATICTEXT]
+    check(len(labels) == 3 and all(labels) and labels[2].endswith("C-asemalla."),
+          f"the clock, the date and the space field named by its hint: {labels}")
+    buttons = [(n[3], bool(n[2] & STATE_FOCUSABLE)) for n in bar if n[1] == ROLE_PUSHBUTTON]
+    check(buttons == [("Tietokoneen sammutus", True), ("Tietokoneen uudelleenkäynnistys", True)],
+          f"the bar's two buttons: {buttons}")
+
+    msaa(s, args, "press", BAR_TITLE, "*C-asemalla.")
+    poll("the options dialog", lambda: s.window("Asetukset"), timeout=TIMEOUT, interval=0.3)
+    dialog = msaa(s, args, "tree", "Asetukset")
+    check(dialog[0][1] == ROLE_DIALOG and dialog[0][3] == "Asetukset", f"the dialog: {dialog[:1]}")
+    stops = [(n[1], n[3]) for n in dialog if n[2] & STATE_FOCUSABLE]
+    check(stops == OPTIONS_TAB_ORDER, f"the dialog's controls in tab order: {stops}")
+    radios = [n[3] for n in dialog if n[1] == ROLE_RADIOBUTTON and n[2] & STATE_CHECKED]
+    check(radios == ["Vapaa tila", "Megatavuina"], f"one checked radio button per group: {radios}")
+    spin = [n for n in dialog if n[1] == ROLE_SPINBUTTON]
+    check(spin and spin[0][4] == "5" and spin[0][2] & STATE_UNAVAILABLE, f"the spin box's value: {spin}")
+    msaa(s, args, "press", "Asetukset", "Tallenna")
+    poll("the options dialog to close", lambda: not s.window("Asetukset"), timeout=TIMEOUT, interval=0.3)
+    written = s.settings().decode()
+    for key in ("Left", "Top", "HD", "Free", "C1", "C2", "C3", "Col", "Be", "OnT", "Lt", "Vr"):
+        check(f"\r\n{key}=" in written, f"\"Tallenna\" wrote {key}: {written!r}")
+    check("\r\nP=" in written, f"\"Tallenna\" wrote P: {written!r}")
+
+
 CASES = {f.__name__: f for f in (second_start, first_start, menu_exit, space_figures, end_session, power_requests, move_mode,
-                                 report_over_menu, dense_display, dialog_over_bar, clock_in_system_menu)}
+                                 report_over_menu, dense_display, dialog_over_bar, clock_in_system_menu,
+                                 accessibility)}
 
 
 class Args:

@@ -1,6 +1,7 @@
 // Top-level windows: what the framework asks of a backend and what it hears back.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -94,6 +95,15 @@ public:
 
     virtual void setPosition(Point outerTopLeft) = 0;
     virtual Point position() const = 0;
+    // Centres the whole window, its frame included, on a screen of this size, neither edge
+    // before 0. A backend whose window system tells the frame's size only once the window is
+    // on screen has the window system centre it as it maps the window.
+    virtual void centreOnScreen(Size screen) {
+        const FrameExtents f = frame();
+        const Size c = clientSize();
+        setPosition({std::max(0, (screen.width - (c.width + f.left + f.right)) / 2),
+                     std::max(0, (screen.height - (c.height + f.top + f.bottom)) / 2)});
+    }
     virtual void setClientSize(Size size) = 0;
     virtual Size clientSize() const = 0;
     virtual FrameExtents frame() const = 0;

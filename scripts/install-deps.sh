@@ -40,6 +40,10 @@ packages=(
   xvfb xdotool x11-utils dbus python3 python3-dbusmock imagemagick openbox x11-apps
   # A second window manager, of another family, for the dialogs under window managers.
   icewm
+  # The window managers of the desktops most people have: XFCE's with its panel, KDE's with
+  # its Breeze frames, GNOME's mutter (on X11, and headless on Wayland with Xwayland); another
+  # program's window to type into, and wmctrl for the requests a desktop sends (roll up).
+  xfwm4 xfce4-panel kwin-x11 kwin-style-breeze mutter xwayland xterm wmctrl
   # xkbevd, which tells the beep tests when the X server rings its bell.
   x11-xkb-utils
   # A nested X server whose screen RandR can resize, and xrandr to resize it.

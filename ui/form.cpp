@@ -184,8 +184,11 @@ void Form::showForm() {
     ensureWindow();
     window_->setTitle(caption());
     if (!shownBefore_ && position_ == FormPosition::poScreenCenter) {
-        platform::Size screen = app_.platform().screenSize();
-        moveForm(std::max(0, (screen.width - formWidth()) / 2), std::max(0, (screen.height - formHeight()) / 2));
+        // The window's own frame counts, which some window managers tell only once it is
+        // on screen: the backend centres it.
+        window_->centreOnScreen(app_.platform().screenSize());
+        outer_.x = window_->position().x;
+        outer_.y = window_->position().y;
     }
     shownBefore_ = true;
     setVisible(true);

@@ -268,26 +268,43 @@ std::string X11Platform::windowManagerName() {
     return name;
 }
 
-void X11Platform::noteFocusTaken() {
+::Window X11Platform::focusHolder() {
     ::Window focus = None;
     int revert = 0;
     XGetInputFocus(display_, &focus, &revert);
-    if (focus == None || focus == PointerRoot || focus == root_ || ownWindow(focus)) return;
-    // A manager may focus the frame it put around a window of ours.
-    for (const auto& [xid, window] : windows_)
-        if (window->parent_ == focus) return;
-    focusBefore_ = focus;
+    if (focus == None || focus == PointerRoot) return None;
+    // The focus may lie on a child of a program's window (xterm's text area) or on the frame a
+    // manager put around one: the managed window is the one with WM_STATE on the way up, or
+    // below a frame.
+    for (::Window w = focus; w && w != root_;) {
+        if (ownWindow(w)) return w;
+        for (const auto& [xid, window] : windows_)
+            if (window->parent_ == w) return xid;
+        if (!cardinals(w, atom(AtomId::WmState), atom(AtomId::WmState)).empty()) return w;
+        ::Window rootReturn = None, parent = None, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display_, w, &rootReturn, &parent, &children, &count)) break;
+        if (children) XFree(children);
+        w = parent;
+    }
+    return focus == root_ ? None : focus;
+}
+
+void X11Platform::noteFocusTaken() {
+    ::Window holder = focusHolder();
+    if (holder != None && !ownWindow(holder)) focusBefore_ = holder;
 }
 
 void X11Platform::returnFocus(X11Window& leaving) {
-    ::Window focus = None;
-    int revert = 0;
-    XGetInputFocus(display_, &focus, &revert);
-    if (focus != leaving.xid_ && focus != leaving.parent_) return;
+    // Only when the program has the keyboard: the user may have gone elsewhere meanwhile.
+    ::Window holder = focusHolder();
+    if (holder == None || !ownWindow(holder)) return;
     for (const auto& [xid, window] : windows_)
         if (window != &leaving && window->visible_ && window->framed()) return;
-    // The manager would hand the focus on to the bar, the main window of the dialog going.
+    // The manager would hand the focus on to the bar, the main window of the dialog going,
+    // as it sees the dialog go: a moment after the input that closed it.
     declineFocusUpTo(lastInputTime());
+    declineFocusUntilMs_ = monotonicMs() + kFocusHandOnMs;
     ::Window target = focusBefore_;
     focusBefore_ = 0;
     XWindowAttributes attributes{};

@@ -216,7 +216,10 @@ void X11Platform::dispatch(XEvent& event) {
                 auto time = static_cast<Time>(event.xclient.data.l[1]);
                 // The bar declines what the manager hands on by itself (at its first map, when a
                 // dialog closed); a later click on it or the desktop's switching is the user's.
-                if (!w.takesFocusOnItsOwn() && (time == CurrentTime || time <= declineFocusUpTo_)) break;
+                if (!w.takesFocusOnItsOwn()) {
+                    if (time == CurrentTime || time <= declineFocusUpTo_ || monotonicMs() < declineFocusUntilMs_) break;
+                    noteFocusTaken();
+                }
                 XSetInputFocus(display_, w.xid_, RevertToParent, time);
             }
             break;
@@ -238,6 +241,11 @@ void X11Platform::dispatch(XEvent& event) {
             break;
         case MapNotify: {
             w.mapped_ = true;
+            if (w.centreOnMap_) {
+                // Placed: later moves name the frame's corner again.
+                w.centreOnMap_ = false;
+                w.writeSizeHints();
+            }
             if (!w.popup()) {
                 // A manager sets the extents before it maps the frame; none set means none.
                 if (!w.extentsKnown_) w.readFrameExtents();
@@ -295,6 +303,11 @@ void X11Platform::dispatch(XEvent& event) {
                     if (static_cast<Atom>(state) == atom(AtomId::NetWmStateHidden)) hidden = true;
                     if (static_cast<Atom>(state) == atom(AtomId::NetWmStateShaded)) w.shaded_ = true;
                 }
+                // A modal dialog rolled up to its title (xfwm4 offers it on every title bar,
+                // whatever the hints) would leave the program blocked by a sliver: it rolls
+                // down again at once.
+                if (w.shaded_ && w.modality_ == Modality::Modal)
+                    w.sendNetWmState(false, atom(AtomId::NetWmStateShaded));
                 if (hidden && !w.iconic_) {
                     w.iconic_ = true;
                     w.offerToTaskbar(true);

@@ -142,7 +142,8 @@ void X11Window::writeSizeHints() {
     hints->y = position_.y + platform_.origin().y;
     hints->min_width = hints->max_width = std::max(1, options_.clientSize.width);
     hints->min_height = hints->max_height = std::max(1, options_.clientSize.height);
-    hints->win_gravity = NorthWestGravity;
+    // Centre gravity has the manager put the frame's centre where the client's would be.
+    hints->win_gravity = centreOnMap_ ? CenterGravity : NorthWestGravity;
     XSetWMNormalHints(platform_.display(), xid_, hints);
     XFree(hints);
 }
@@ -205,6 +206,20 @@ void X11Window::setPosition(Point outerTopLeft) {
     // With north-west gravity the window manager puts the frame's corner where we ask.
     XMoveWindow(platform_.display(), xid_, outerTopLeft.x + platform_.origin().x,
                 outerTopLeft.y + platform_.origin().y);
+}
+
+void X11Window::centreOnScreen(Size screen) {
+    frame();  // asks, and waits a moment, where the manager answers a request for the frame
+    const Size c = options_.clientSize;
+    centreOnMap_ = framed() && !extentsKnown_ && !mapped_ && platform_.alive() && xid_ &&
+                   platform_.windowManagerRunning();
+    if (!centreOnMap_) {
+        Window::centreOnScreen(screen);
+        return;
+    }
+    // The manager has not told its frame (KWin answers no request for it): the client is
+    // centred and asks for centre gravity, so the manager centres the frame around it.
+    setPosition({std::max(0, (screen.width - c.width) / 2), std::max(0, (screen.height - c.height) / 2)});
 }
 
 void X11Window::setClientSize(Size size) {

@@ -98,6 +98,7 @@ public:
 
     void setPosition(Point outerTopLeft) override;
     Point position() const override { return position_; }
+    void centreOnScreen(Size screen) override;
     void setClientSize(Size size) override;
     Size clientSize() const override { return options_.clientSize; }
     FrameExtents frame() const override;
@@ -152,6 +153,7 @@ private:
     bool mapped_ = false;
     bool iconic_ = false;
     bool shaded_ = false;          // rolled up to its title bar by the window manager
+    bool centreOnMap_ = false;     // the manager centres the frame it has yet to tell
     bool inputEnabled_ = true;
     bool pointerInside_ = false;
     std::vector<Rect> damage_;
@@ -267,6 +269,8 @@ private:
     void paintDamaged();
     void updateScreen();
     void updateWorkArea();
+    // The window that has the keyboard: the managed window around the focus, ours or not.
+    ::Window focusHolder();
     void keepAboveWhenCovered(X11Window& window);
     bool ownWindow(::Window xid) const;
     X11Window* find(::Window xid) const;
@@ -296,6 +300,8 @@ private:
     Cursor arrow_ = 0;
     ::Window focusBefore_ = 0;     // outside the program, had the focus before we took it
     Time declineFocusUpTo_ = 0;
+    std::int64_t declineFocusUntilMs_ = 0;
+    static constexpr std::int64_t kFocusHandOnMs = 1000;
 
     std::map<::Window, X11Window*> windows_;
     std::map<std::tuple<std::string, int, bool, int>, XftFont*> fonts_;

@@ -49,6 +49,7 @@ TOOLS = {
     "mutter": "mutter",
     "Xwayland": "xwayland",
     "xterm": "xterm",
+    "wmctrl": "wmctrl",
 }
 
 

@@ -1,0 +1,293 @@
+#!/usr/bin/python3
+"""Backend tests under the window managers of the desktops most people have: xfwm4 with
+xfce4-panel, KWin (compositing off), mutter as an X11 manager, and GNOME's Wayland session
+(mutter headless with Xwayland, as an unprivileged user), where the program falls back to X11.
+
+    desktops_test.py CASE PATH-TO-VATRO SCREENSHOT-DIR
+
+Each case has a 1920 x 1080 display of its own with another program's window (an xterm) that
+has the keyboard when the bar starts. Screenshots of the confirmation under each manager are
+kept in SCREENSHOT-DIR.
+"""
+
+import os
+import pwd
+import re
+import shutil
+import subprocess
+import sys
+import time
+
+from xsession import (BAR_HEIGHT, BAR_WIDTH, Session, case_names, check, fail, log, parse_ini, poll, require,
+                      run_test, wait_bar_at)
+
+SCREEN = (1920, 1080)
+X_TOOLS = ("Xvfb", "xdotool", "xprop", "xwininfo", "import", "xterm", "xclock", "wmctrl", "dbus-daemon")
+MARKED = "[Lomake]\nTst=101\n"
+SETTINGS = MARKED + "P=1\n[Options]\nHD=3\nFree=1\nC3=1\nOnT=1\n"
+TEST_USER = "vatrotest"
+
+# Client points of the controls pressed, from the forms' layout tables.
+RESTART_BUTTON = (362, 15)          # the bar's SpeedButton3 at 350, 4, 25 x 22
+ON_CLOCK_BOX = (40, 15)             # a right click here opens the bar's menu
+ON_SPACE_TEXT = (263, 15)           # a double click here opens the options
+OK_BUTTON = (30, 15)                # move mode's nappi at 2, 4, 57 x 22
+MENU_ITEMS = ["Tietoja", "Asetukset", "Siirrä", "Sulje"]   # rows of 18 pixels in a 3-pixel frame
+EN = (44, 52)                       # a confirmation's Einappi at 8, 40, 73 x 25
+SULJE = (240, 268)                  # the options' bSulje at 192, 256, 97 x 25
+SCREENSHOTS = "."
+
+
+def numbers(text):
+    return [int(word.strip(","), 0) for word in text.split("=", 1)[1].split()] if "=" in text else []
+
+
+def window_ids(text):
+    return [int(word.strip(","), 16) for word in text.split("#", 1)[1].split()] if "#" in text else []
+
+
+def active_window(s):
+    ids = window_ids(s.x("xprop", "-root", "_NET_ACTIVE_WINDOW"))
+    return ids[0] if ids else 0
+
+
+def keeps_keyboard(s, other, bar, what):
+    """The other program's window has the keyboard now and for a moment longer: the window
+    manager does not hand it to the bar after the fact either."""
+    try:
+        poll(f"the other window to have the keyboard {what}", lambda: active_window(s) == other.id)
+    except Exception:
+        log(f"the active window is {active_window(s):#x}; the bar is {bar.id:#x}, the other window {other.id:#x}")
+        raise
+    for _ in range(6):
+        time.sleep(0.1)
+        active = active_window(s)
+        check(active != bar.id, f"the bar took the keyboard {what}")
+        check(active == other.id, f"the other window lost the keyboard {what}: {active:#x}")
+
+
+def start_other_window(s):
+    other_process = s.spawn("xterm", ["xterm", "-geometry", "80x10+200+600", "-title", "other", "-e", "sleep 600"],
+                            env=s.env())
+    other = poll("the other program's window", lambda: next(iter(s.windows(other_process)), None), timeout=20)
+    s.x("xdotool", "windowactivate", str(other.id))
+    poll("the other window to have the keyboard", lambda: active_window(s) == other.id)
+    return other
+
+
+def stacking(s):
+    return window_ids(s.x("xprop", "-root", "_NET_CLIENT_LIST_STACKING"))
+
+
+def work_area(s):
+    values = numbers(s.x("xprop", "-root", "_NET_WORKAREA"))
+    return tuple(values[:4]) if len(values) >= 4 else (0, 0) + SCREEN
+
+
+def frame_of(s, window):
+    left, right, top, bottom = numbers(s.x("xprop", "-id", str(window.id), "_NET_FRAME_EXTENTS")) or [0, 0, 0, 0]
+    return window.x - left, window.y - top, window.width + left + right, window.height + top + bottom
+
+
+def open_menu_item(s, bar, item):
+    s.click(bar, *ON_CLOCK_BOX, button=3)
+    popup = s.wait_popup()
+    s.click(popup, 24, 3 + 18 * MENU_ITEMS.index(item) + 9)
+
+
+def settled(s, title):
+    """The window once the manager has stopped moving it."""
+    last = []
+
+    def still():
+        w = s.find(title)
+        place = (w.x, w.y) if w else None
+        same = last and last[-1] == place and place is not None
+        last.append(place)
+        return w if same else None
+
+    return poll(f"{title!r} to stand still", still, interval=0.2)
+
+
+def desktop(s, wm):
+    other = start_other_window(s)
+    s.write_settings(SETTINGS)
+    s.start_bar()
+    s.wait_bar(timeout=20)
+    left, top, width, height = work_area(s)
+    corner = (left + width - BAR_WIDTH, top)
+    if wm == "xfwm4":
+        check(corner == (1543, 27), f"xfce4-panel's strip leaves the work area {work_area(s)}")
+    bar = wait_bar_at(s, corner, "the bar at the upper right corner of the work area")
+    keeps_keyboard(s, other, bar, "at start")
+    s.check_no_taskbar_entries()
+
+    # Another program activated stays below the stay-on-top bar.
+    s.x("xdotool", "windowactivate", str(other.id))
+    poll("the other window to have the keyboard", lambda: active_window(s) == other.id)
+    time.sleep(0.3)
+    order = stacking(s)
+    check(bar.id in order and other.id in order and order.index(bar.id) > order.index(other.id),
+          f"the bar above the activated window: {[hex(w) for w in order]}")
+    if wm == "gnome_wayland":
+        s.end_bar()
+        saved = parse_ini(s.settings()).get("Lomake", {})
+        check((saved.get("Left"), saved.get("Top")) == (str(corner[0]), str(corner[1])),
+              f"the exit saved the place shown {corner}: {saved}")
+        return
+
+    # The options dialog: its whole frame centred, and the keyboard back with the other window.
+    s.park_pointer()
+    s.double_click(bar, *ON_SPACE_TEXT)
+    s.wait_window("Asetukset")
+    options = settled(s, "Asetukset")
+    x, y, w, h = frame_of(s, options)
+    centred = ((SCREEN[0] - w) // 2, (SCREEN[1] - h) // 2)
+    check(abs(x - centred[0]) <= 2 and abs(y - centred[1]) <= 2,
+          f"the options dialog's frame {x}, {y}, {w} x {h} centred at {centred}")
+    s.click(options, *SULJE)
+    s.wait_gone("Asetukset")
+    keeps_keyboard(s, other, bar, "after the options dialog")
+
+    # A confirmation: none of the buttons its table does not name, and rolled up by the
+    # manager it comes back at once.
+    s.x("xdotool", "windowactivate", str(other.id))
+    s.press_power_button(bar, *RESTART_BUTTON)
+    title = "Uudelleenkäynnistys"
+    confirm = settled(s, title)
+    actions = set(s.x("xprop", "-id", str(confirm.id), "_NET_WM_ALLOWED_ACTIONS").replace(",", " ").split())
+    unwanted = actions & {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                          "_NET_WM_ACTION_RESIZE"}
+    check(not unwanted, f"{title!r} is granted {unwanted}")
+    x, y, w, h = frame_of(s, confirm)
+    s.x("import", "-silent", "-window", "root", "-crop", f"{w + 40}x{h + 40}+{x - 20}+{y - 20}",
+        os.path.join(SCREENSHOTS, f"confirmation_{wm}.png"))
+    if "_NET_WM_ACTION_SHADE" in actions:
+        s.x("wmctrl", "-i", "-r", str(confirm.id), "-b", "add,shaded")
+        poll(f"{title!r} rolled down again", lambda: "_NET_WM_STATE_SHADED" not in s.net_wm_state(confirm)
+             and s.find(title) is not None)
+    confirm = settled(s, title)
+    s.click(confirm, *EN)
+    s.wait_gone(title)
+    check(s.logind_calls() == [], f"nothing was requested: {s.logind_calls()}")
+    keeps_keyboard(s, other, bar, "after \"En\"")
+
+    # Move mode: the bar dragged by its surface, and the exit writes the place shown.
+    open_menu_item(s, bar, "Siirrä")
+    time.sleep(0.3)
+    s.drag(bar, 200, 15, 900, 400)
+    moved = settled(s, bar.name)
+    check((moved.x, moved.y) != (bar.x, bar.y), f"the drag moved the bar: {moved}")
+    s.click(moved, *OK_BUTTON)
+    time.sleep(0.3)
+    shown = settled(s, bar.name)
+    s.end_bar()
+    saved = {key.lower(): value for key, value in parse_ini(s.settings()).get("Lomake", {}).items()}
+    check((saved.get("left"), saved.get("top")) == (str(shown.x), str(shown.y)),
+          f"the exit saved the place shown {shown.x}, {shown.y}: {saved}")
+
+
+class GnomeWaylandSession(Session):
+    """GNOME's Wayland session as far as the program meets it: mutter headless on Wayland with
+    its Xwayland, run as an unprivileged user with a session bus and a runtime folder of its
+    own. The X tools talk to its Xwayland with mutter's cookie."""
+
+    def __init__(self, name, vatro):
+        super().__init__(name, vatro, display=False, screen=SCREEN)
+        self.user = pwd.getpwnam(TEST_USER) if os.getuid() == 0 else pwd.getpwuid(os.getuid())
+        self.run_dir = os.path.join(self.dir, "run")
+        self.xauthority = None
+
+    def __enter__(self):
+        super().__enter__()
+        os.makedirs(self.run_dir, mode=0o700)
+        for root, dirs, files in os.walk(self.dir):
+            for name in [root] + [os.path.join(root, n) for n in dirs + files]:
+                os.chown(name, self.user.pw_uid, self.user.pw_gid)
+        self.start_session_bus()
+        env = self.env()
+        del env["DISPLAY"]
+        self.spawn("mutter", ["mutter", "--headless", "--wayland", "--virtual-monitor", f"{SCREEN[0]}x{SCREEN[1]}"],
+                   env=env, cwd=self.dir)
+        log_path = os.path.join(self.dir, "mutter.log")
+
+        def display():
+            with open(log_path, errors="replace") as f:
+                found = re.search(r"Using public X11 display (:\d+)", f.read())
+            return found.group(1) if found else None
+
+        self.display = poll("mutter's Xwayland display", display, timeout=30)
+        self.xauthority = poll("mutter's Xwayland cookie", lambda: next(
+            (os.path.join(self.run_dir, n) for n in os.listdir(self.run_dir) if n.startswith(".mutter-Xwaylandauth")),
+            None))
+        poll("mutter managing Xwayland", lambda: "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
+             timeout=30)
+        log(f"GNOME's Wayland: Xwayland display {self.display}")
+        return self
+
+    def write_settings(self, text):
+        super().write_settings(text)
+        os.chown(self.settings_path, self.user.pw_uid, self.user.pw_gid)
+
+    def as_user(self):
+        if os.getuid() != 0:
+            return {}
+        return {"user": self.user.pw_uid, "group": self.user.pw_gid, "extra_groups": []}
+
+    def env(self, **extra):
+        env = super().env(XDG_RUNTIME_DIR=self.run_dir, WAYLAND_DISPLAY="wayland-0", **extra)
+        if self.xauthority:
+            env["XAUTHORITY"] = self.xauthority
+        return env
+
+    def dump(self):
+        self.dump_logs()
+        self.dump_settings()
+
+
+def xfwm4(s):
+    desktop(s, "xfwm4")
+
+
+def kwin(s):
+    desktop(s, "kwin")
+
+
+def mutter(s):
+    desktop(s, "mutter")
+
+
+def gnome_wayland(s):
+    desktop(s, "gnome_wayland")
+
+
+# name: (function, tools beyond the X tools)
+CASES = {
+    "xfwm4": (xfwm4, ("xfwm4", "xfce4-panel")),
+    "kwin": (kwin, ("kwin_x11",)),
+    "mutter": (mutter, ("mutter",)),
+    "gnome_wayland": (gnome_wayland, ("mutter", "Xwayland")),
+}
+
+
+def run_case(name, vatro, screenshots):
+    global SCREENSHOTS
+    SCREENSHOTS = screenshots
+    os.makedirs(screenshots, exist_ok=True)
+    function, tools = CASES[name]
+    require(X_TOOLS + tools, dbusmock=name != "gnome_wayland")
+    check(os.access(vatro, os.X_OK), f"{vatro} is not an executable")
+    if name == "gnome_wayland":
+        session = GnomeWaylandSession(name, vatro)
+    else:
+        session = Session(name, vatro, window_manager=name, system_bus=True, screen=SCREEN)
+    with session as s:
+        function(s)
+
+
+def main():
+    return run_test(f"{case_names(CASES)} PATH-TO-VATRO SCREENSHOT-DIR", CASES.__contains__, run_case)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -443,6 +443,37 @@ def dialog_over_bar(s, args):
     check(children.index(int(about)) < children.index(int(bar)), "the About box stands above the bar")
 
 
+def work_area(s, args):
+    """The lower corner is the work area's (Wine reads it from the X root's _NET_WORKAREA, as
+    Windows leaves out its taskbar), and Alt+F4 on a confirmation, which has no close box,
+    answers as its "En" does: the program goes on."""
+    taskbar = 40
+    s.x("xprop", "-root", "-format", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA",
+        f"0, 0, {SCREEN_WIDTH}, {SCREEN_HEIGHT - taskbar}")
+    s.write_settings(MARKED + "P=2\r\n[Options]\r\nHD=3\r\nFree=1\r\nC1=1\r\n")
+    s.start()
+    corner = (SCREEN_WIDTH - BAR_WIDTH, SCREEN_HEIGHT - taskbar - BAR_HEIGHT, BAR_WIDTH, BAR_HEIGHT)
+    poll(f"the bar alone at {corner}", lambda: content_box(s.screenshot()) == corner, timeout=WINE_START,
+         interval=0.3)
+    x, y = corner[0] + ON_CLOCK_BOX[0], corner[1] + ON_CLOCK_BOX[1]
+    s.click(x, y, button=3)
+    # The menu opens upwards from the pointer near the bottom: Wine keeps it on the screen.
+    def above_bar():
+        shot = s.screenshot()
+        shot.data = shot.data[:corner[1] * SCREEN_WIDTH * 3] + bytes(len(shot.data) - corner[1] * SCREEN_WIDTH * 3)
+        return content_box(shot)
+
+    menu = poll("the menu above the bar", above_bar, interval=0.2)
+    s.click(menu[0] + 24, menu[1] + 3 + 18 * MENU_ITEMS.index("Sulje") + 9)
+    confirm = poll("the exit confirmation", lambda: s.window("Vatroin sulkeminen"), timeout=WINE_START, interval=0.3)
+    s.click(confirm[0] + 44, confirm[1] + 52 - 40)  # its label, so the keyboard goes to it
+    s.x("xdotool", "key", "alt+F4")
+    poll("the confirmation to close", lambda: s.window("Vatroin sulkeminen") is None, interval=0.3)
+    time.sleep(0.5)
+    check(s.bar.poll() is None, "Alt+F4 on the exit confirmation ended the program")
+    check(content_box(s.screenshot()) == corner, "the bar alone again at its corner")
+
+
 def clock_in_system_menu(s, args):
     """While Windows runs a loop of its own (the About box's system menu, opened with
     Alt+Space), the bar's clock goes on ticking."""
@@ -559,7 +590,7 @@ def accessibility(s, args):
 
 CASES = {f.__name__: f for f in (second_start, first_start, menu_exit, space_figures, end_session, power_requests, move_mode,
                                  report_over_menu, dense_display, dialog_over_bar, clock_in_system_menu,
-                                 accessibility)}
+                                 accessibility, work_area)}
 
 
 class Args:

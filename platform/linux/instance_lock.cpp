@@ -1,14 +1,13 @@
 // One bar per settings file: an abstract socket named after the file's real path. The
 // kernel drops the name when the process ends, however it ends, so no stale lock is left,
 // and nothing is written into the user's folders.
-#include <fcntl.h>
-#include <limits.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 
 #include "platform/linux/services.h"

@@ -2,8 +2,6 @@
 // user's roaming application data) and the one bar per settings file, a named mutex.
 #include <shlobj.h>
 
-#include <cwctype>
-
 #include "platform/win32/utf.h"
 #include "platform/win32/win32_internal.h"
 
@@ -82,6 +80,8 @@ std::unique_ptr<InstanceLock> Win32Platform::lockSettingsFile(const std::string&
     const DWORD error = GetLastError();
     if (mutex && error != ERROR_ALREADY_EXISTS) return std::make_unique<MutexLock>(mutex);
     if (mutex) CloseHandle(mutex);
+    // A mutex of that name that this user may not open is held all the same; any other
+    // failure leaves the bar unguarded rather than not started.
     if (!mutex && error != ERROR_ACCESS_DENIED) return std::make_unique<InstanceLock>();
     return nullptr;
 }

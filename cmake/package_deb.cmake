@@ -18,9 +18,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
-# The hourly beep's sound and the power requests load their libraries only when used.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcanberra0, sound-theme-freedesktop, systemd")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-liberation")
+# The hourly beep's sound and sd-bus (power requests to logind, screen readers) are loaded
+# only when used, so dpkg-shlibdeps does not see them; the layout is drawn for the metrics
+# of Liberation Sans.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcanberra0, libsystemd0, sound-theme-freedesktop, fonts-liberation")
 # The folders of the package belong to root, whoever builds it.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES OFF)  # the dbgsym package strips, and keeps the debug link

@@ -164,8 +164,18 @@ def run_installed(version, layout, user):
         check(owner == user.pw_uid, f"the settings belong to the user who ran the bar (uid {owner})")
         mode = os.stat(os.path.dirname(s.settings_path)).st_mode & 0o777
         check(mode == 0o700, f"~/.config/vatro is the user's alone: {oct(mode)}")
+    # $XDG_CONFIG_HOME, where set to an absolute folder, takes the place of ~/.config.
+    with InstalledSession(user) as s:
+        config = os.path.join(s.dir, "elsewhere")
+        s.settings_path = os.path.join(config, "vatro", "Vatro.vt")
+        s.start_bar(XDG_CONFIG_HOME=config)
+        s.wait_window("Varoitus !", timeout=20)
+        s.end_bar()
+        check(parse_ini(s.settings()).get("Lomake", {}).get("Tst") == "101",
+              f"the end of the run wrote {s.settings_path}")
+        check(not os.path.exists(os.path.join(s.dir, ".config")), "nothing went to ~/.config")
     check(sorted(os.listdir("/usr/bin")) == bin_before, "nothing was written beside /usr/bin/vatro")
-    log("the installed bar saved its settings in ~/.config/vatro")
+    log("the installed bar saved its settings in ~/.config/vatro, and in $XDG_CONFIG_HOME/vatro where set")
 
 
 def main():

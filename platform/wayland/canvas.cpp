@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/wayland/wayland_internal.h"
 
@@ -22,6 +23,16 @@ void ShmBuffer::reset() {
     pixels = nullptr;
     bytes = 0;
     busy = false;
+}
+
+void ShmBuffer::moveTo(ShmBuffer& other) {
+    other.reset();
+    other.buffer = std::exchange(buffer, nullptr);
+    other.pixels = std::exchange(pixels, nullptr);
+    other.bytes = std::exchange(bytes, 0);
+    other.size = size;
+    other.busy = std::exchange(busy, false);
+    if (other.buffer) wl_buffer_set_user_data(other.buffer, &other);
 }
 
 bool ShmBuffer::create(wl_shm* shm, Size wanted) {

@@ -70,6 +70,8 @@ struct ShmBuffer {
     ShmBuffer& operator=(const ShmBuffer&) = delete;
     void reset();
     bool create(wl_shm* shm, Size wanted);
+    // Hands the buffer over to `other` (its release then reaches `other`); this one is empty.
+    void moveTo(ShmBuffer& other);
 };
 
 // The canvas over a buffer's pixels, with text through Fonts. It covers `area` of the buffer
@@ -177,6 +179,10 @@ private:
     int bufferScale_ = 1;   // the scale of the buffer attached last
     std::vector<Rect> damage_;
     ShmBuffer buffers_[2];
+    // Buffers of an old size or scale that the compositor still shows: destroyed only once
+    // it releases them, for a surface whose buffer is destroyed may vanish until the next.
+    std::vector<std::unique_ptr<ShmBuffer>> retired_;
+    void dropBuffers();
     int lastCommitted_ = -1;
 };
 

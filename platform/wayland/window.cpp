@@ -170,6 +170,7 @@ void WaylandWindow::destroyRole() {
     // The compositor may still read a buffer it was given; new ones are made for the next show.
     for (auto& buffer : buffers_)
         if (buffer.busy) buffer.reset();
+    retired_.clear();
 }
 
 void WaylandWindow::placeLayer() {
@@ -204,7 +205,7 @@ Point WaylandWindow::onLogicalGrid(Point at) const {
 
 void WaylandWindow::scaleChanged() {
     if (!platform_.decorations()) ownFrame_ = ClassicFrame(options_.kind, 96 * platform_.scale());
-    for (auto& buffer : buffers_) buffer.reset();
+    dropBuffers();
     lastCommitted_ = -1;
     frameDamaged_ = true;
     if (visible_) damage_.assign(1, Rect{0, 0, options_.clientSize.width, options_.clientSize.height});
@@ -264,7 +265,7 @@ void WaylandWindow::setPosition(Point outerTopLeft) {
 void WaylandWindow::setClientSize(Size size) {
     if (size == options_.clientSize) return;
     options_.clientSize = size;
-    for (auto& buffer : buffers_) buffer.reset();
+    dropBuffers();
     lastCommitted_ = -1;
     damage_.assign(1, Rect{0, 0, size.width, size.height});
     if (!surface_ || !platform_.alive()) return;
@@ -370,6 +371,17 @@ void WaylandWindow::invalidate(const Rect& client) {
 
 void WaylandWindow::beginMove(Point client) {
     if (visible_ && surface_) platform_.startMove(*this, client);
+}
+
+void WaylandWindow::dropBuffers() {
+    std::erase_if(retired_, [](const std::unique_ptr<ShmBuffer>& b) { return !b->busy; });
+    for (auto& buffer : buffers_) {
+        if (buffer.busy && surface_) {
+            retired_.push_back(std::make_unique<ShmBuffer>());
+            buffer.moveTo(*retired_.back());
+        }
+        buffer.reset();
+    }
 }
 
 ShmBuffer* WaylandWindow::freeBuffer() {

@@ -13,10 +13,13 @@ jobs=$(nproc)
 for variant in build build-asan; do
   # The Release build is the packager's: for /usr, and its tests build and check the .deb.
   flags=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr)
-  [ "$variant" = build-asan ] && flags=(-DVATRO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+  # The session-end matrix repeats its runs for the races; the sanitized build looks for
+  # memory faults, which a few repetitions show as well.
+  runs=20
+  [ "$variant" = build-asan ] && flags=(-DVATRO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug) && runs=5
   cmake -S . -B "$variant" -G Ninja -DVATRO_TESTS=ON -DVATRO_WERROR=ON "${flags[@]}" >/dev/null
   cmake --build "$variant" -j "$jobs"
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 VATRO_SESSION_END_RUNS=$runs \
     ctest --test-dir "$variant" --output-on-failure -j "$jobs"
 done
 # clang builds the whole tree as well, with its fuzz target of the settings file's INI text,

@@ -294,7 +294,11 @@ std::unique_ptr<Platform> CreateNativePlatform() { return std::make_unique<win32
 
 void ConnectStandardStreams() {
     // Redirected streams (a pipe, a file) are inherited and used as they are.
-    if (GetStdHandle(STD_OUTPUT_HANDLE) || GetStdHandle(STD_ERROR_HANDLE)) return;
+    auto usable = [](DWORD which) {
+        HANDLE handle = GetStdHandle(which);
+        return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+    };
+    if (usable(STD_OUTPUT_HANDLE) || usable(STD_ERROR_HANDLE)) return;
     if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;
     std::freopen("CONOUT$", "w", stdout);
     std::freopen("CONOUT$", "w", stderr);

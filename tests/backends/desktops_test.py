@@ -172,6 +172,17 @@ def desktop(s, wm):
     check(s.logind_calls() == [], f"nothing was requested: {s.logind_calls()}")
     keeps_keyboard(s, other, bar, "after \"En\"")
 
+    # A click on the bar gives it the keyboard: Shift+F10 and the Menu key open its menu.
+    for keys in ("shift+F10", "Menu"):
+        s.click(bar, *ON_CLOCK_BOX)
+        poll("the bar to have the keyboard after a click on it", lambda: active_window(s) == bar.id)
+        s.x("xdotool", "key", keys)
+        s.wait_popup()
+        s.x("xdotool", "key", "Escape")
+        poll(f"the menu opened by {keys} to close", lambda: not any(
+            "_NET_WM_WINDOW_TYPE_POPUP_MENU" in s.x("xprop", "-id", str(w.id), "_NET_WM_WINDOW_TYPE")
+            for w in s.windows()))
+
     # Move mode: the bar dragged by its surface, and the exit writes the place shown.
     open_menu_item(s, bar, "Siirrä")
     time.sleep(0.3)

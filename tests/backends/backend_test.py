@@ -246,6 +246,23 @@ def move_mode_wm(s):
     move_mode(s, corner=False)
 
 
+def dialog_stays_wm(s):
+    """Under a window manager, a click on the bar while About is open brings the same About
+    back where the user moved it."""
+    bar = start_marked_bar(s)
+    choose(s, bar, "Tietoja")
+    about = s.wait_window("Vatro - Tietoja")
+    s.x("xdotool", "windowmove", str(about.id), "100", "120")
+    moved = poll("About where it was moved",
+                 lambda: (lambda w: w if w and (w.x, w.y) != (about.x, about.y) else None)(s.find("Vatro - Tietoja")))
+    s.click(bar, *ON_CLOCK_BOX)
+    time.sleep(0.5)
+    now = s.find("Vatro - Tietoja")
+    check(now is not None and (now.id, now.x, now.y) == (moved.id, moved.x, moved.y),
+          f"after a click on the bar About is {now}, not {moved}")
+    s.end_bar()
+
+
 def window_properties(s, on_top):
     """No window shows in a taskbar; the bar stays above other windows when OnT is 1."""
     bar = start_marked_bar(s, f"[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nOnT={on_top}\nC1=1\n")
@@ -665,6 +682,7 @@ CASES = {
     "move_mode": (move_mode, ()),
     "keyboard": (keyboard, ()),
     "move_mode_wm": (move_mode_wm, ("wm",)),
+    "dialog_stays_wm": (dialog_stays_wm, ("wm",)),
     "window_properties_on_top": (window_properties_on_top, ("wm",)),
     "window_properties_normal": (window_properties_normal, ("wm",)),
     "power_unconfirmed": (power_unconfirmed, ("bus",)),

@@ -1,38 +1,49 @@
 #!/usr/bin/python3
-"""Start-up time, memory, CPU and wake-ups of vatro against xclock on one virtual display.
+"""Start-up, memory, CPU, wake-ups, the shown second's lag and the exit of vatro against a
+floor bar of our own, xclock and conky, on one virtual display; and on a headless sway
+against waybar.
 
-    bench/startup_memory_cpu.py [PATH-TO-VATRO] [--rounds 9] [--seconds 10] [--breakdown]
+    bench/run.sh [PATH-TO-VATRO] [--before OLD-VATRO] [--rounds 7] [--seconds 10] [--lag-seconds 60]
 
-The two programs run interleaved, one after the other in each of --rounds rounds (the order
-alternating), on one Xvfb display without a window manager, and every figure is the median
-over the rounds: the reference clock's own start-up and CPU vary by 2x from run to run.
-In each round:
-  - start-up: from just before exec to the MapNotify of the program's first window, seen by
-    a client of our own that listens on the root window;
-  - CPU: on-CPU time of all threads (schedstat, nanoseconds) over --seconds of steady
-    running, which starts one second after the window is mapped, as ms per minute;
-  - wake-ups: voluntary context switches of all threads over the same time, per minute;
+bench/run.sh installs conky and waybar, which nothing else needs, and runs this script.
+
+The programs run interleaved, one after the other in each of --rounds rounds (the order
+turning by one each round), on one Xvfb display without a window manager, and every figure
+is a median over the rounds, with its range: single runs mislead. In each round:
+  - start to mapped: from just before exec to the MapNotify of the program's first window,
+    seen by a client of our own listening on the root window;
+  - CPU: on-CPU time of all threads (schedstat) over --seconds of steady running, which
+    starts one second after the map, as ms per minute;
+  - wake-ups: voluntary context switches over the same time, per minute, of the event
+    loop's thread (the main thread) and of all threads;
   - memory: resident set (VmRSS) and its peak (VmHWM) after the steady run;
-  - for vatro, the resident set again after its About box has been opened from the menu,
-    painted and closed.
-Then one more run of vatro alone on a headless sway (its Wayland backend), with the CPU,
-wake-ups and memory over the same steady time beside the X11 medians.
-vatro runs in a folder of its own with a settings file that carries the marker, so no
-warning shows; where it clicks comes from vatro-sim's dump of the layout tables. This is a
-benchmark, not a test: it prints figures and verdicts and ends with status 0 whatever they
-are.
+  - for vatro, the resident set after its About box was opened from the menu, painted and
+    closed, and the pixmap bytes the X server keeps for it (X-Resource) before and after
+    one showing of About and of the options dialog;
+  - the exit: from SIGTERM to the process's end.
+Then, for the bars that draw a clock (vatro, the floor, xclock; conky too), one run of
+--lag-seconds with their X connection through a proxy of ours that stamps each request
+with the wall time: each second's first request after a quiet spell is the shown second's
+drawing, and its lag is how long after the wall clock's second boundary it went out.
+Last, vatro and waybar, each alone on a headless sway, with CPU, wake-ups and memory.
+--before runs an older build of vatro as one more program in the same rounds, for the
+before and after of a change. This is a benchmark, not a test: it prints figures and
+verdicts and ends with status 0 whatever they are.
 """
 
 import argparse
 import ctypes
 import ctypes.util
+import math
 import os
 import select
 import shutil
+import socket
 import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -42,9 +53,21 @@ from layout import Layout  # noqa: E402
 UNMAP_NOTIFY, MAP_NOTIFY = 18, 19
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
 SETTINGS = "[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nLt=1\n"
+CONKY_CONFIG = """conky.config = {
+    out_to_x = true, out_to_console = false, own_window = true, own_window_type = 'normal',
+    background = false, double_buffer = true, update_interval = 1, use_xft = true,
+    font = 'Liberation Sans:bold:pixelsize=11', minimum_width = 377, minimum_height = 29,
+    alignment = 'top_right', total_run_times = 0,
+}
+conky.text = [[${time %-H.%M.%S}  ${time %-d.%-m.%Y}]]
+"""
+WAYBAR_CONFIG = """{"layer": "top", "position": "top", "height": 29, "width": 377,
+ "modules-right": ["clock"],
+ "clock": {"interval": 1, "format": "{:%H.%M.%S  %d.%m.%Y}"}}
+"""
 
-# Targets, as ratios to xclock in the same run, except the wake-ups, which are per minute.
-STARTUP_RATIO, MEMORY_RATIO, CPU_RATIO, WAKEUPS_PER_MINUTE = 0.4, 0.9, 1.0, 72
+# What the issue asks for, against the floor in the same run.
+STARTUP_RATIO, PEAK_RATIO, CPU_RATIO, WAKEUPS_PER_MINUTE, LAG_MS = 1.0, 1.15, 1.25, 60, 20
 
 
 class XEvent(ctypes.Union):
@@ -60,30 +83,38 @@ class XMapEvent(ctypes.Structure):
 
 
 class MapWatcher:
-    """A client that hears every window mapped and unmapped on the root window, as it happens."""
+    """A client that hears every window mapped and unmapped on the root window, as it
+    happens, and asks the X-Resource extension what a client's pixmaps take."""
 
     def __init__(self, display):
         self.x = ctypes.CDLL(ctypes.util.find_library("X11") or "libX11.so.6")
-        self.x.XOpenDisplay.restype = ctypes.c_void_p
-        self.x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-        self.x.XDefaultRootWindow.restype = ctypes.c_ulong
-        self.x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
-        self.x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
-        self.x.XConnectionNumber.argtypes = [ctypes.c_void_p]
-        self.x.XPending.argtypes = [ctypes.c_void_p]
-        self.x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
-        self.x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
-        self.x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x = self.x
+        x.XOpenDisplay.restype = ctypes.c_void_p
+        x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        x.XDefaultRootWindow.restype = ctypes.c_ulong
+        x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+        x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+        x.XConnectionNumber.argtypes = [ctypes.c_void_p]
+        x.XPending.argtypes = [ctypes.c_void_p]
+        x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
+        x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+        x.XCloseDisplay.argtypes = [ctypes.c_void_p]
         u, i = ctypes.c_uint, ctypes.c_int
-        self.x.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
-                                        ctypes.POINTER(i), ctypes.POINTER(i), ctypes.POINTER(u), ctypes.POINTER(u),
-                                        ctypes.POINTER(u), ctypes.POINTER(u)]
-        self.dpy = self.x.XOpenDisplay(display.encode())
+        x.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
+                                   ctypes.POINTER(i), ctypes.POINTER(i), ctypes.POINTER(u), ctypes.POINTER(u),
+                                   ctypes.POINTER(u), ctypes.POINTER(u)]
+        self.dpy = x.XOpenDisplay(display.encode())
         if not self.dpy:
             raise RuntimeError(f"cannot open display {display}")
-        self.x.XSelectInput(self.dpy, self.x.XDefaultRootWindow(self.dpy), SUBSTRUCTURE_NOTIFY_MASK)
-        self.x.XSync(self.dpy, 0)
-        self.fd = self.x.XConnectionNumber(self.dpy)
+        x.XSelectInput(self.dpy, x.XDefaultRootWindow(self.dpy), SUBSTRUCTURE_NOTIFY_MASK)
+        x.XSync(self.dpy, 0)
+        self.fd = x.XConnectionNumber(self.dpy)
+        self.res = None
+        path = ctypes.util.find_library("XRes")
+        if path:
+            self.res = ctypes.CDLL(path)
+            self.res.XResQueryClientPixmapBytes.argtypes = [ctypes.c_void_p, ctypes.c_ulong,
+                                                            ctypes.POINTER(ctypes.c_ulong)]
 
     def drain(self):
         event = XEvent()
@@ -111,9 +142,6 @@ class MapWatcher:
                 raise RuntimeError("no window was " + ("mapped" if kind == MAP_NOTIFY else "unmapped"))
             select.select([self.fd], [], [], left)
 
-    def wait_map(self, override_redirect=False):
-        return self.wait(MAP_NOTIFY, override_redirect)[0]
-
     def origin(self, window):
         """Where the window stands on the screen (no window manager: relative to the root)."""
         root, x, y = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
@@ -121,8 +149,79 @@ class MapWatcher:
         self.x.XGetGeometry(self.dpy, window, root, x, y, w, h, border, depth)
         return x.value, y.value
 
+    def pixmap_kb(self, window):
+        """What the X server keeps in pixmaps for the client that owns the window."""
+        if not self.res:
+            return math.nan
+        size = ctypes.c_ulong()
+        if not self.res.XResQueryClientPixmapBytes(self.dpy, window, ctypes.byref(size)):
+            return math.nan
+        return size.value / 1024.0
+
     def close(self):
         self.x.XCloseDisplay(self.dpy)
+
+
+class XProxy:
+    """A display of its own in front of the real one: every byte a client sends passes
+    through, and the wall time of each chunk is kept."""
+
+    def __init__(self, display):
+        self.target = f"/tmp/.X11-unix/X{display.lstrip(':')}"
+        for number in range(180, 400):
+            lock = f"/tmp/.X{number}-lock"
+            try:
+                fd = os.open(lock, os.O_CREAT | os.O_EXCL | os.O_WRONLY, 0o444)
+            except FileExistsError:
+                continue
+            os.write(fd, f"{os.getpid():10d}\n".encode())
+            os.close(fd)
+            path = f"/tmp/.X11-unix/X{number}"
+            if os.path.exists(path):
+                os.remove(lock)
+                continue
+            self.lock, self.path, self.display = lock, path, f":{number}"
+            break
+        else:
+            raise RuntimeError("no free display number for the proxy")
+        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.listener.bind(self.path)
+        self.listener.listen(4)
+        self.stamps = []
+        self.running = True
+        self.thread = threading.Thread(target=self.serve, daemon=True)
+        self.thread.start()
+
+    def serve(self):
+        pairs = {}   # socket -> (peer, from the client)
+        while self.running:
+            ready, _, _ = select.select([self.listener] + list(pairs), [], [], 0.2)
+            for s in ready:
+                if s is self.listener:
+                    client, _ = self.listener.accept()
+                    server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+                    server.connect(self.target)
+                    pairs[client] = (server, True)
+                    pairs[server] = (client, False)
+                    continue
+                peer, from_client = pairs[s]
+                data = s.recv(65536)
+                if from_client and data:
+                    self.stamps.append(time.time())
+                if not data:
+                    for end in (s, peer):
+                        pairs.pop(end, None)
+                        end.close()
+                    continue
+                peer.sendall(data)
+
+    def close(self):
+        self.running = False
+        self.thread.join(2)
+        self.listener.close()
+        for path in (self.path, self.lock):
+            if os.path.exists(path):
+                os.remove(path)
 
 
 def tasks(pid):
@@ -137,14 +236,17 @@ def cpu_ns(pid):
     return total
 
 
+def switches(task):
+    with open(os.path.join(task, "status")) as f:
+        for line in f:
+            if line.startswith("voluntary_ctxt_switches:"):
+                return int(line.split()[1])
+    return 0
+
+
 def wakeups(pid):
-    total = 0
-    for task in tasks(pid):
-        with open(os.path.join(task, "status")) as f:
-            for line in f:
-                if line.startswith("voluntary_ctxt_switches:"):
-                    total += int(line.split()[1])
-    return total
+    """(of the main thread, of all threads)"""
+    return switches(f"/proc/{pid}/task/{pid}"), sum(switches(t) for t in tasks(pid))
 
 
 def status_kb(pid, key):
@@ -155,48 +257,43 @@ def status_kb(pid, key):
     return 0
 
 
-def breakdown(pid, top=40):
-    """The mappings that hold the most resident memory, summed by file."""
-    sizes = {}
-    name = None
-    with open(f"/proc/{pid}/smaps") as f:
-        for line in f:
-            fields = line.split()
-            if "-" in fields[0] and len(fields) >= 5 and ":" in fields[3]:
-                name = fields[5] if len(fields) > 5 else "[anonymous]"
-            elif fields[0] == "Rss:":
-                sizes[name] = sizes.get(name, 0) + int(fields[1])
-    for name, kb in sorted(sizes.items(), key=lambda item: -item[1])[:top]:
-        print(f"      {kb:7d} kB  {name}")
-
-
 class Program:
-    def __init__(self, name, argv, cwd, env, log):
-        self.name, self.argv, self.cwd, self.env, self.log = name, argv, cwd, env, log
+    def __init__(self, name, argv, cwd, env, log, clicks=False):
+        self.name, self.argv, self.cwd, self.env, self.log, self.clicks = name, argv, cwd, env, log, clicks
 
-    def start(self):
+    def start(self, env=None):
         with open(self.log, "ab") as log:
-            return subprocess.Popen(self.argv, cwd=self.cwd, env=self.env, stdout=subprocess.DEVNULL, stderr=log)
+            return subprocess.Popen(self.argv, cwd=self.cwd, env=env or self.env, stdout=subprocess.DEVNULL,
+                                    stderr=log)
 
 
 def stop(process):
-    process.terminate()
+    """Milliseconds from SIGTERM to the end of the process, heard through a pidfd as it
+    happens (Popen.wait polls at growing intervals)."""
+    pidfd = os.pidfd_open(process.pid)
     try:
-        process.wait(5)
-    except subprocess.TimeoutExpired:
+        started = time.monotonic()
+        process.terminate()
+        ended = select.select([pidfd], [], [], 5)[0]
+        took = (time.monotonic() - started) * 1000.0
+    finally:
+        os.close(pidfd)
+    if not ended:
         process.kill()
-        process.wait()
+    process.wait()
+    return took
 
 
-def click(env, x, y, button=1):
-    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", str(button)], env=env, check=True,
-                   timeout=10)
+def click(env, x, y, button=1, double=False):
+    args = ["xdotool", "mousemove", str(x), str(y), "click"] + (["--repeat", "2"] if double else []) + [str(button)]
+    subprocess.run(args, env=env, check=True, timeout=10)
 
 
-def about_box_rss(process, watcher, layout, env):
-    """Opens the About box from the bar's menu, lets it paint, closes it with its "Ok" and
-    reads the resident set a second later."""
-    bar_x, bar_y = watcher.origin(watcher.bar_window)
+def show_and_close_dialogs(watcher, layout, env, bar):
+    """About from the bar's menu, closed with its "Ok"; then the options dialog from a
+    double click on the space text, closed with "Sulje". Returns the pixmap kB the X server
+    keeps for the bar's client after About and after both."""
+    bar_x, bar_y = watcher.origin(bar)
     x, y = layout.centre("Lomake", "Panel2")
     watcher.drain()
     click(env, bar_x + x, bar_y + y, button=3)
@@ -213,31 +310,72 @@ def about_box_rss(process, watcher, layout, env):
     watcher.wait(UNMAP_NOTIFY)
     subprocess.run(["xdotool", "mousemove", "0", "767"], env=env, timeout=10)
     time.sleep(1.0)
-    return status_kb(process.pid, "VmRSS")
+    after_about = watcher.pixmap_kb(bar)
+    x, y = layout.centre("Lomake", "Vapaatila")
+    watcher.drain()
+    click(env, bar_x + x, bar_y + y, double=True)
+    _, options = watcher.wait(MAP_NOTIFY, override_redirect=False)
+    time.sleep(0.5)
+    options_x, options_y = watcher.origin(options)
+    x, y = layout.centre("Options", "bSulje")
+    watcher.drain()
+    click(env, options_x + x, options_y + y)
+    watcher.wait(UNMAP_NOTIFY)
+    subprocess.run(["xdotool", "mousemove", "0", "767"], env=env, timeout=10)
+    time.sleep(0.5)
+    return after_about, watcher.pixmap_kb(bar)
 
 
-def one_round(program, watcher, seconds, layout=None, show_breakdown=False):
+def one_round(program, watcher, seconds, layout):
     watcher.drain()
     before = time.monotonic()
     process = program.start()
     try:
-        mapped, watcher.bar_window = watcher.wait(MAP_NOTIFY, override_redirect=False)
+        mapped, window = watcher.wait(MAP_NOTIFY, override_redirect=False)
         figures = {"startup_ms": (mapped - before) * 1000.0}
         time.sleep(1.0)
-        cpu0, wake0, t0 = cpu_ns(process.pid), wakeups(process.pid), time.monotonic()
+        cpu0, (loop0, all0), t0 = cpu_ns(process.pid), wakeups(process.pid), time.monotonic()
         time.sleep(seconds)
-        cpu1, wake1, t1 = cpu_ns(process.pid), wakeups(process.pid), time.monotonic()
+        cpu1, (loop1, all1), t1 = cpu_ns(process.pid), wakeups(process.pid), time.monotonic()
         minutes = (t1 - t0) / 60.0
-        figures.update(cpu_ms_per_minute=(cpu1 - cpu0) / 1e6 / minutes, wakeups_per_minute=(wake1 - wake0) / minutes,
-                       rss_kb=status_kb(process.pid, "VmRSS"), peak_kb=status_kb(process.pid, "VmHWM"))
-        if layout:
-            figures["about_rss_kb"] = about_box_rss(process, watcher, layout, program.env)
-        if show_breakdown:
-            print(f"   {program.name}: resident memory by mapping")
-            breakdown(process.pid)
+        figures.update(cpu_ms_per_minute=(cpu1 - cpu0) / 1e6 / minutes, loop_wakeups=(loop1 - loop0) / minutes,
+                       all_wakeups=(all1 - all0) / minutes, rss_kb=status_kb(process.pid, "VmRSS"),
+                       peak_kb=status_kb(process.pid, "VmHWM"))
+        if program.clicks:
+            figures["pixmap_kb"] = watcher.pixmap_kb(window)
+            figures["pixmap_about_kb"], figures["pixmap_dialogs_kb"] = \
+                show_and_close_dialogs(watcher, layout, program.env, window)
+            figures["about_rss_kb"] = status_kb(process.pid, "VmRSS")
+            figures["about_peak_kb"] = status_kb(process.pid, "VmHWM")
+    except BaseException:
+        stop(process)
+        raise
+    figures["exit_ms"] = stop(process)
+    return figures
+
+
+def lag_run(program, watcher, proxy, seconds):
+    """The lag of each shown second, in ms after the wall clock's boundary."""
+    env = dict(program.env, DISPLAY=proxy.display)
+    watcher.drain()
+    process = program.start(env)
+    try:
+        watcher.wait(MAP_NOTIFY, override_redirect=False)
+        time.sleep(2.0)
+        start = time.time()
+        time.sleep(seconds)
+        end = time.time()
     finally:
         stop(process)
-    return figures
+    stamps = [t for t in proxy.stamps if start <= t < end]
+    proxy.stamps.clear()
+    lags, last = [], None
+    for t in stamps:
+        # A second's drawing is the first request after a quiet spell of half a second.
+        if last is None or t - last > 0.5:
+            lags.append((t - math.floor(t)) * 1000.0)
+        last = t
+    return lags
 
 
 def start_xvfb(folder):
@@ -273,90 +411,121 @@ def verdict(ok):
     return "met" if ok else "MISSED"
 
 
-def median(rounds, key):
-    return statistics.median(r[key] for r in rounds)
+def med(rounds, key):
+    values = [r[key] for r in rounds if key in r and not math.isnan(r[key])]
+    return statistics.median(values) if values else math.nan
 
 
-def spread(rounds, key, scale=1.0):
-    values = sorted(r[key] / scale for r in rounds)
-    return f"{values[0]:.1f}-{values[-1]:.1f}"
+def span(rounds, key, scale=1.0):
+    values = sorted(r[key] / scale for r in rounds if key in r and not math.isnan(r[key]))
+    return f"{values[0]:.1f}-{values[-1]:.1f}" if values else "-"
 
 
-def report(results, rounds):
-    v, x = results["vatro"], results["xclock"]
-    rows = [("start-up to mapped, ms", "startup_ms", 1.0), ("CPU, ms per minute", "cpu_ms_per_minute", 1.0),
-            ("wake-ups per minute", "wakeups_per_minute", 1.0), ("resident, MB", "rss_kb", 1024.0),
-            ("peak resident, MB", "peak_kb", 1024.0)]
+ROWS = [("start to mapped, ms", "startup_ms", 1.0), ("peak resident, MB", "peak_kb", 1024.0),
+        ("resident, MB", "rss_kb", 1024.0), ("CPU, ms per minute", "cpu_ms_per_minute", 1.0),
+        ("wake-ups/min, event loop", "loop_wakeups", 1.0), ("wake-ups/min, all threads", "all_wakeups", 1.0),
+        ("exit at SIGTERM, ms", "exit_ms", 1.0)]
+VATRO_ROWS = [("resident after About, MB", "about_rss_kb", 1024.0),
+              ("peak after About, MB", "about_peak_kb", 1024.0),
+              ("X pixmaps, idle, kB", "pixmap_kb", 1.0), ("X pixmaps after About, kB", "pixmap_about_kb", 1.0),
+              ("X pixmaps after Options, kB", "pixmap_dialogs_kb", 1.0)]
+
+
+def report(results, rounds, lags):
+    names = list(results)
+    print(f"\nmedians of {rounds} rounds (range below each)")
+    print(f"{'':30}" + "".join(f"{n:>14}" for n in names))
+    for label, key, scale in ROWS + VATRO_ROWS:
+        if all(math.isnan(med(results[n], key)) for n in names):
+            continue
+        print(f"{label:30}" + "".join(f"{med(results[n], key) / scale:14.2f}" for n in names))
+        print(f"{'':30}" + "".join(f"{span(results[n], key, scale):>14}" for n in names))
+    if lags:
+        print(f"\nthe shown second's lag after the wall clock's boundary, ms, over {len(lags['vatro'])} ticks")
+        print(f"{'':30}" + "".join(f"{n:>14}" for n in lags))
+        for label, pick in (("median", statistics.median), ("maximum", max), ("ticks", len)):
+            print(f"{label:30}" + "".join(f"{pick(v) if v else math.nan:14.1f}" for v in lags.values()))
+    v, f = results["vatro"], results["floor"]
     print()
-    print(f"medians of {rounds} rounds")
-    print(f"{'':30}{'vatro':>10}{'xclock':>10}{'ratio':>8}   {'vatro range':>14}{'xclock range':>14}")
-    ratios = {}
-    for label, key, scale in rows:
-        mv, mx = median(v, key) / scale, median(x, key) / scale
-        ratios[key] = mv / mx if mx else float("inf")
-        print(f"{label:30}{mv:10.2f}{mx:10.2f}{ratios[key]:8.2f}   {spread(v, key, scale):>14}{spread(x, key, scale):>14}")
-    about = median(v, "about_rss_kb") / 1024.0
-    print(f"{'resident after About box, MB':30}{about:10.2f}{'':18}   {spread(v, 'about_rss_kb', 1024.0):>14}")
-    print()
-    for label, key, target in [("start-up", "startup_ms", STARTUP_RATIO), ("memory", "peak_kb", MEMORY_RATIO),
+    for label, key, target in [("start to mapped", "startup_ms", STARTUP_RATIO), ("peak resident", "peak_kb", PEAK_RATIO),
                                ("CPU", "cpu_ms_per_minute", CPU_RATIO)]:
-        print(f"{label:9} {ratios[key]:.2f} of xclock, target at most {target}: {verdict(ratios[key] <= target)}")
-    wake = median(v, "wakeups_per_minute")
-    print(f"wake-ups  {wake:.1f} a minute, target at most {WAKEUPS_PER_MINUTE}: {verdict(wake <= WAKEUPS_PER_MINUTE)}")
+        ratio = med(v, key) / med(f, key)
+        print(f"{label:16} {ratio:.2f} of the floor, target at most {target}: {verdict(ratio <= target)}")
+    wake = med(v, "loop_wakeups")
+    print(f"{'wake-ups':16} {wake:.1f} a minute (event loop; {med(v, 'all_wakeups'):.1f} all threads), "
+          f"target {WAKEUPS_PER_MINUTE}: {verdict(wake <= WAKEUPS_PER_MINUTE + 0.5)}")
+    if lags and lags.get("vatro"):
+        worst = max(lags["vatro"])
+        print(f"{'lag':16} median {statistics.median(lags['vatro']):.1f} ms, maximum {worst:.1f} ms, "
+              f"target at most {LAG_MS}: {verdict(worst <= LAG_MS)}")
 
 
-def wayland_row(vatro, probe, x11_rounds, seconds):
-    """The same bar through its Wayland backend on a headless sway: CPU, wake-ups and memory
-    over the same steady run, beside the X11 medians. The compositor and the program run as
-    the backend tests run them (an unprivileged user when this runs as root)."""
+def wayland_rows(vatro, probe, seconds):
+    """vatro and waybar, each alone on a headless sway for `seconds` of steady running. The
+    compositor and the programs run as the backend tests run them (an unprivileged user
+    when this runs as root)."""
     sys.path.insert(0, os.path.join(REPO, "tests", "backends"))
     from wlsession import WlSession, require  # noqa: E402
     from xsession import TestFailure, poll  # noqa: E402
+    rows = {}
+
+    def measure(pid):
+        time.sleep(1.0)
+        cpu0, (loop0, all0), t0 = cpu_ns(pid), wakeups(pid), time.monotonic()
+        time.sleep(seconds)
+        cpu1, (loop1, all1), t1 = cpu_ns(pid), wakeups(pid), time.monotonic()
+        minutes = (t1 - t0) / 60.0
+        return {"cpu_ms_per_minute": (cpu1 - cpu0) / 1e6 / minutes, "loop_wakeups": (loop1 - loop0) / minutes,
+                "all_wakeups": (all1 - all0) / minutes, "rss_kb": status_kb(pid, "VmRSS"),
+                "peak_kb": status_kb(pid, "VmHWM")}
+
     try:
         require()
         with WlSession("bench", vatro, probe) as s:
             s.write_settings(SETTINGS)
             s.start_bar()
-            # Shown when the silver of the bar's surface stands at its top right corner.
             poll("the bar on the output", lambda: s.screenshot().pixel(1920 - 377 + 90, 15) == (192, 192, 192),
                  timeout=20)
             s.park_pointer()
-            time.sleep(1.0)
-            pid = s.bar.pid
-            cpu0, wake0, t0 = cpu_ns(pid), wakeups(pid), time.monotonic()
-            time.sleep(seconds)
-            cpu1, wake1, t1 = cpu_ns(pid), wakeups(pid), time.monotonic()
-            minutes = (t1 - t0) / 60.0
-            row = {"cpu_ms_per_minute": (cpu1 - cpu0) / 1e6 / minutes, "wakeups_per_minute": (wake1 - wake0) / minutes,
-                   "rss_kb": status_kb(pid, "VmRSS"), "peak_kb": status_kb(pid, "VmHWM")}
+            rows["vatro"] = measure(s.bar.pid)
+            rows["vatro"]["exit_ms"] = stop(s.bar)
+            if shutil.which("waybar"):
+                config = os.path.join(s.home, "waybar.json")
+                with open(config, "w") as f:
+                    f.write(WAYBAR_CONFIG)
+                os.chmod(config, 0o644)
+                waybar = s.spawn("waybar", ["waybar", "-c", config], s.env())
+                time.sleep(2.0)
+                if waybar.poll() is None:
+                    rows["waybar"] = measure(waybar.pid)
+                    rows["waybar"]["exit_ms"] = stop(waybar)
     except (TestFailure, OSError, subprocess.SubprocessError) as error:
         print(f"\nWayland: not measured ({error})")
+    if not rows:
         return
-    print(f"\nWayland (headless sway), one run of {seconds:g} s, beside the X11 medians")
-    print(f"{'':30}{'wayland':>10}{'x11':>10}")
-    for label, key, scale in [("CPU, ms per minute", "cpu_ms_per_minute", 1.0),
-                              ("wake-ups per minute", "wakeups_per_minute", 1.0),
-                              ("resident, MB", "rss_kb", 1024.0), ("peak resident, MB", "peak_kb", 1024.0)]:
-        print(f"{label:30}{row[key] / scale:10.2f}{median(x11_rounds, key) / scale:10.2f}")
-    x11_wakeups = median(x11_rounds, "wakeups_per_minute")
-    ok = row["wakeups_per_minute"] <= max(x11_wakeups, WAKEUPS_PER_MINUTE)
-    print(f"wake-ups  {row['wakeups_per_minute']:.1f} a minute, no more than on X11 ({x11_wakeups:.1f}) "
-          f"or the target ({WAKEUPS_PER_MINUTE}): {verdict(ok)}")
+    print(f"\nheadless sway, one run of {seconds:g} s each")
+    print(f"{'':30}" + "".join(f"{n:>14}" for n in rows))
+    for label, key, scale in ROWS[1:]:
+        print(f"{label:30}" + "".join(f"{rows[n][key] / scale:14.2f}" for n in rows))
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("vatro", nargs="?", default=os.path.join(REPO, "build", "vatro"))
+    parser.add_argument("--before", help="an older vatro, run in the same rounds as \"before\"")
+    parser.add_argument("--floor", help="the floor bar (default: bench/vatro-floor-bar in the build of vatro)")
     parser.add_argument("--sim", help="vatro-sim, for the layout (default: beside vatro)")
-    parser.add_argument("--rounds", type=int, default=9, help="rounds whose medians are taken (9)")
+    parser.add_argument("--rounds", type=int, default=7, help="rounds whose medians are taken (7)")
     parser.add_argument("--seconds", type=float, default=10.0, help="steady running in each round (10)")
-    parser.add_argument("--breakdown", action="store_true", help="show resident memory by mapping, first round")
-    parser.add_argument("--probe", help="vatro-wl-probe, for the Wayland row (default: in the build beside vatro)")
+    parser.add_argument("--lag-seconds", type=float, default=60.0, help="the lag run of each clock (60; 0: none)")
+    parser.add_argument("--probe", help="vatro-wl-probe, for the sway rows (default: in the build beside vatro)")
     args = parser.parse_args()
-    sim = args.sim or os.path.join(os.path.dirname(os.path.abspath(args.vatro)), "vatro-sim")
+    build = os.path.dirname(os.path.abspath(args.vatro))
+    sim = args.sim or os.path.join(build, "vatro-sim")
+    floor = args.floor or os.path.join(build, "bench", "vatro-floor-bar")
 
     missing = [tool for tool in ("Xvfb", "xclock", "xdotool") if shutil.which(tool) is None]
-    missing += [path for path in (args.vatro, sim) if not os.access(path, os.X_OK)]
+    missing += [path for path in (args.vatro, sim, floor) if not os.access(path, os.X_OK)]
     if missing or args.rounds < 1:
         print(f"cannot run: missing {', '.join(missing) or 'rounds'} (scripts/install-deps.sh, a build)",
               file=sys.stderr)
@@ -364,42 +533,66 @@ def main():
 
     layout = Layout.from_sim(sim)
     folder = tempfile.mkdtemp(prefix="vatro-bench-")
-    server = None
+    os.chmod(folder, 0o755)
+    server, proxy, lags = None, None, {}
     try:
         server, display = start_xvfb(folder)
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": folder, "DISPLAY": display,
                "LC_ALL": "C.UTF-8", "DBUS_SYSTEM_BUS_ADDRESS": f"unix:path={folder}/no_system_bus"}
-        home = os.path.join(folder, "vatro")
-        os.makedirs(home)
-        shutil.copy2(args.vatro, os.path.join(home, "vatro"))
-        with open(os.path.join(home, "Vatro.vt"), "w") as f:
-            f.write(SETTINGS)
-        programs = [Program("vatro", [os.path.join(home, "vatro")], "/", env, os.path.join(folder, "vatro.log")),
-                    Program("xclock", ["xclock", "-digital", "-update", "1"], folder, env,
-                            os.path.join(folder, "xclock.log"))]
+
+        def vatro_program(name, path):
+            home = os.path.join(folder, name)
+            os.makedirs(home)
+            shutil.copy2(path, os.path.join(home, "vatro"))
+            with open(os.path.join(home, "Vatro.vt"), "w") as f:
+                f.write(SETTINGS)
+            return Program(name, [os.path.join(home, "vatro")], "/", env, os.path.join(folder, f"{name}.log"),
+                           clicks=True)
+
+        programs = [vatro_program("vatro", args.vatro)]
+        if args.before:
+            programs.append(vatro_program("before", args.before))
+        programs.append(Program("floor", [floor], folder, env, os.path.join(folder, "floor.log")))
+        programs.append(Program("xclock", ["xclock", "-digital", "-update", "1"], folder, env,
+                                os.path.join(folder, "xclock.log")))
+        if shutil.which("conky"):
+            with open(os.path.join(folder, "conky.conf"), "w") as f:
+                f.write(CONKY_CONFIG)
+            programs.append(Program("conky", ["conky", "-c", os.path.join(folder, "conky.conf")], folder, env,
+                                    os.path.join(folder, "conky.log")))
+        else:
+            print("conky is not installed (bench/run.sh installs it): its column is left out")
+
         watcher = MapWatcher(display)
-        print(f"display {display}; {args.rounds} rounds of {args.seconds:g} s steady running each, interleaved")
+        load = os.getloadavg()
+        print(f"display {display}; {args.rounds} rounds of {args.seconds:g} s steady running each, interleaved; "
+              f"load average {load[0]:.1f} {load[1]:.1f} {load[2]:.1f} on {os.cpu_count()} cores")
         results = {p.name: [] for p in programs}
         for n in range(args.rounds):
-            for program in programs if n % 2 == 0 else programs[::-1]:
+            turn = n % len(programs)
+            for program in programs[turn:] + programs[:turn]:
                 try:
-                    results[program.name].append(one_round(program, watcher, args.seconds,
-                                                           layout if program.name == "vatro" else None,
-                                                           args.breakdown and n == 0))
+                    results[program.name].append(one_round(program, watcher, args.seconds, layout))
                 except RuntimeError as error:
                     with open(program.log, errors="replace") as f:
                         raise RuntimeError(f"{program.name}, round {n + 1}: {error}; it said:\n{f.read()}") from None
             print(f"  round {n + 1} done", flush=True)
+        if args.lag_seconds > 0:
+            proxy = XProxy(display)
+            for program in programs:
+                lags[program.name] = lag_run(program, watcher, proxy, args.lag_seconds)
+                print(f"  lag of {program.name} measured", flush=True)
         watcher.close()
     finally:
+        if proxy:
+            proxy.close()
         if server:
             server.terminate()
             server.wait()
         shutil.rmtree(folder, ignore_errors=True)
-    report(results, args.rounds)
-    probe = args.probe or os.path.join(os.path.dirname(os.path.abspath(args.vatro)), "platform", "wayland",
-                                       "vatro-wl-probe")
-    wayland_row(args.vatro, probe, results["vatro"], args.seconds)
+    report(results, args.rounds, lags)
+    probe = args.probe or os.path.join(build, "platform", "wayland", "vatro-wl-probe")
+    wayland_rows(args.vatro, probe, args.seconds)
     return 0
 
 

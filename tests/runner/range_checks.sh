@@ -14,6 +14,8 @@ cases=(
   "screen 99999999999999999999 768|screen W H"
   "monitor -2000000 0 800 600|-2000000 is out of range, -1000000 to 1000000: monitor LEFT TOP W H | monitor none"
   "monitor 0 0 9000 600|9000 is out of range, 1 to 8192: monitor LEFT TOP W H | monitor none"
+  "work-area 0 -2000000 800 600|-2000000 is out of range, -1000000 to 1000000: work-area LEFT TOP W H | work-area screen"
+  "work-area 0 0 800 0|0 is out of range, 1 to 8192: work-area LEFT TOP W H | work-area screen"
   "time 99999-06-15 12:00:00.000|time YYYY-MM-DD HH:MM:SS.mmm"
   "time 2147483648-06-15 12:00:00.000|time YYYY-MM-DD HH:MM:SS.mmm"
   "time 0-06-15 12:00:00.000|time YYYY-MM-DD HH:MM:SS.mmm"

@@ -672,6 +672,32 @@ def free_display_name():
     fail("no free display number found")
 
 
+def report_over_menu(s):
+    """A refresh that fails while the bar's menu is open: the error report closes the menu
+    before it opens, so the menu lets go of the pointer and the keyboard and the Enter meant
+    for the report closes it, choosing nothing from the menu."""
+    # H:, a drive no Linux machine has, so every refresh fails, the first one at start.
+    s.write_settings(MARKED + "[Options]\nHD=8\nFree=1\n")
+    s.start_bar()
+    report = s.wait_window("Vatro", timeout=20)
+    s.click(report, report.width // 2, report.height - 22)   # its OK button
+    s.wait_gone("Vatro")
+    bar = s.wait_bar()
+    popup = open_menu(s, bar)
+    # "Sulje" lit under the pointer: the item an Enter left to the menu would choose.
+    s.x("xdotool", "mousemove", str(popup.x + menu_item("Sulje")[0]), str(popup.y + menu_item("Sulje")[1]))
+    report = s.wait_window("Vatro", timeout=15)
+    poll("the menu to close with the report's opening",
+         lambda: not any("_NET_WM_WINDOW_TYPE_POPUP_MENU" in s.x("xprop", "-id", str(w.id), "_NET_WM_WINDOW_TYPE")
+                         for w in s.windows()))
+    # No window manager hands the report the keyboard here; a user's Enter goes to it.
+    s.x("xdotool", "windowfocus", "--sync", str(report.id))
+    s.x("xdotool", "key", "Return")
+    s.wait_gone("Vatro")
+    time.sleep(0.5)
+    check(s.bar.poll() is None and s.find(BAR_TITLE) is not None, "the bar runs on: the Enter chose nothing in the menu")
+
+
 # name: (function, what it needs beyond a display: "wm" a window manager (and xclock, whose
 # windows stand for other programs'), "bus" a private system bus with the logind mock,
 # "no-display" no display at all, "weston" and "xwayland" that compositor and its X server)
@@ -681,6 +707,7 @@ CASES = {
     "options_dialog": (options_dialog, ()),
     "move_mode": (move_mode, ()),
     "keyboard": (keyboard, ()),
+    "report_over_menu": (report_over_menu, ()),
     "move_mode_wm": (move_mode_wm, ("wm",)),
     "dialog_stays_wm": (dialog_stays_wm, ("wm",)),
     "window_properties_on_top": (window_properties_on_top, ("wm",)),

@@ -24,11 +24,10 @@ void TLomake::ReadStartupSettings() {
     // Without the marker of a normal exit nothing else in the file is trusted.
     if (ReadSetting(file, keys::kTst, kAbsentValue) != kNormalExitMarker) {
         SettingsMissing = true;
-        Settings.HD = 3;
-        Settings.C1 = false;
-        Settings.C2 = false;
-        Settings.C3 = true;
-        Settings.Free = space_unit::kMegabytes;
+        const TSettings first = Settings;
+        Settings = kUnmarkedFileSettings;
+        Settings.Left = first.Left;
+        Settings.Top = first.Top;
         return;
     }
     ReadSettings(file, Settings, kStartupKeys);

@@ -103,16 +103,12 @@ void TLomake::FormCreate() {
     SettingsMissing = false;
     Pylvas.hide();
     // Until the file is read (or when it cannot be), the bar stands at the upper right.
+    Settings = kBarBuiltInSettings;
     setFormTop(0);
     Settings.Top = 0;
     setClientSize(clientWidth(), 29);
     setFormLeft(app.screenWidth() - formWidth());
     Settings.Left = app.screenWidth() - formWidth();
-    Settings.P = placement::kUpperRight;
-    Settings.Col = false;
-    Settings.Be = true;
-    Settings.Lt = space_kind::kFree;
-    Settings.Vr = 25;
 
     ReadStartupSettings();
 

@@ -227,29 +227,24 @@ void TOptions::bSaveClick() {
 }
 
 void TOptions::bDefaultsClick() {
-    TSettings& s = settings_;
-    s.P = placement::kUpperRight;
+    TSettings defaults = kDialogDefaultSettings;
+    defaults.HD = settings_.HD;
+    defaults.Left = settings_.Left;
+    defaults.Top = settings_.Top;
+    settings_ = defaults;
+    // The controls that show a value of the set; the other check boxes keep what they show.
     bVas_Ylak.setEnabled(true);
     bOik_Alak.setEnabled(true);
     bVas_Alak.setEnabled(true);
     bOik_Ylak.setEnabled(false);
     lPaikka.setCaption(kTopRight);
-    s.Free = space_unit::kMegabytes;
     tMega.setChecked(true);
-    s.C1 = false;
-    s.C2 = false;
-    s.C3 = true;
     cVarm3.setChecked(true);
-    s.Col = true;
-    s.Be = true;
-    s.OnT = false;
-    cPiip.setChecked(true);
-    cVarit.setChecked(true);
-    spinni.setEnabled(true);
-    s.Lt = space_kind::kFree;
+    cPiip.setChecked(defaults.Be);
+    cVarit.setChecked(defaults.Col);
+    spinni.setEnabled(defaults.Col);
     rVapaa.setChecked(true);
-    s.Vr = 25;
-    spinni.setValue(25);
+    spinni.setValue(defaults.Vr);
     SaveToFile();
 }
 

@@ -43,4 +43,33 @@ inline constexpr std::int32_t kFree = 1;
 inline constexpr std::int32_t kUsed = 2;
 }  // namespace space_kind
 
+// The built-in values the bar starts from before it reads the file; its position is where
+// it first stands, at the upper right of the screen.
+inline constexpr TSettings kBarBuiltInSettings{
+    .P = placement::kUpperRight, .Col = false, .Be = true, .Lt = space_kind::kFree, .Vr = 25};
+// What the bar goes on with, its first position kept, when the file lacks the marker of a
+// normal exit: the built-in values, drive C: in megabytes, and a restart asked first.
+inline constexpr TSettings kUnmarkedFileSettings{.HD = 3,
+                                                 .Free = space_unit::kMegabytes,
+                                                 .C1 = false,
+                                                 .C2 = false,
+                                                 .C3 = true,
+                                                 .P = placement::kUpperRight,
+                                                 .Col = false,
+                                                 .Be = true,
+                                                 .Lt = space_kind::kFree,
+                                                 .Vr = 25};
+// The options dialog's "Oletukset": every value but the drive and the positions, which it
+// keeps.
+inline constexpr TSettings kDialogDefaultSettings{.Free = space_unit::kMegabytes,
+                                                  .C1 = false,
+                                                  .C2 = false,
+                                                  .C3 = true,
+                                                  .P = placement::kUpperRight,
+                                                  .Col = true,
+                                                  .Be = true,
+                                                  .OnT = false,
+                                                  .Lt = space_kind::kFree,
+                                                  .Vr = 25};
+
 }  // namespace vatro

@@ -52,8 +52,9 @@ packages=(
   # screenshots, a compositor without the layer shell and its X server, and a terminal of the
   # user's that keeps the keyboard.
   sway swaybg grim weston xwayland foot
-  # Screen readers: the accessibility bus's launcher and registry, and a reader for the tests.
-  at-spi2-core python3-pyatspi
+  # Screen readers: the accessibility bus's launcher and registry, a reader for the tests,
+  # and Debian's screen reader, which speaks into its log in the smoke test.
+  at-spi2-core python3-pyatspi orca
   # Slow and hung drives: a FUSE filesystem of the tests' own, and fusermount3.
   libfuse3-dev fuse3
   # The fuzz target of the settings file: clang's libFuzzer and its runtime.

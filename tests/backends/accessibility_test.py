@@ -6,13 +6,14 @@ Debian's at-spi2-core, read with pyatspi.
 
 The bar's tree, the clock ticking in it, the options dialog opened from the menu through the
 Action interface with every control in tab order, "Tallenna" pressed through it writing what
-a click writes, and the focus event a Tab raises; on sway the same tree through the Wayland
-backend.
+a click writes, and the focus event a Tab raises; orca, Debian's screen reader, saying the
+control a Tab focused; on sway the same tree through the Wayland backend.
 """
 
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import time
@@ -249,7 +250,43 @@ def no_bus(s):
     check(not loaded, f"libsystemd is not loaded: {loaded}")
 
 
-X11_CASES = {"tree_and_options": tree_and_options, "focus_event": focus_event}
+def orca_speaks(s):
+    """The screen reader Debian ships, orca, in the test session with its speech going only to
+    its debug log: it reads the options dialog as it opens, then after a Tab the control that
+    took the focus."""
+    bar, app = start_bar(s, "[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nLt=1\n")
+    frame = frame_of(app, "frame", BAR_NAME)
+    log_path = os.path.join(s.dir, "orca-debug.log")
+    prefs = os.path.join(s.dir, "orca-prefs")
+    os.makedirs(prefs)
+    orca = s.spawn("orca", ["orca", "--replace", "--user-prefs", prefs, "--debug-file", log_path],
+                   env=s.env(GSETTINGS_BACKEND="memory"))
+    # Orca is ready once it listens for focus changes (the registry tells the program so).
+    time.sleep(3.0)
+    check(orca.poll() is None, "orca runs")
+    s.double_click(bar, *space_centre(frame, bar))
+    window = s.wait_window("Asetukset")
+    s.move_pointer(window.x + 300, window.y + 300)
+    time.sleep(2.0)
+    s.x("xdotool", "key", "Tab")
+    time.sleep(2.0)
+    # Orca writes its log as it ends.
+    orca.terminate()
+    orca.wait(10)
+    with open(log_path, errors="replace") as f:
+        said = [re.sub(r"^.*SPEECH OUTPUT: '(.*?)'(\{.*)?$", r"\1", line.strip()) for line in f if "SPEECH OUTPUT" in line]
+    log("orca said: " + " / ".join(said))
+    opened = next((i for i, line in enumerate(said) if line.startswith("Asetukset dialog")), None)
+    check(opened is not None, f"orca read the options dialog as it opened: {said}")
+    focus = next((i for i in range(opened, len(said)) if "combo box" in said[i]), None)
+    check(focus is not None and said[focus].startswith("Valitse tarkkailtava asema :"),
+          f"then the drive list that has the focus: {said[opened:]}")
+    after_tab = " ".join(said[focus + 1:])
+    check("Vapaa tila" in after_tab and "radio button" in after_tab,
+          f"after the Tab, the radio button that took the focus: {said[focus + 1:]}")
+
+
+X11_CASES = {"tree_and_options": tree_and_options, "focus_event": focus_event, "orca_speaks": orca_speaks}
 CASES = list(X11_CASES) + ["sway_tree", "no_bus"]
 
 
@@ -259,6 +296,8 @@ def run_case(name, vatro, probe=None):
         with Session(name, vatro) as s:
             return no_bus(s)
     require(("Xvfb", "xdotool", "xprop", "xwininfo", "dbus-daemon", "dbus-send"))
+    if name == "orca_speaks" and shutil.which("orca") is None:
+        fail("prerequisites missing: orca (orca); run scripts/install-deps.sh as root")
     if not os.path.exists(atspi_reader.LAUNCHER):
         fail("prerequisites missing: at-spi-bus-launcher (at-spi2-core); run scripts/install-deps.sh as root")
     if subprocess.run(["/usr/bin/python3", "-c", "import pyatspi"], capture_output=True).returncode != 0:

@@ -70,6 +70,9 @@ const char* const kAtomNames[static_cast<int>(AtomId::Count)] = {
     "_NET_WM_USER_TIME",
     "_NET_WM_STATE_SHADED",
     "_NET_WM_WINDOW_TYPE_TOOLBAR",
+    "_NET_WM_STATE_FULLSCREEN",
+    "_NET_WM_STATE_MAXIMIZED_HORZ",
+    "_NET_WM_STATE_MAXIMIZED_VERT",
 };
 
 // Xlib's handlers are global; there is one platform per process.

@@ -299,9 +299,16 @@ void X11Platform::dispatch(XEvent& event) {
                 auto icccm = cardinals(w.xid_, atom(AtomId::WmState), atom(AtomId::WmState));
                 bool hidden = !icccm.empty() && icccm[0] == IconicState;
                 w.shaded_ = false;
-                for (long state : cardinals(w.xid_, atom(AtomId::NetWmState), XA_ATOM)) {
-                    if (static_cast<Atom>(state) == atom(AtomId::NetWmStateHidden)) hidden = true;
-                    if (static_cast<Atom>(state) == atom(AtomId::NetWmStateShaded)) w.shaded_ = true;
+                for (long value : cardinals(w.xid_, atom(AtomId::NetWmState), XA_ATOM)) {
+                    auto state = static_cast<Atom>(value);
+                    if (state == atom(AtomId::NetWmStateHidden)) hidden = true;
+                    if (state == atom(AtomId::NetWmStateShaded)) w.shaded_ = true;
+                    // None of our windows changes its size: a manager that offers full screen or
+                    // maximising anyway (xfwm4 lists full screen for every window) is answered
+                    // with the window as it was.
+                    if (state == atom(AtomId::NetWmStateFullscreen) || state == atom(AtomId::NetWmStateMaximizedHorz) ||
+                        state == atom(AtomId::NetWmStateMaximizedVert))
+                        w.sendNetWmState(false, state);
                 }
                 // A modal dialog rolled up to its title (xfwm4 offers it on every title bar,
                 // whatever the hints) would leave the program blocked by a sliver: it rolls

@@ -54,6 +54,9 @@ enum class AtomId {
     NetWmUserTime,
     NetWmStateShaded,
     NetWmWindowTypeToolbar,
+    NetWmStateFullscreen,
+    NetWmStateMaximizedHorz,
+    NetWmStateMaximizedVert,
     Count
 };
 

@@ -110,6 +110,8 @@ def settled(s, title):
 
 
 def desktop(s, wm):
+    if wm == "xfwm4":
+        poll("xfce4-panel to claim its strip", lambda: work_area(s)[1] > 0, timeout=20)
     other = start_other_window(s)
     s.write_settings(SETTINGS)
     s.start_bar()
@@ -171,6 +173,15 @@ def desktop(s, wm):
     s.wait_gone(title)
     check(s.logind_calls() == [], f"nothing was requested: {s.logind_calls()}")
     keeps_keyboard(s, other, bar, "after \"En\"")
+
+    # Full screen, which a manager may offer for any window, leaves the bar as it was.
+    actions = s.x("xprop", "-id", str(bar.id), "_NET_WM_ALLOWED_ACTIONS")
+    if "_NET_WM_ACTION_FULLSCREEN" in actions:
+        s.x("wmctrl", "-i", "-r", str(bar.id), "-b", "add,fullscreen")
+        time.sleep(0.5)
+        back = settled(s, bar.name)
+        check((back.x, back.y, back.width, back.height) == (bar.x, bar.y, BAR_WIDTH, BAR_HEIGHT),
+              f"the bar as it was after a request for full screen: {back}")
 
     # A click on the bar gives it the keyboard: Shift+F10 and the Menu key open its menu.
     for keys in ("shift+F10", "Menu"):

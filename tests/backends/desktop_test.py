@@ -340,6 +340,24 @@ def corner_above_taskbar_icewm(s):
     check(f"Left={corner[0]}" in saved and f"Top={corner[1]}" in saved, f"the exit saved the place shown:\n{saved}")
 
 
+def corner_follows_work_area_openbox(s):
+    """A panel that claims a strip after the bar started (another program's window with a
+    strut) moves a bar at a lower corner above it, and back when the strip is given up."""
+    s.write_settings(MARKED + "P=2\n[Options]\nHD=3\nFree=1\n")
+    s.start_bar()
+    s.wait_bar(timeout=20)
+    bottom = (s.screen_width - BAR_WIDTH, s.screen_height - BAR_HEIGHT)
+    wait_bar_at(s, bottom, "the bar at the lower right corner of the whole screen")
+    panel_process = s.spawn("xclock", ["xclock", "-geometry", "200x40+0+0"], env=s.env())
+    panel = poll("the panel's window", lambda: next(iter(s.windows(panel_process)), None))
+    s.x("xprop", "-id", str(panel.id), "-format", "_NET_WM_STRUT", "32c", "-set", "_NET_WM_STRUT", "0, 0, 0, 40")
+    poll("openbox to leave out the strip", lambda: numbers(s.x("xprop", "-root", "_NET_WORKAREA"))[3] ==
+         s.screen_height - 40)
+    wait_bar_at(s, (bottom[0], bottom[1] - 40), "the bar above the panel's strip")
+    s.x("xprop", "-id", str(panel.id), "-remove", "_NET_WM_STRUT")
+    wait_bar_at(s, bottom, "the bar back at the corner once the strip is given up")
+
+
 def top_down(s):
     """The root window's children from the topmost down, as xwininfo lists them."""
     return [int(m, 16) for m in re.findall(r"^\s+(0x[0-9a-f]+)", s.x("xwininfo", "-root", "-children"), re.M)]
@@ -397,6 +415,7 @@ CASES = {
     "dialogs_no_window_manager": (dialogs_no_window_manager, ("dbus-daemon",), ("bus",)),
     "corner_above_taskbar_icewm": (corner_above_taskbar_icewm, ("icewm",), ("icewm",)),
     "on_top_no_window_manager": (on_top_no_window_manager, ("xclock",), ()),
+    "corner_follows_work_area_openbox": (corner_follows_work_area_openbox, ("openbox", "xclock"), ("openbox",)),
 }
 
 

@@ -162,7 +162,8 @@ enum class AccessibleChange {
     Name,            // its name changed (a label's text too)
     State,           // `state` turned on or off
     Value,
-    Children,        // children came or went (a popup opened or closed, a control shown)
+    Children,        // the node came into its parent's children (on) or went (a popup opened
+                     // or closed, a control or window shown or hidden)
     WindowActivated, // a window came on screen or to the front
     WindowDeactivated,
     MenuOpened,

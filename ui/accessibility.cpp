@@ -84,8 +84,8 @@ void Accessibility::announce(Control& control, AccessibleChange change, Accessib
     // them when the dialog shows.
     if (!form || !form->showing()) return;
     if (change == AccessibleChange::Children) {
-        // A control shown or hidden changes what its parent lists.
-        if (Control* parent = control.parent()) tell(node(*parent), change, state, on);
+        // A control shown or hidden comes into or goes out of its parent's children.
+        if (control.parent()) tell(node(control), change, state, on);
         return;
     }
     if (!control.visible()) return;
@@ -95,7 +95,7 @@ void Accessibility::announce(Control& control, AccessibleChange change, Accessib
 void Accessibility::announceForm(Form& form, AccessibleChange change) {
     if (!listening()) return;
     tell(node(form), AccessibleChange::State, AccessibleState::Showing, form.showing());
-    tell(*this, AccessibleChange::Children, AccessibleState::Showing, form.showing());
+    tell(node(form), AccessibleChange::Children, AccessibleState::Showing, form.showing());
     tell(node(form), change, AccessibleState::Active, change == AccessibleChange::WindowActivated);
 }
 
@@ -103,7 +103,7 @@ void Accessibility::announcePopup(PopupMenu* menu, DriveSelector* selector, Acce
     if (!listening()) return;
     Accessible* opened = menu ? &node(*menu) : selector ? &listNode(*selector) : nullptr;
     if (!opened) return;
-    if (Accessible* carrier = opened->parent()) tell(*carrier, AccessibleChange::Children, AccessibleState::Showing, true);
+    tell(*opened, AccessibleChange::Children, AccessibleState::Showing, change == AccessibleChange::MenuOpened);
     tell(*opened, AccessibleChange::State, AccessibleState::Showing, change == AccessibleChange::MenuOpened);
     if (menu) tell(*opened, change, AccessibleState::Showing, change == AccessibleChange::MenuOpened);
 }

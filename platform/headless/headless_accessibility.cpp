@@ -11,7 +11,7 @@ std::vector<std::string> ChangeWords(AccessibleChange change, platform::Accessib
         case AccessibleChange::State:
             return {"state", std::string(platform::AccessibleStateName(state)), on ? "1" : "0"};
         case AccessibleChange::Value: return {"value"};
-        case AccessibleChange::Children: return {"children"};
+        case AccessibleChange::Children: return {"children", on ? "added" : "removed"};
         case AccessibleChange::WindowActivated: return {"window-activated"};
         case AccessibleChange::WindowDeactivated: return {"window-deactivated"};
         case AccessibleChange::MenuOpened: return {"menu-opened"};

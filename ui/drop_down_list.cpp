@@ -18,11 +18,9 @@ constexpr int kTextIndent = 2;
 constexpr int kMinRowHeight = 13;
 }  // namespace
 
-DropDownList::DropDownList(Application& app) : app_(app) {}
+DropDownList::DropDownList(Application& app) : Popup(app) {}
 
-DropDownList::~DropDownList() {
-    if (app_.openPopup() == this) app_.setOpenPopup(nullptr);
-}
+DropDownList::~DropDownList() = default;
 
 int DropDownList::rowHeight() const { return std::max(scale_(kMinRowHeight), app_.platform().lineHeight(font_.spec)); }
 
@@ -59,35 +57,13 @@ void DropDownList::open(const Rect& box, std::vector<std::string> rows, int curr
     Point at{box.x, box.bottom()};
     // Like any drop-down, it opens upwards where the screen ends below the box.
     if (at.y + listSize.height > screen.height && box.y - listSize.height >= 0) at.y = box.y - listSize.height;
-    if (!window_) {
-        platform::WindowOptions options;
-        options.kind = platform::WindowKind::Popup;
-        options.clientSize = listSize;
-        options.closeBox = false;
-        options.grabPointer = true;
-        window_ = app_.platform().createWindow(options, *this);
-    } else {
-        window_->setClientSize(listSize);
-    }
-    window_->setPosition(at);
-    open_ = true;
-    app_.hideHint();
-    app_.setOpenPopup(this);
-    window_->show();
-    window_->invalidate({0, 0, listSize.width, listSize.height});
-}
-
-void DropDownList::closePopup() {
-    if (!open_) return;
-    open_ = false;
-    if (window_) window_->hide();
-    if (app_.openPopup() == this) app_.setOpenPopup(nullptr);
+    openAt(at, listSize);
 }
 
 void DropDownList::highlight(int row) {
     if (row < 0 || row >= rowCount() || row == highlighted_) return;
     highlighted_ = row;
-    if (window_) window_->invalidate({0, 0, size().width, size().height});
+    if (window()) window()->invalidate({0, 0, size().width, size().height});
 }
 
 void DropDownList::choose(int row) {

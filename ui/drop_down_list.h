@@ -28,20 +28,17 @@ public:
     // `onTab` hears the Tab or Shift+Tab that closed the list.
     void open(const platform::Rect& box, std::vector<std::string> rows, int current, const Font& font,
               std::function<void(int row)> onChoose, std::function<void(platform::Key)> onTab);
-    bool isOpen() const { return open_; }
     // The density of the form the list opens from (before open).
     void setScale(const Scale& scale) { scale_ = scale; }
     int highlighted() const { return highlighted_; }
     int rowCount() const { return static_cast<int>(rows_.size()); }
     // A row's rectangle in the list's client coordinates.
     platform::Rect rowRect(int row) const;
-    platform::Window* window() const { return window_.get(); }
     platform::Size size() const;
     // The text a row shows: its entry, cut with an ellipsis when it is too wide.
     std::string shownText(int row) const;
 
-    // Popup
-    void closePopup() override;
+    // platform::WindowEvents
     void paint(platform::Canvas& canvas, const platform::Rect& damaged) override;
     void mouseDown(platform::Point client, platform::MouseButton button, std::int64_t timeMs) override;
     void mouseUp(platform::Point client, platform::MouseButton button) override;
@@ -54,8 +51,6 @@ public:
     void choose(int row);
 
 private:
-    Application& app_;
-    std::unique_ptr<platform::Window> window_;
     std::vector<std::string> rows_;
     std::function<void(int)> onChoose_;
     std::function<void(platform::Key)> onTab_;
@@ -63,7 +58,6 @@ private:
     Scale scale_;
     int width_ = 0;
     int highlighted_ = -1;
-    bool open_ = false;
 
     int rowAt(platform::Point client) const;
     int rowHeight() const;

@@ -6,6 +6,7 @@
 #include "ui/control.h"
 #include "ui/form.h"
 #include "ui/painter.h"
+#include "ui/popup.h"
 
 namespace vatro::ui {
 
@@ -59,21 +60,14 @@ void HintWindow::show(std::int64_t now) {
     text_ = control_ ? control_->hint() : std::string();
     if (text_.empty()) return hideHint();
     const platform::Size size = windowSize();
-    if (!window_) {
-        platform::WindowOptions options;
-        options.kind = platform::WindowKind::Popup;
-        options.clientSize = size;
-        options.closeBox = false;
-        window_ = app_.platform().createWindow(options, *this);
-    }
-    window_->setClientSize(size);
     // Below the pointer's arrow and below the control, so it covers neither; above the
     // control where the screen ends.
     platform::Size screen = app_.platform().screenSize();
     platform::Point at{pointer_.x, std::max(pointer_.y + scale_(kCursorHeight), controlOnScreen_.bottom())};
     if (at.x + size.width > screen.width) at.x = std::max(0, screen.width - size.width);
     if (at.y + size.height > screen.height) at.y = std::max(0, controlOnScreen_.y - size.height);
-    window_->setPosition(at);
+    // A hint never takes the pointer: the control beneath keeps it.
+    PlacePopupWindow(app_.platform(), window_, *this, at, size, PointerGrab::None);
     window_->show();
     window_->invalidate({0, 0, size.width, size.height});
     shown_ = true;

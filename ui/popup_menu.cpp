@@ -27,17 +27,15 @@ void MenuItem::describe(PropertyList& out) const {
     out.emplace_back("visible", FlagText(visible));
 }
 
-PopupMenu::PopupMenu(Application& app, std::string name) : app_(app), name_(std::move(name)) { setScale(app_.scale()); }
+PopupMenu::PopupMenu(Application& app, std::string name) : Popup(app), name_(std::move(name)) { setScale(app_.scale()); }
 
 void PopupMenu::setScale(const Scale& scale) {
-    if (open_) return;
+    if (isOpen()) return;
     font_.spec = scale.font(Font().spec);
     scale_ = scale;
 }
 
-PopupMenu::~PopupMenu() {
-    if (app_.openPopup() == this) app_.setOpenPopup(nullptr);
-}
+PopupMenu::~PopupMenu() = default;
 
 MenuItem& PopupMenu::addItem(std::string name, std::string caption, MenuItemKind kind, Handler onClick) {
     items_.push_back(MenuItem{std::move(name), std::move(caption), kind, false, true, true, std::move(onClick)});
@@ -80,30 +78,15 @@ int PopupMenu::itemAt(Point client) const {
 }
 
 void PopupMenu::popup(Point screen) {
-    if (open_) closeMenu();
+    closePopup();
     if (app_.openPopup()) app_.openPopup()->closePopup();
     platform::Size size = menuSize();
     platform::Size display = app_.platform().screenSize();
     // Like any menu, it opens to the left or upwards where the screen ends.
     if (screen.x + size.width > display.width) screen.x = std::max(0, screen.x - size.width);
     if (screen.y + size.height > display.height) screen.y = std::max(0, screen.y - size.height);
-    if (!window_) {
-        platform::WindowOptions options;
-        options.kind = platform::WindowKind::Popup;
-        options.clientSize = size;
-        options.closeBox = false;
-        options.grabPointer = true;
-        window_ = app_.platform().createWindow(options, *this);
-    } else {
-        window_->setClientSize(size);
-    }
-    window_->setPosition(screen);
     highlighted_ = -1;
-    open_ = true;
-    app_.hideHint();
-    app_.setOpenPopup(this);
-    window_->show();
-    window_->invalidate({0, 0, size.width, size.height});
+    openAt(screen, size);
 }
 
 void PopupMenu::highlightFirst() {
@@ -111,12 +94,7 @@ void PopupMenu::highlightFirst() {
         if (items_[n].visible && items_[n].enabled) return highlight(static_cast<int>(n));
 }
 
-void PopupMenu::closeMenu() {
-    if (!open_) return;
-    open_ = false;
-    if (window_) window_->hide();
-    if (app_.openPopup() == this) app_.setOpenPopup(nullptr);
-}
+void PopupMenu::closeMenu() { closePopup(); }
 
 void PopupMenu::choose(MenuItem& item) {
     if (!item.enabled || !item.visible) return;
@@ -129,7 +107,7 @@ platform::Accessible* PopupMenu::accessible() { return &app_.accessibility().nod
 void PopupMenu::highlight(int index) {
     if (index == highlighted_) return;
     highlighted_ = index;
-    if (window_) window_->invalidate({0, 0, menuSize().width, menuSize().height});
+    if (window()) window()->invalidate({0, 0, menuSize().width, menuSize().height});
     app_.accessibility().announceMenuItem(*this, index);
 }
 

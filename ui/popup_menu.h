@@ -45,11 +45,9 @@ public:
     void closeMenu();
     // As a menu opened from the keyboard shows itself: its first item that can be chosen lit.
     void highlightFirst();
-    bool isOpen() const { return open_; }
     const MenuItem* highlighted() const { return highlighted_ >= 0 ? &items_[static_cast<std::size_t>(highlighted_)] : nullptr; }
     // The item's rectangle in the popup window's client coordinates.
     platform::Rect itemRect(const MenuItem& item) const;
-    platform::Window* window() const { return window_.get(); }
     void choose(MenuItem& item);
 
     // platform::WindowEvents
@@ -60,16 +58,12 @@ public:
     void mouseLeave() override;
     void key(platform::Key key) override;
     void closeRequested() override { closeMenu(); }
-    void closePopup() override { closeMenu(); }
     platform::Accessible* accessible() override;
     void moved(platform::Point) override {}
 
 private:
-    Application& app_;
     std::string name_;
     std::vector<MenuItem> items_;
-    std::unique_ptr<platform::Window> window_;
-    bool open_ = false;
     int highlighted_ = -1;
     Font font_;
     Scale scale_;

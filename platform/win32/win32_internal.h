@@ -132,6 +132,9 @@ public:
 
     std::int64_t monotonicMs() override;
     void waitForEvents(std::int64_t deadlineMs) override;
+    // From Windows 8 on, whose precise system time the clock's timers can keep to; nullopt
+    // before it, where they keep their own phase.
+    std::optional<std::int64_t> wallClockOffsetMs() override;
 
     LocalTime localTime() override;
     Regional regional() override { return regional_; }

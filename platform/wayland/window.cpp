@@ -316,6 +316,11 @@ void WaylandWindow::hide() {
     platform_.windowHidden(this);
     destroyRole();
     damage_.clear();
+    // A dialog may not show again this run: its buffers (the About box's two are close to a
+    // megabyte) go with it, and the next showing paints into new ones. Menus and hints come
+    // and go too often for that.
+    if (!isPopup() && !isLayer())
+        for (auto& buffer : buffers_) buffer.reset();
     // Given back before whatever the closed menu opens next maps and wants the focus.
     if (parent) parent->updateKeyboard();
 }

@@ -10,12 +10,15 @@ a click writes, and the focus event a Tab raises; orca, Debian's screen reader, 
 control a Tab focused; on sway the same tree through the Wayland backend.
 """
 
+import fcntl
 import json
 import os
 import re
 import shutil
 import subprocess
 import sys
+import tempfile
+import threading
 import time
 
 import atspi_reader
@@ -106,7 +109,8 @@ def tree_and_options(s):
     Action interface writes all 13 keys, and a click on it afterwards writes the same."""
     bar, app = start_bar(s, "[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nLt=1\nC3=1\n")
     frame, clock = bar_tree(app)
-    clock_node = atspi_reader.find(frame, "label", clock["name"])
+    # Found by its place, the first label: its name is the time, which moves on meanwhile.
+    clock_node = next(n for _, n in atspi_reader.walk(frame) if n.getRoleName() == "label")
     first = clock_node.queryText().getText(0, -1)
     poll("the clock's text to change", lambda: clock_node.queryText().getText(0, -1) != first, timeout=1.5)
 
@@ -250,40 +254,74 @@ def no_bus(s):
     check(not loaded, f"libsystemd is not loaded: {loaded}")
 
 
+class OrcaLog:
+    """Orca's debug log, where it writes what it would say, read as it is written: the log
+    is a terminal of ours, so orca writes it line by line (a file it would keep in its
+    buffer, and lose when it ends abruptly)."""
+
+    def __init__(self):
+        self.master, self.slave = os.openpty()
+        self.path = os.ttyname(self.slave)
+        self.text = b""
+        self.lock = threading.Lock()
+        threading.Thread(target=self.drain, daemon=True).start()
+
+    def drain(self):
+        while True:
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            with self.lock:
+                self.text += chunk
+
+    def said(self):
+        with self.lock:
+            lines = self.text.decode(errors="replace").splitlines()
+        return [re.sub(r"^.*SPEECH OUTPUT: '(.*?)'(\{.*)?$", r"\1", line.strip()) for line in lines
+                if "SPEECH OUTPUT" in line]
+
+
 def orca_speaks(s):
     """The screen reader Debian ships, orca, in the test session with its speech going only to
     its debug log: it reads the options dialog as it opens, then after a Tab the control that
     took the focus."""
+    # Orca refuses to start beside another orca of the same user: the test's runs on this
+    # machine take turns. (Orca's own --replace would kill any other orca; it is not used.)
+    lock = open(os.path.join(tempfile.gettempdir(), "vatro-orca-test.lock"), "w")
+    fcntl.flock(lock, fcntl.LOCK_EX)
+    uid = str(os.getuid())
+    poll("an orca of an earlier run to end",
+         lambda: subprocess.run(["pgrep", "-u", uid, "-x", "orca"], capture_output=True).returncode == 1, timeout=20)
     bar, app = start_bar(s, "[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nLt=1\n")
     frame = frame_of(app, "frame", BAR_NAME)
-    log_path = os.path.join(s.dir, "orca-debug.log")
+    speech = OrcaLog()
     prefs = os.path.join(s.dir, "orca-prefs")
     os.makedirs(prefs)
-    orca = s.spawn("orca", ["orca", "--replace", "--user-prefs", prefs, "--debug-file", log_path],
+    orca = s.spawn("orca", ["orca", "--user-prefs", prefs, "--debug-file", speech.path],
                    env=s.env(GSETTINGS_BACKEND="memory"))
-    # Orca is ready once it listens for focus changes (the registry tells the program so).
-    time.sleep(3.0)
-    check(orca.poll() is None, "orca runs")
+    poll("orca to start", lambda: orca.poll() is not None or "Screen reader on." in speech.said(), timeout=30)
+    check(orca.poll() is None, f"orca runs (it ended with {orca.returncode}; another orca of this user?)")
     s.double_click(bar, *space_centre(frame, bar))
     window = s.wait_window("Asetukset")
     s.move_pointer(window.x + 300, window.y + 300)
-    time.sleep(2.0)
-    s.x("xdotool", "key", "Tab")
-    time.sleep(2.0)
-    # Orca writes its log as it ends.
-    orca.terminate()
-    orca.wait(10)
-    with open(log_path, errors="replace") as f:
-        said = [re.sub(r"^.*SPEECH OUTPUT: '(.*?)'(\{.*)?$", r"\1", line.strip()) for line in f if "SPEECH OUTPUT" in line]
-    log("orca said: " + " / ".join(said))
+    poll("orca to read the dialog and its focus", lambda: any("combo box" in line for line in speech.said()))
+    said = speech.said()
     opened = next((i for i, line in enumerate(said) if line.startswith("Asetukset dialog")), None)
     check(opened is not None, f"orca read the options dialog as it opened: {said}")
     focus = next((i for i in range(opened, len(said)) if "combo box" in said[i]), None)
     check(focus is not None and said[focus].startswith("Valitse tarkkailtava asema :"),
           f"then the drive list that has the focus: {said[opened:]}")
-    after_tab = " ".join(said[focus + 1:])
-    check("Vapaa tila" in after_tab and "radio button" in after_tab,
-          f"after the Tab, the radio button that took the focus: {said[focus + 1:]}")
+    s.x("xdotool", "key", "Tab")
+    after = poll("orca to say what the Tab focused",
+                 lambda: (lambda rest: rest if "radio button" in " ".join(rest) else None)(speech.said()[focus + 1:]))
+    log("orca said: " + " / ".join(speech.said()))
+    check("Vapaa tila" in " ".join(after), f"after the Tab, the radio button that took the focus: {after}")
+    orca.terminate()
+    orca.wait(15)
+    lock.close()
 
 
 X11_CASES = {"tree_and_options": tree_and_options, "focus_event": focus_event, "orca_speaks": orca_speaks}

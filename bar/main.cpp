@@ -1,4 +1,6 @@
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -14,9 +16,10 @@
 namespace {
 
 // Plain stdio, since the iostreams would cost every run their start-up for a few lines.
-void Print(std::FILE* stream, const std::string& text) {
-    std::fputs(text.c_str(), stream);
-    std::fflush(stream);
+// False when the text did not reach the stream (a closed pipe, a full disk).
+bool Print(std::FILE* stream, const std::string& text) {
+    const bool written = std::fputs(text.c_str(), stream) >= 0;
+    return std::fflush(stream) == 0 && written && !std::ferror(stream);
 }
 
 }  // namespace
@@ -27,7 +30,15 @@ int main(int argc, char** argv) {
     const vatro::CommandLine command = vatro::ParseCommandLine(program, arguments);
     if (command.action != vatro::CommandLineAction::RunBar) {
         vatro::platform::ConnectStandardStreams();
-        Print(command.action == vatro::CommandLineAction::Refuse ? stderr : stdout, command.text);
+        if (command.action == vatro::CommandLineAction::Refuse) {
+            Print(stderr, command.text);
+            return command.exitStatus;
+        }
+        // An answer that never arrived is no success: a script reading it must not go on.
+        if (!Print(stdout, command.text)) {
+            Print(stderr, program + ": cannot write to standard output: " + std::strerror(errno) + "\n");
+            return 1;
+        }
         return command.exitStatus;
     }
 

@@ -561,9 +561,9 @@ def wayland_without_layer_shell_nor_x(s):
 
 
 def command_line(s):
-    """--help and --version answer on standard output and end with 0; anything else is refused
-    with a one-line usage on standard error and status 2. None of them opens a window or
-    writes a settings file, and none needs a display."""
+    """--help and --version answer on standard output and end with 0 (1 when standard output
+    takes nothing); anything else is refused with a one-line usage on standard error and
+    status 2. None of them opens a window or writes a settings file, and none needs a display."""
     version = os.environ["VATRO_VERSION"]
     env = s.env()
     del env["DISPLAY"]
@@ -583,6 +583,15 @@ def command_line(s):
         check(result.returncode == status, f"{arguments}: status {result.returncode}, not {status}")
         check((result.stdout.splitlines() or [""])[0] == out, f"{arguments}: standard output {result.stdout!r}")
         check(result.stderr == (err + "\n" if err else ""), f"{arguments}: standard error {result.stderr!r}")
+    # An answer that cannot be written (a full disk) is a failure, said on standard error.
+    for arguments in (["--version"], ["--help"]):
+        with open("/dev/full", "w") as full:
+            result = subprocess.run([s.exe, *arguments], env=env, cwd="/", stdout=full, stderr=subprocess.PIPE,
+                                    text=True, timeout=20)
+        log(f"{arguments} > /dev/full: status {result.returncode}, {result.stderr!r}")
+        check(result.returncode == 1, f"{arguments} > /dev/full: status {result.returncode}, not 1")
+        check(result.stderr == "vatro: cannot write to standard output: No space left on device\n",
+              f"{arguments} > /dev/full: standard error {result.stderr!r}")
     check(not os.path.exists(s.settings_path), "no settings file is written")
 
 

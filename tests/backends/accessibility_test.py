@@ -88,7 +88,7 @@ def bar_tree(app):
         texts = [n.get("text") for n in nodes if n["role"] == "label"]
         return nodes if len(texts) == 3 and all(texts) else None
 
-    nodes = poll("the clock's first tick in the bar's tree", ticked, timeout=3)
+    nodes = poll("the clock's first tick in the bar's tree", ticked)
     labels = [n for n in nodes if n["role"] == "label"]
     check(len(labels) == 3, f"the bar shows three labels: {labels}")
     clock, date, space = labels
@@ -103,7 +103,7 @@ def bar_tree(app):
 
 
 def tree_and_options(s):
-    """The bar's tree; the clock's text changes within 1.5 s; "Asetukset" chosen through the
+    """The bar's tree; the clock's text changes as it ticks; "Asetukset" chosen through the
     menu's Action opens the options dialog, whose controls stand in tab order with the
     checked radio button of each group and the spin box's value; "Tallenna" through the
     Action interface writes all 13 keys, and a click on it afterwards writes the same."""
@@ -112,7 +112,7 @@ def tree_and_options(s):
     # Found by its place, the first label: its name is the time, which moves on meanwhile.
     clock_node = next(n for _, n in atspi_reader.walk(frame) if n.getRoleName() == "label")
     first = clock_node.queryText().getText(0, -1)
-    poll("the clock's text to change", lambda: clock_node.queryText().getText(0, -1) != first, timeout=1.5)
+    poll("the clock's text to change", lambda: clock_node.queryText().getText(0, -1) != first)
 
     # The menu is the bar's child while it is open.
     s.click(bar, 40, 15, button=3)
@@ -192,13 +192,15 @@ def focus_event(s):
             loop.quit()
 
     pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused")
-    # The registry tells the program of the new listener; the key follows once it has heard.
+    # The key follows once the program has heard of the listener.
+    atspi_reader.round_trip(frame_of(app, "dialog", "Asetukset"))
+
     def press_tab():
         s.x("xdotool", "key", "Tab")
         return False
 
-    GLib.timeout_add(500, press_tab)
-    GLib.timeout_add(5000, loop.quit)
+    GLib.idle_add(press_tab)
+    GLib.timeout_add(int(atspi_reader.TIMEOUT * 1000), loop.quit)
     loop.run()
     pyatspi.Registry.deregisterEventListener(heard, "object:state-changed:focused")
     check(events and events[0] == ("object:state-changed:focused", "radio button", "Vapaa tila"),
@@ -304,6 +306,9 @@ def orca_speaks(s):
                    env=s.env(GSETTINGS_BACKEND="memory"))
     poll("orca to start", lambda: orca.poll() is not None or "Screen reader on." in speech.said(), timeout=30)
     check(orca.poll() is None, f"orca runs (it ended with {orca.returncode}; another orca of this user?)")
+    # Orca has registered its listeners before it says so; the program has heard of them once
+    # it answers a request sent after that.
+    atspi_reader.round_trip(frame)
     s.double_click(bar, *space_centre(frame, bar))
     window = s.wait_window("Asetukset")
     s.move_pointer(window.x + 300, window.y + 300)

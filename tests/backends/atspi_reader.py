@@ -90,6 +90,13 @@ def application(name="Vatro", timeout=TIMEOUT):
         time.sleep(0.1)
 
 
+def round_trip(node):
+    """Returns once the program has answered a request about the node. The registry tells the
+    program of a new listener before it answers the listener's registration, so a request
+    sent after that is answered only once the program has heard of the listener."""
+    node.queryComponent().getExtents(0)
+
+
 def states(node):
     pyatspi = reader()
     names = {pyatspi.STATE_CHECKED: "checked", pyatspi.STATE_FOCUSED: "focused", pyatspi.STATE_ENABLED: "enabled",

@@ -26,6 +26,8 @@ from atspi_reader import AccessibilityBus
 from xsession import Session, case_names, check, fail, log, parse_ini, poll, require, run_test
 
 BAR_NAME = "Vatro"
+# A point of the bar's outer panel between the date's and the space field's boxes.
+LAYOUT_GAP = (174, 15)
 SHUTDOWN = "Tietokoneen sammutus"
 RESTART = "Tietokoneen uudelleenkäynnistys"
 OPTIONS_KEYS = {"Left", "Top", "HD", "Free", "C1", "C2", "C3", "Col", "Be", "OnT", "Lt", "Vr"}
@@ -172,38 +174,54 @@ def space_centre(frame, bar):
     fail("no space field in the bar's tree")
 
 
-def focus_event(s):
-    """Tab in the options dialog raises object:state-changed:focused for the control it
-    reaches, and the reader finds that control focused."""
+def focus_events(near, press, wanted=1):
+    """The object:state-changed:focused events a reader hears while `press` runs (once the
+    program has heard of the listener: it has answered a request about `near`), up to `wanted`
+    of them."""
     from gi.repository import GLib  # noqa: PLC0415 - pyatspi's own main loop
     pyatspi = atspi_reader.reader()
-    bar, app = start_bar(s, "[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nLt=1\n")
-    frame = frame_of(app, "frame", BAR_NAME)
-    s.double_click(bar, *space_centre(frame, bar))
-    window = s.wait_window("Asetukset")
-    # Without a window manager the keys go where the pointer is.
-    s.move_pointer(window.x + 300, window.y + 300)
     events = []
     loop = GLib.MainLoop()
 
     def heard(event):
         if event.detail1 == 1:
-            events.append((event.type, event.source.getRoleName(), event.source.name))
-            loop.quit()
+            events.append((event.source.getRoleName(), event.source.name))
+            if len(events) >= wanted:
+                loop.quit()
 
-    pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused")
-    # The key follows once the program has heard of the listener.
-    atspi_reader.round_trip(frame_of(app, "dialog", "Asetukset"))
-
-    def press_tab():
-        s.x("xdotool", "key", "Tab")
+    def act():
+        press()
         return False
 
-    GLib.idle_add(press_tab)
+    pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused")
+    # The keys follow once the program has heard of the listener.
+    atspi_reader.round_trip(near)
+    GLib.idle_add(act)
     GLib.timeout_add(int(atspi_reader.TIMEOUT * 1000), loop.quit)
     loop.run()
     pyatspi.Registry.deregisterEventListener(heard, "object:state-changed:focused")
-    check(events and events[0] == ("object:state-changed:focused", "radio button", "Vapaa tila"),
+    return events
+
+
+def focus_event(s):
+    """Tab on the bar, once a click gave it the keyboard, moves the focus to the space field and
+    the shutdown button; Tab in the options dialog to the next control. Each raises
+    object:state-changed:focused for the control it reaches, and the reader finds it focused."""
+    bar, app = start_bar(s, "[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nLt=1\n")
+    frame = frame_of(app, "frame", BAR_NAME)
+    panel = LAYOUT_GAP
+    s.click(bar, *panel)
+    events = focus_events(frame, lambda: s.x("xdotool", "key", "--delay", "100", "Tab", "Tab"), wanted=2)
+    check(len(events) == 2 and events[0][0] == "label" and events[0][1].endswith("C-asemalla.") and
+          events[1] == ("push button", SHUTDOWN),
+          f"Tab on the bar went to the space field, then the shutdown button: {events}")
+
+    s.double_click(bar, *space_centre(frame, bar))
+    window = s.wait_window("Asetukset")
+    # Without a window manager the keys go where the pointer is.
+    s.move_pointer(window.x + 300, window.y + 300)
+    events = focus_events(frame_of(app, "dialog", "Asetukset"), lambda: s.x("xdotool", "key", "Tab"))
+    check(events and events[0] == ("radio button", "Vapaa tila"),
           f"Tab from the drive list focused \"Vapaa tila\", and the reader heard it: {events}")
     dialog = frame_of(app, "dialog", "Asetukset")
     check("focused" in atspi_reader.states(atspi_reader.find(dialog, "radio button", "Vapaa tila")),

@@ -6,6 +6,9 @@
 //                                    each: depth, role, state (hex), name, value, tab-separated
 //     msaa_probe press TITLE NAME    the default action of the node of that name below it
 //                                    (a NAME starting with * matches the end of a name)
+//     msaa_probe focus SECONDS       prints "ready", then the name and role of the object of
+//                                    each EVENT_OBJECT_FOCUS another process raises within
+//                                    SECONDS, as a WinEvent hook of a reader hears it
 //
 // Exit status 0 when done, 1 when the window or the node is not found or a call fails.
 #ifndef WIN32_LEAN_AND_MEAN
@@ -15,6 +18,7 @@
 #include <oleacc.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cwchar>
 #include <string>
 
@@ -116,13 +120,54 @@ bool Matches(const std::string& name, const std::string& wanted) {
     return name == wanted;
 }
 
+void CALLBACK Heard(HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
+    IAccessible* node = nullptr;
+    VARIANT which;
+    VariantInit(&which);
+    if (AccessibleObjectFromEvent(hwnd, static_cast<DWORD>(object), static_cast<DWORD>(child), &node, &which) != S_OK ||
+        !node)
+        return;
+    BSTR name = nullptr;
+    VARIANT role;
+    VariantInit(&role);
+    node->get_accName(which, &name);
+    node->get_accRole(which, &role);
+    std::printf("focus\t%ld\t%s\n", role.vt == VT_I4 ? role.lVal : -1L, Utf8(name).c_str());
+    std::fflush(stdout);
+    SysFreeString(name);
+    node->Release();
+}
+
+int Listen(double seconds) {
+    HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, Heard, 0, 0,
+                                         WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+    if (!hook) return 1;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds * 1000);
+    for (ULONGLONG now = GetTickCount64(); now < end; now = GetTickCount64()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    }
+    UnhookWinEvent(hook);
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    if (argc == 3 && wcscmp(argv[1], L"focus") == 0) {
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        double seconds = _wtof(argv[2]);
+        int status = seconds > 0 && seconds < 60 ? Listen(seconds) : 2;
+        CoUninitialize();
+        return status;
+    }
     bool tree = argc == 3 && wcscmp(argv[1], L"tree") == 0;
     bool press = argc == 4 && wcscmp(argv[1], L"press") == 0;
     if (!tree && !press) {
-        std::fprintf(stderr, "usage: msaa_probe tree TITLE | press TITLE NAME\n");
+        std::fprintf(stderr, "usage: msaa_probe tree TITLE | press TITLE NAME | focus SECONDS\n");
         return 2;
     }
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

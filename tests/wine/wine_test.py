@@ -555,7 +555,8 @@ def accessibility(s, args):
     """A reader's walk through Active Accessibility: the bar's client object and its clock,
     date, space field and buttons; the space field's default action opens the options dialog,
     whose controls stand in tab order with the checked radio button of each group and the
-    spin box's value; "Tallenna" through accDoDefaultAction writes the 13 keys."""
+    spin box's value; a Tab raises the focus event for the control it reaches; "Tallenna"
+    through accDoDefaultAction writes the 13 keys."""
     s.write_settings(MARKED + "[Options]\r\nHD=3\r\nFree=1\r\nLt=1\r\nC3=1\r\n")
     s.start()
     wait_bar(s)
@@ -580,6 +581,18 @@ def accessibility(s, args):
     check(radios == ["Vapaa tila", "Megatavuina"], f"one checked radio button per group: {radios}")
     spin = [n for n in dialog if n[1] == ROLE_SPINBUTTON]
     check(spin and spin[0][4] == "5" and spin[0][2] & STATE_UNAVAILABLE, f"the spin box's value: {spin}")
+    # A reader's WinEvent hook hears the focus that a Tab moves, and finds the object it names.
+    probe = os.path.join(os.path.dirname(args.wine_probe), "msaa_probe.exe")
+    listener = subprocess.Popen([s.wine_run, probe, "focus", "8"], env=s.env(), stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL, text=True, encoding="utf-8", errors="replace")
+    check(listener.stdout.readline().strip() == "ready", "the focus listener started")
+    x, y, w, h = s.window("Asetukset")
+    s.x("xdotool", "mousemove", str(x + 300), str(y + 300))
+    s.x("xdotool", "key", "Tab")
+    heard = [line.rstrip("\n").split("\t") for line in listener.stdout]
+    listener.wait(TIMEOUT)
+    check(["focus", str(ROLE_RADIOBUTTON), "Vapaa tila"] in heard,
+          f"the Tab's EVENT_OBJECT_FOCUS named \"Vapaa tila\": {heard}")
     msaa(s, args, "press", "Asetukset", "Tallenna")
     poll("the options dialog to close", lambda: not s.window("Asetukset"), timeout=TIMEOUT, interval=0.3)
     written = s.settings().decode()

@@ -134,26 +134,16 @@ VATRO_GETTER(GetCharacterCount) {
     return Api().append(reply, "i", node ? static_cast<int>(CharacterStarts(LabelText(*node)).size()) : 0);
 }
 VATRO_GETTER(GetCaretOffset) { return Api().append(reply, "i", 0); }
-VATRO_GETTER(GetMinimumValue) {
+// One field of the node's value (a gauge's, a number box's); 0 where the node has none.
+int AppendValueField(sd_bus_message* reply, const char* path, void* userdata, double AccessibleValue::*field) {
     Accessible* node = Exported(userdata).nodeAt(path);
     auto v = node ? node->value() : std::nullopt;
-    return Api().append(reply, "d", v ? v->minimum : 0.0);
+    return Api().append(reply, "d", v ? (*v).*field : 0.0);
 }
-VATRO_GETTER(GetMaximumValue) {
-    Accessible* node = Exported(userdata).nodeAt(path);
-    auto v = node ? node->value() : std::nullopt;
-    return Api().append(reply, "d", v ? v->maximum : 0.0);
-}
-VATRO_GETTER(GetMinimumIncrement) {
-    Accessible* node = Exported(userdata).nodeAt(path);
-    auto v = node ? node->value() : std::nullopt;
-    return Api().append(reply, "d", v ? v->step : 0.0);
-}
-VATRO_GETTER(GetCurrentValue) {
-    Accessible* node = Exported(userdata).nodeAt(path);
-    auto v = node ? node->value() : std::nullopt;
-    return Api().append(reply, "d", v ? v->current : 0.0);
-}
+VATRO_GETTER(GetMinimumValue) { return AppendValueField(reply, path, userdata, &AccessibleValue::minimum); }
+VATRO_GETTER(GetMaximumValue) { return AppendValueField(reply, path, userdata, &AccessibleValue::maximum); }
+VATRO_GETTER(GetMinimumIncrement) { return AppendValueField(reply, path, userdata, &AccessibleValue::step); }
+VATRO_GETTER(GetCurrentValue) { return AppendValueField(reply, path, userdata, &AccessibleValue::current); }
 VATRO_GETTER(GetNSelectedChildren);
 
 #undef VATRO_GETTER

@@ -223,14 +223,7 @@ public:
         if (!self) return RPC_E_DISCONNECTED;
         Accessible* found = Focused(*self);
         if (!found) return S_FALSE;
-        if (found == self) {
-            focus->vt = VT_I4;
-            focus->lVal = CHILDID_SELF;
-            return S_OK;
-        }
-        focus->vt = VT_DISPATCH;
-        focus->pdispVal = Wrap(*found);
-        return focus->pdispVal ? S_OK : E_OUTOFMEMORY;
+        return Answer(focus, *found);
     }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
         if (!selection) return E_INVALIDARG;
@@ -240,9 +233,7 @@ public:
         for (Accessible* child : self->children()) {
             AccessibleStates s = child->states();
             if (s.has(AccessibleState::Selected) || (self->selectable() && s.has(AccessibleState::Checked))) {
-                selection->vt = VT_DISPATCH;
-                selection->pdispVal = Wrap(*child);
-                return selection->pdispVal ? S_OK : E_OUTOFMEMORY;
+                return Answer(selection, *child);
             }
         }
         return S_FALSE;
@@ -301,9 +292,7 @@ public:
             return E_INVALIDARG;
         }
         if (!to) return S_FALSE;
-        end->vt = VT_DISPATCH;
-        end->pdispVal = Wrap(*to);
-        return end->pdispVal ? S_OK : E_OUTOFMEMORY;
+        return Answer(end, *to);
     }
     HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* hit) override {
         if (!hit) return E_INVALIDARG;
@@ -324,14 +313,7 @@ public:
                 deeper = true;
             }
         }
-        if (found == self) {
-            hit->vt = VT_I4;
-            hit->lVal = CHILDID_SELF;
-            return S_OK;
-        }
-        hit->vt = VT_DISPATCH;
-        hit->pdispVal = Wrap(*found);
-        return hit->pdispVal ? S_OK : E_OUTOFMEMORY;
+        return Answer(hit, *found);
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
         Accessible* target = resolve(child);
@@ -353,6 +335,19 @@ public:
     IDispatch* Wrap(Accessible& target) {
         auto* object = new (std::nothrow) AccessibleObject(owner_, target.id());
         return object;
+    }
+
+    // A node a reader asked for: this object itself is CHILDID_SELF, any other node an
+    // object of its own.
+    HRESULT Answer(VARIANT* out, Accessible& found) {
+        if (&found == node()) {
+            out->vt = VT_I4;
+            out->lVal = CHILDID_SELF;
+            return S_OK;
+        }
+        out->vt = VT_DISPATCH;
+        out->pdispVal = Wrap(found);
+        return out->pdispVal ? S_OK : E_OUTOFMEMORY;
     }
 
 private:

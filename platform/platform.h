@@ -87,7 +87,8 @@ public:
     virtual void runDueTimers() {}
 };
 
-// CreateNativePlatform() is the desktop program's backend, chosen at start in platform/native/.
+// CreateNativePlatform() is the desktop program's backend, chosen in platform/native/: by
+// target, and on Linux between the desktops at start.
 class Platform : public TextMetrics, public FileStore {
 public:
     virtual ~Platform() = default;

@@ -5,6 +5,7 @@
 #include "platform/win32/accessibility.h"
 #include "platform/win32/utf.h"
 #include "platform/win32/win32_internal.h"
+#include "platform/win32/win32_platform.h"
 
 #include <stdexcept>
 
@@ -290,7 +291,7 @@ LRESULT Win32Platform::applicationMessage(UINT message, WPARAM wParam, LPARAM lP
 }  // namespace vatro::platform::win32
 
 namespace vatro::platform {
-std::unique_ptr<Platform> CreateNativePlatform() { return std::make_unique<win32::Win32Platform>(); }
+std::unique_ptr<Platform> CreateWin32Platform() { return std::make_unique<win32::Win32Platform>(); }
 
 void ConnectStandardStreams() {
     // Redirected streams (a pipe, a file) are inherited and used as they are.

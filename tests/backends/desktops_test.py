@@ -11,13 +11,13 @@ kept in SCREENSHOT-DIR.
 """
 
 import os
-import pwd
 import re
 import shutil
 import subprocess
 import sys
 import time
 
+from wlsession import test_user
 from xsession import (BAR_HEIGHT, BAR_WIDTH, Session, case_names, check, fail, log, parse_ini, poll, require,
                       run_test, wait_bar_at)
 
@@ -25,7 +25,6 @@ SCREEN = (1920, 1080)
 X_TOOLS = ("Xvfb", "xdotool", "xprop", "xwininfo", "import", "xterm", "xclock", "wmctrl", "dbus-daemon")
 MARKED = "[Lomake]\nTst=101\n"
 SETTINGS = MARKED + "P=1\n[Options]\nHD=3\nFree=1\nC3=1\nOnT=1\n"
-TEST_USER = "vatrotest"
 
 # Client points of the controls pressed, from the forms' layout tables.
 RESTART_BUTTON = (362, 15)          # the bar's SpeedButton3 at 350, 4, 25 x 22
@@ -216,7 +215,7 @@ class GnomeWaylandSession(Session):
 
     def __init__(self, name, vatro):
         super().__init__(name, vatro, display=False, screen=SCREEN)
-        self.user = pwd.getpwnam(TEST_USER) if os.getuid() == 0 else pwd.getpwuid(os.getuid())
+        self.user = test_user()
         self.run_dir = os.path.join(self.dir, "run")
         self.xauthority = None
 

@@ -7,6 +7,7 @@ a virtual pointer and reads the compositor's list of toplevels. Only the composi
 session started is ever talked to.
 """
 
+import fcntl
 import json
 import os
 import pwd
@@ -21,6 +22,9 @@ from xsession import Image, ProgramSession, TestFailure, add_sanitizer_options, 
 SCREEN_WIDTH, SCREEN_HEIGHT = 1920, 1080
 BACKGROUND = (0x33, 0x66, 0x99)
 TEST_USER = "vatrotest"
+# Tests that start at once on a machine without the user would each make it, and all but one
+# useradd would fail: they take turns, and the first makes it.
+TEST_USER_LOCK = "/run/lock/vatro-test-user.lock"
 TIMEOUT = 10.0
 
 TOOLS = {"sway": "sway", "swaymsg": "sway", "swaybg": "swaybg", "grim": "grim", "foot": "foot"}
@@ -47,12 +51,14 @@ def test_user():
     the tests run as root."""
     if os.getuid() != 0:
         return pwd.getpwuid(os.getuid())
-    try:
-        return pwd.getpwnam(TEST_USER)
-    except KeyError:
-        subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", TEST_USER],
-                       check=True, capture_output=True)
-        return pwd.getpwnam(TEST_USER)
+    with open(TEST_USER_LOCK, "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        try:
+            return pwd.getpwnam(TEST_USER)
+        except KeyError:
+            subprocess.run(["useradd", "--system", "--no-create-home", "--shell", "/usr/sbin/nologin", TEST_USER],
+                           check=True, capture_output=True)
+            return pwd.getpwnam(TEST_USER)
 
 
 def parse_ppm(raw):

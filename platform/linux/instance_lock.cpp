@@ -1,7 +1,6 @@
 // One bar per settings file: an abstract socket named after the file's real path. The
 // kernel drops the name when the process ends, however it ends, so no stale lock is left,
 // and nothing is written into the user's folders.
-#include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/linux/lock_path.h"
 #include "platform/linux/services.h"
 
 namespace vatro::platform::linux_desktop {
@@ -27,23 +27,6 @@ public:
 private:
     int fd_;
 };
-
-// The file the path names once links are followed, so two ways to one file are one lock;
-// for a file yet to be made, the real folder and its name.
-std::string RealPath(const std::string& path) {
-    if (char* real = realpath(path.c_str(), nullptr)) {
-        std::string result = real;
-        free(real);
-        return result;
-    }
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return path;
-    char* folder = realpath(slash == 0 ? "/" : path.substr(0, slash).c_str(), nullptr);
-    if (!folder) return path;
-    std::string result = std::string(folder) + (std::strcmp(folder, "/") == 0 ? "" : "/") + path.substr(slash + 1);
-    free(folder);
-    return result;
-}
 
 int NewSocket() { return socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0); }
 
@@ -68,7 +51,7 @@ bool HeldByThisUser(const sockaddr_un& address, socklen_t length) {
 }  // namespace
 
 std::unique_ptr<InstanceLock> Services::lockSettingsFile(const std::string& path) {
-    const std::string name = InstanceLockName(RealPath(path));
+    const std::string name = InstanceLockName(LockPath(path));
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     // The leading zero byte makes the name abstract: no file in any folder.

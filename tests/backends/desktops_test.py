@@ -18,8 +18,8 @@ import sys
 import time
 
 from wlsession import test_user
-from xsession import (BAR_HEIGHT, BAR_WIDTH, Session, case_names, check, fail, log, parse_ini, poll, require,
-                      run_test, wait_bar_at)
+from xsession import (BAR_HEIGHT, BAR_WIDTH, SILVER, Session, case_names, check, fail, log, parse_ini, poll,
+                      require, run_test, wait_bar_at)
 
 SCREEN = (1920, 1080)
 X_TOOLS = ("Xvfb", "xdotool", "xprop", "xwininfo", "import", "xterm", "xclock", "wmctrl", "dbus-daemon")
@@ -92,6 +92,11 @@ def open_menu_item(s, bar, item):
     s.click(bar, *ON_CLOCK_BOX, button=3)
     popup = s.wait_popup()
     s.click(popup, 24, 3 + 18 * MENU_ITEMS.index(item) + 9)
+
+
+def bare_surface(s, bar):
+    """The bar's middle, which shows only its surface in move mode."""
+    return s.screenshot().area(bar.x + 70, bar.y + 2, 230, 23)
 
 
 def settled(s, title):
@@ -176,8 +181,21 @@ def desktop(s, wm):
     # Full screen, which a manager may offer for any window, leaves the bar as it was.
     actions = s.x("xprop", "-id", str(bar.id), "_NET_WM_ALLOWED_ACTIONS")
     if "_NET_WM_ACTION_FULLSCREEN" in actions:
+        # The request is answered once the manager has put the bar in full screen and the
+        # program has taken it out again: the bar's state says both, in turn.
+        spy = s.spawn("state-spy", ["xprop", "-spy", "-id", str(bar.id), "_NET_WM_STATE"], env=s.env())
+        spied = os.path.join(s.dir, "state-spy.log")
+        poll("the spy on the bar's state", lambda: os.path.getsize(spied) > 0)
         s.x("wmctrl", "-i", "-r", str(bar.id), "-b", "add,fullscreen")
-        time.sleep(0.5)
+
+        def full_screen_and_back():
+            with open(spied, errors="replace") as f:
+                states = [line for line in f.read().splitlines() if "=" in line]
+            full = next((i for i, line in enumerate(states) if "_NET_WM_STATE_FULLSCREEN" in line), None)
+            return full is not None and any("_NET_WM_STATE_FULLSCREEN" not in line for line in states[full:])
+
+        poll("the bar in full screen and out of it again", full_screen_and_back)
+        spy.terminate()
         back = settled(s, bar.name)
         check((back.x, back.y, back.width, back.height) == (bar.x, bar.y, BAR_WIDTH, BAR_HEIGHT),
               f"the bar as it was after a request for full screen: {back}")
@@ -195,12 +213,13 @@ def desktop(s, wm):
 
     # Move mode: the bar dragged by its surface, and the exit writes the place shown.
     open_menu_item(s, bar, "Siirrä")
-    time.sleep(0.3)
+    poll("move mode's bare surface", lambda: set(bare_surface(s, bar)) == {SILVER})
     s.drag(bar, 200, 15, 900, 400)
     moved = settled(s, bar.name)
     check((moved.x, moved.y) != (bar.x, bar.y), f"the drag moved the bar: {moved}")
     s.click(moved, *OK_BUTTON)
-    time.sleep(0.3)
+    # The boxes come back once "OK" has ended move mode, after every motion of the drag.
+    poll("the bar's boxes to show again", lambda: set(bare_surface(s, s.find(bar.name) or moved)) != {SILVER})
     shown = settled(s, bar.name)
     s.end_bar()
     saved = {key.lower(): value for key, value in parse_ini(s.settings()).get("Lomake", {}).items()}

@@ -182,19 +182,20 @@ def desktop(s, wm):
     actions = s.x("xprop", "-id", str(bar.id), "_NET_WM_ALLOWED_ACTIONS")
     if "_NET_WM_ACTION_FULLSCREEN" in actions:
         # The request is answered once the manager has put the bar in full screen and the
-        # program has taken it out again: the bar's state says both, in turn.
+        # program has taken it out again: two changes of the bar's state, the second without
+        # full screen. (The spy prints a line for each change but reads the state only then,
+        # so the first may already show the second's value.)
         spy = s.spawn("state-spy", ["xprop", "-spy", "-id", str(bar.id), "_NET_WM_STATE"], env=s.env())
         spied = os.path.join(s.dir, "state-spy.log")
-        poll("the spy on the bar's state", lambda: os.path.getsize(spied) > 0)
-        s.x("wmctrl", "-i", "-r", str(bar.id), "-b", "add,fullscreen")
 
-        def full_screen_and_back():
+        def states():
             with open(spied, errors="replace") as f:
-                states = [line for line in f.read().splitlines() if "=" in line]
-            full = next((i for i, line in enumerate(states) if "_NET_WM_STATE_FULLSCREEN" in line), None)
-            return full is not None and any("_NET_WM_STATE_FULLSCREEN" not in line for line in states[full:])
+                return [line for line in f.read().splitlines() if "=" in line]
 
-        poll("the bar in full screen and out of it again", full_screen_and_back)
+        poll("the spy on the bar's state", states)
+        s.x("wmctrl", "-i", "-r", str(bar.id), "-b", "add,fullscreen")
+        poll("the bar in full screen and out of it again",
+             lambda: (lambda seen: len(seen) >= 3 and "_NET_WM_STATE_FULLSCREEN" not in seen[-1])(states()))
         spy.terminate()
         back = settled(s, bar.name)
         check((back.x, back.y, back.width, back.height) == (bar.x, bar.y, BAR_WIDTH, BAR_HEIGHT),

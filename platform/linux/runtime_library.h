@@ -21,7 +21,8 @@ void* FindRuntimeSymbol(void* library, const char* name);
 void CloseRuntimeLibrary(void* library);
 
 // Opens `soname` and resolves every symbol. The library then stays loaded for the rest of
-// the run; when it is missing or lacks one of them it is closed again and false returned.
+// the run; when it is missing or lacks one of them it is closed again, every pointer is
+// left null, and false returned.
 template <typename... Functions>
 bool LoadRuntimeLibrary(const char* soname, LibrarySymbol<Functions>... symbols) {
     void* library = OpenRuntimeLibrary(soname);
@@ -32,6 +33,8 @@ bool LoadRuntimeLibrary(const char* soname, LibrarySymbol<Functions>... symbols)
         return symbol.function != nullptr;
     };
     if ((resolve(symbols) && ...)) return true;
+    // None of the library's addresses outlives it.
+    ((symbols.function = nullptr), ...);
     CloseRuntimeLibrary(library);
     return false;
 }

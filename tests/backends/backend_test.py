@@ -695,7 +695,9 @@ def report_over_menu(s):
     popup = open_menu(s, bar)
     # "Sulje" lit under the pointer: the item an Enter left to the menu would choose.
     s.x("xdotool", "mousemove", str(popup.x + menu_item("Sulje")[0]), str(popup.y + menu_item("Sulje")[1]))
-    report = s.wait_window("Vatro", timeout=15)
+    # The next refresh fails up to ten seconds on; a sanitized build on a loaded machine
+    # may take several more to show its report.
+    report = s.wait_window("Vatro", timeout=30)
     poll("the menu to close with the report's opening",
          lambda: not any("_NET_WM_WINDOW_TYPE_POPUP_MENU" in s.x("xprop", "-id", str(w.id), "_NET_WM_WINDOW_TYPE")
                          for w in s.windows()))

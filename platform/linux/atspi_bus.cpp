@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -53,23 +54,45 @@ bool SessionBusMayExist() {
     return runtime && Exists(std::string(runtime) + "/bus");
 }
 
+struct AddressAnswer {
+    bool answered = false;
+    std::string address;
+};
+
+int AddressReply(sd_bus_message* reply, void* answer, sd_bus_error*) {
+    const AtspiSdBus& api = *AtspiSdBusApi();
+    auto& found = *static_cast<AddressAnswer*>(answer);
+    const char* text = nullptr;
+    if (!api.messageGetError(reply) && api.read(reply, "s", &text) >= 0 && text) found.address = text;
+    found.answered = true;
+    return 0;
+}
+
 // The accessibility bus's address from the session bus, or empty. The session connection is
-// closed again at once: nothing of the program stays on the session bus.
+// closed again at once: nothing of the program stays on the session bus. The wait is the
+// program's own: sd_bus_call, and the flush of a close, first wait out the connection's
+// handshake with no limit but sd-bus's own of a minute and more, and a session bus that takes
+// the connection and never answers (its daemon stopped) would keep the bar off the screen.
 std::string AccessibilityBusAddress(const AtspiSdBus& api) {
     sd_bus* session = nullptr;
     if (api.openUser(&session) < 0) return {};
-    std::string address;
-    sd_bus_message* call = nullptr;
-    sd_bus_message* reply = nullptr;
-    if (api.newMethodCall(session, &call, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress") >= 0 &&
-        api.call(session, call, kAddressTimeoutUs, nullptr, &reply) >= 0) {
-        const char* text = nullptr;
-        if (api.read(reply, "s", &text) >= 0 && text) address = text;
+    AddressAnswer answer;
+    if (api.callMethodAsync(session, nullptr, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
+                            &AddressReply, &answer, "") >= 0) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(kAddressTimeoutUs);
+        while (!answer.answered) {
+            const int r = api.process(session, nullptr);
+            if (r < 0) break;
+            if (r > 0) continue;
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) break;
+            pollfd wait{api.getFd(session), static_cast<short>(std::max(api.getEvents(session), 0)), 0};
+            if (wait.fd < 0 || poll(&wait, 1, static_cast<int>(left.count())) < 0) break;
+        }
     }
-    if (reply) api.messageUnref(reply);
-    if (call) api.messageUnref(call);
-    api.flushCloseUnref(session);
-    return address;
+    // Closed without a flush: an unanswered handshake would hold the close as it held the call.
+    api.unref(session);
+    return answer.address;
 }
 
 // The registry's answers and announcements. A reply that is an error (no registry) leaves

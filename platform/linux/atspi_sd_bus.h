@@ -12,11 +12,10 @@ struct AtspiSdBus {
     sd_bus_set_address_t setAddress = nullptr;
     sd_bus_set_bus_client_t setBusClient = nullptr;
     sd_bus_start_t start = nullptr;
-    sd_bus_message_new_method_call_t newMethodCall = nullptr;
-    sd_bus_call_t call = nullptr;
     sd_bus_call_method_async_t callMethodAsync = nullptr;
     sd_bus_flush_t flush = nullptr;
     sd_bus_flush_close_unref_t flushCloseUnref = nullptr;
+    sd_bus_unref_t unref = nullptr;
     sd_bus_get_fd_t getFd = nullptr;
     sd_bus_get_events_t getEvents = nullptr;
     sd_bus_process_t process = nullptr;

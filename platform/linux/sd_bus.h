@@ -36,9 +36,7 @@ using sd_bus_new_t = int (*)(sd_bus**);
 using sd_bus_set_address_t = int (*)(sd_bus*, const char*);
 using sd_bus_set_bus_client_t = int (*)(sd_bus*, int);
 using sd_bus_start_t = int (*)(sd_bus*);
-using sd_bus_message_new_method_call_t = int (*)(sd_bus*, sd_bus_message**, const char*, const char*, const char*,
-                                                 const char*);
-using sd_bus_call_t = int (*)(sd_bus*, sd_bus_message*, std::uint64_t, sd_bus_error*, sd_bus_message**);
+using sd_bus_unref_t = sd_bus* (*)(sd_bus*);
 using sd_bus_get_fd_t = int (*)(sd_bus*);
 using sd_bus_get_events_t = int (*)(sd_bus*);
 using sd_bus_process_t = int (*)(sd_bus*, sd_bus_message**);

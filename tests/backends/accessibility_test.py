@@ -15,6 +15,7 @@ import json
 import os
 import re
 import shutil
+import socket
 import subprocess
 import sys
 import tempfile
@@ -274,6 +275,25 @@ def no_bus(s):
     check(not loaded, f"libsystemd is not loaded: {loaded}")
 
 
+def hung_bus(s):
+    """A session bus that takes the connection and never answers (its daemon stopped) delays
+    the bar by the program's own wait for the accessibility bus's address, not by sd-bus's
+    handshake limit of a minute and more; the bar then runs and ends as usual."""
+    path = os.path.join(s.dir, "hung_bus")
+    listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    listener.bind(path)
+    listener.listen(8)   # connections wait in the queue; none is ever accepted or answered
+    try:
+        s.write_settings("[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nLt=1\n")
+        started = time.monotonic()
+        s.start_bar(DBUS_SESSION_BUS_ADDRESS=f"unix:path={path}")
+        s.wait_bar(timeout=8)
+        log(f"the bar showed after {time.monotonic() - started:.1f} s")
+        s.end_bar()
+    finally:
+        listener.close()
+
+
 class OrcaLog:
     """Orca's debug log, where it writes what it would say, read as it is written: the log
     is a terminal of ours, so orca writes it line by line (a file it would keep in its
@@ -348,14 +368,14 @@ def orca_speaks(s):
 
 
 X11_CASES = {"tree_and_options": tree_and_options, "focus_event": focus_event, "orca_speaks": orca_speaks}
-CASES = list(X11_CASES) + ["sway_tree", "no_bus"]
+CASES = list(X11_CASES) + ["sway_tree", "no_bus", "hung_bus"]
 
 
 def run_case(name, vatro, probe=None):
-    if name == "no_bus":
+    if name in ("no_bus", "hung_bus"):
         require(("Xvfb", "xdotool", "xprop", "xwininfo"))
         with Session(name, vatro) as s:
-            return no_bus(s)
+            return (no_bus if name == "no_bus" else hung_bus)(s)
     require(("Xvfb", "xdotool", "xprop", "xwininfo", "dbus-daemon", "dbus-send"))
     if name == "orca_speaks" and shutil.which("orca") is None:
         fail("prerequisites missing: orca (orca); run scripts/install-deps.sh as root")

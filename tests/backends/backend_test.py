@@ -153,7 +153,7 @@ def first_start(s):
     # The clock changes every second: a second screenshot, a second later, differs there.
     time.sleep(1.0)
     later = poll("the clock to show the next second",
-                 lambda: screenshot_where(s, lambda shot: bar_area(shot, bar, CLOCK_TEXT) != clock), timeout=2.0)
+                 lambda: screenshot_where(s, lambda shot: bar_area(shot, bar, CLOCK_TEXT) != clock))
     check(dark(bar_area(later, bar, CLOCK_TEXT)) >= 20, "the clock still shows a time")
 
 

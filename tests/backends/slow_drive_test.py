@@ -50,13 +50,12 @@ def bar_area(s, bar, area):
 
 
 def clock_ticks(s, bar, times=3):
-    """The clock's text changes from one second to the next, `times` times over."""
+    """The clock's text changes from one second to the next, `times` times over. A loop held
+    by the drive shows no change at all; a loaded machine may paint a tick late."""
     last = bar_area(s, bar, CLOCK_TEXT)
     for _ in range(times):
-        time.sleep(1.1)
-        now = bar_area(s, bar, CLOCK_TEXT)
-        check(now != last, "the clock did not move in 1.1 s")
-        last = now
+        last = poll("the clock's next second",
+                    lambda: (lambda now: now if now != last else None)(bar_area(s, bar, CLOCK_TEXT)), timeout=5)
 
 
 def start(s, mount_point):

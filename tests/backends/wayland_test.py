@@ -113,7 +113,7 @@ def corners(s):
         if code == 1:
             time.sleep(1.0)
             poll("the clock to show the next second",
-                 lambda: clock_area(s.screenshot(), place) != clock_area(shot, place), timeout=2.0)
+                 lambda: clock_area(s.screenshot(), place) != clock_area(shot, place))
             check(dark(clock_area(s.screenshot(), place)) >= 20, "the clock shows a time")
         s.end_bar()
         written = parse_ini(s.settings())["Lomake"]

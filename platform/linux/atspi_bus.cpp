@@ -54,6 +54,26 @@ bool SessionBusMayExist() {
     return runtime && Exists(std::string(runtime) + "/bus");
 }
 
+// Runs the connection until done() holds, for at most the start-up's wait for the bus; false
+// when it did not come to that. The wait is the program's own: sd-bus's blocking calls (a
+// call, a flush, the unique name) first wait out the connection's handshake with no limit
+// but sd-bus's own of a minute and more, so a bus that takes the connection and never
+// answers (its daemon stopped) would keep the bar off the screen.
+template <typename Done>
+bool RunUntil(const AtspiSdBus& api, sd_bus* bus, Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(kAddressTimeoutUs);
+    while (!done()) {
+        const int r = api.process(bus, nullptr);
+        if (r < 0) return false;
+        if (r > 0) continue;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd wait{api.getFd(bus), static_cast<short>(std::max(api.getEvents(bus), 0)), 0};
+        if (wait.fd < 0 || poll(&wait, 1, static_cast<int>(left.count())) < 0) return false;
+    }
+    return true;
+}
+
 struct AddressAnswer {
     bool answered = false;
     std::string address;
@@ -69,26 +89,14 @@ int AddressReply(sd_bus_message* reply, void* answer, sd_bus_error*) {
 }
 
 // The accessibility bus's address from the session bus, or empty. The session connection is
-// closed again at once: nothing of the program stays on the session bus. The wait is the
-// program's own: sd_bus_call, and the flush of a close, first wait out the connection's
-// handshake with no limit but sd-bus's own of a minute and more, and a session bus that takes
-// the connection and never answers (its daemon stopped) would keep the bar off the screen.
+// closed again at once: nothing of the program stays on the session bus.
 std::string AccessibilityBusAddress(const AtspiSdBus& api) {
     sd_bus* session = nullptr;
     if (api.openUser(&session) < 0) return {};
     AddressAnswer answer;
     if (api.callMethodAsync(session, nullptr, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
                             &AddressReply, &answer, "") >= 0) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(kAddressTimeoutUs);
-        while (!answer.answered) {
-            const int r = api.process(session, nullptr);
-            if (r < 0) break;
-            if (r > 0) continue;
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) break;
-            pollfd wait{api.getFd(session), static_cast<short>(std::max(api.getEvents(session), 0)), 0};
-            if (wait.fd < 0 || poll(&wait, 1, static_cast<int>(left.count())) < 0) break;
-        }
+        RunUntil(api, session, [&] { return answer.answered; });
     }
     // Closed without a flush: an unanswered handshake would hold the close as it held the call.
     api.unref(session);
@@ -144,7 +152,8 @@ bool AtspiBus::start(AccessibleRoot& root) {
     root_ = &root;
     const char* unique = nullptr;
     if (api->create(&bus_) < 0 || api->setAddress(bus_, address.c_str()) < 0 || api->setBusClient(bus_, 1) < 0 ||
-        api->start(bus_) < 0 || api->getUniqueName(bus_, &unique) < 0 || !RegisterAtspiObjects(bus_, *this)) {
+        api->start(bus_) < 0 || !RunUntil(*api, bus_, [&] { return api->isReady(bus_) > 0; }) ||
+        api->getUniqueName(bus_, &unique) < 0 || !RegisterAtspiObjects(bus_, *this)) {
         stop();
         return false;
     }
@@ -164,7 +173,9 @@ bool AtspiBus::start(AccessibleRoot& root) {
 }
 
 void AtspiBus::stop() {
-    if (bus_) bus_ = AtspiSdBusApi()->flushCloseUnref(bus_);
+    // A connection still in its handshake is dropped unflushed: the flush would wait it out.
+    const AtspiSdBus* api = bus_ ? AtspiSdBusApi() : nullptr;
+    if (bus_) bus_ = api->isReady(bus_) > 0 ? api->flushCloseUnref(bus_) : api->unref(bus_);
     listeners_.clear();
 }
 

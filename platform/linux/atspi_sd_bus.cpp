@@ -13,7 +13,7 @@ const AtspiSdBus* AtspiSdBusApi() {
                 LibrarySymbol{"sd_bus_set_bus_client", api.setBusClient}, LibrarySymbol{"sd_bus_start", api.start},
                 LibrarySymbol{"sd_bus_call_method_async", api.callMethodAsync}, LibrarySymbol{"sd_bus_flush", api.flush},
                 LibrarySymbol{"sd_bus_flush_close_unref", api.flushCloseUnref},
-                LibrarySymbol{"sd_bus_unref", api.unref}, LibrarySymbol{"sd_bus_get_fd", api.getFd},
+                LibrarySymbol{"sd_bus_unref", api.unref}, LibrarySymbol{"sd_bus_is_ready", api.isReady}, LibrarySymbol{"sd_bus_get_fd", api.getFd},
                 LibrarySymbol{"sd_bus_get_events", api.getEvents}, LibrarySymbol{"sd_bus_process", api.process},
                 LibrarySymbol{"sd_bus_get_unique_name", api.getUniqueName},
                 LibrarySymbol{"sd_bus_add_fallback_vtable", api.addFallbackVtable},

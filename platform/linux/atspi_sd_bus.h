@@ -16,6 +16,7 @@ struct AtspiSdBus {
     sd_bus_flush_t flush = nullptr;
     sd_bus_flush_close_unref_t flushCloseUnref = nullptr;
     sd_bus_unref_t unref = nullptr;
+    sd_bus_is_ready_t isReady = nullptr;
     sd_bus_get_fd_t getFd = nullptr;
     sd_bus_get_events_t getEvents = nullptr;
     sd_bus_process_t process = nullptr;

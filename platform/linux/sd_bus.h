@@ -37,6 +37,7 @@ using sd_bus_set_address_t = int (*)(sd_bus*, const char*);
 using sd_bus_set_bus_client_t = int (*)(sd_bus*, int);
 using sd_bus_start_t = int (*)(sd_bus*);
 using sd_bus_unref_t = sd_bus* (*)(sd_bus*);
+using sd_bus_is_ready_t = int (*)(sd_bus*);
 using sd_bus_get_fd_t = int (*)(sd_bus*);
 using sd_bus_get_events_t = int (*)(sd_bus*);
 using sd_bus_process_t = int (*)(sd_bus*, sd_bus_message**);

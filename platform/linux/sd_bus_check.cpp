@@ -23,6 +23,7 @@ static_assert(sizeof(sd_bus_set_address_t{&sd_bus_set_address}) != 0);
 static_assert(sizeof(sd_bus_set_bus_client_t{&sd_bus_set_bus_client}) != 0);
 static_assert(sizeof(sd_bus_start_t{&sd_bus_start}) != 0);
 static_assert(sizeof(sd_bus_unref_t{&sd_bus_unref}) != 0);
+static_assert(sizeof(sd_bus_is_ready_t{&sd_bus_is_ready}) != 0);
 static_assert(sizeof(sd_bus_get_fd_t{&sd_bus_get_fd}) != 0);
 static_assert(sizeof(sd_bus_get_events_t{&sd_bus_get_events}) != 0);
 static_assert(sizeof(sd_bus_process_t{&sd_bus_process}) != 0);

@@ -24,7 +24,7 @@ import time
 
 import atspi_reader
 from atspi_reader import AccessibilityBus
-from xsession import Session, case_names, check, fail, log, parse_ini, poll, require, run_test
+from xsession import SYSTEM_PYTHON, Session, case_names, check, fail, log, parse_ini, poll, require, run_test
 
 BAR_NAME = "Vatro"
 # A point of the bar's outer panel between the date's and the space field's boxes.
@@ -276,20 +276,32 @@ def no_bus(s):
 
 
 def hung_bus(s):
-    """A session bus that takes the connection and never answers (its daemon stopped) delays
-    the bar by the program's own wait for the accessibility bus's address, not by sd-bus's
-    handshake limit of a minute and more; the bar then runs and ends as usual."""
-    path = os.path.join(s.dir, "hung_bus")
+    """A bus that takes the connection and never answers (its daemon stopped) delays the bar
+    by the program's own wait, not by sd-bus's handshake limit of a minute and more: as the
+    session bus, and as the accessibility bus the session bus names. The bar then runs and
+    ends as usual."""
+    hung = os.path.join(s.dir, "hung_bus")
     listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    listener.bind(path)
+    listener.bind(hung)
     listener.listen(8)   # connections wait in the queue; none is ever accepted or answered
+    session = os.path.join(s.dir, "session_bus")
+    s.spawn("session_bus", ["dbus-daemon", "--session", f"--address=unix:path={session}", "--nofork"])
+    poll("the session bus", lambda: os.path.exists(session))
+    bus_env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=f"unix:path={session}")
+    s.spawn("a11y_mock", [SYSTEM_PYTHON, "-m", "dbusmock", "--session", "org.a11y.Bus", "/org/a11y/bus",
+                          "org.a11y.Bus"], env=bus_env)
+    poll("the mock of the accessibility bus's launcher", lambda: subprocess.run(
+        ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+         "org.freedesktop.DBus.Mock.AddMethod", "string:org.a11y.Bus", "string:GetAddress", "string:", "string:s",
+         f'string:ret = "unix:path={hung}"'], env=bus_env, capture_output=True).returncode == 0)
     try:
-        s.write_settings("[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nLt=1\n")
-        started = time.monotonic()
-        s.start_bar(DBUS_SESSION_BUS_ADDRESS=f"unix:path={path}")
-        s.wait_bar(timeout=8)
-        log(f"the bar showed after {time.monotonic() - started:.1f} s")
-        s.end_bar()
+        for what, address in (("the session bus", hung), ("the accessibility bus", session)):
+            s.write_settings("[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nLt=1\n")
+            started = time.monotonic()
+            s.start_bar(DBUS_SESSION_BUS_ADDRESS=f"unix:path={address}")
+            s.wait_bar(timeout=8)
+            log(f"{what} hung: the bar showed after {time.monotonic() - started:.1f} s")
+            s.end_bar()
     finally:
         listener.close()
 

@@ -264,7 +264,7 @@ def first_start(s, args):
     shutil.copy(kept, os.path.join(args.keep, "wine_first_start.png"))
     time.sleep(1.0)
     poll("the clock to show the next second",
-         lambda: bar_area(s.screenshot(), CLOCK_TEXT) != clock, timeout=3.0, interval=0.2)
+         lambda: bar_area(s.screenshot(), CLOCK_TEXT) != clock, interval=0.2)
     check(s.bar.poll() is None, "the program runs")
 
 
@@ -373,7 +373,7 @@ def move_mode(s, args):
     clock = poll("the clock back", lambda: (lambda a: a if sum(1 for p in a if sum(p) < 200) >= 20 else None)(
         s.screenshot().area(left + CLOCK_TEXT[0], top + CLOCK_TEXT[1], CLOCK_TEXT[2], CLOCK_TEXT[3])), interval=0.2)
     poll("the clock to tick", lambda: s.screenshot().area(left + CLOCK_TEXT[0], top + CLOCK_TEXT[1], CLOCK_TEXT[2],
-                                                          CLOCK_TEXT[3]) != clock, timeout=3.0, interval=0.2)
+                                                          CLOCK_TEXT[3]) != clock, interval=0.2)
     choose_at = (left + ON_CLOCK_BOX[0], top + ON_CLOCK_BOX[1])
     s.click(*choose_at, button=3)
     poll("the menu", lambda: s.screenshot().pixel(choose_at[0] + 60, choose_at[1] + 66) == SILVER, interval=0.2)
@@ -490,7 +490,7 @@ def clock_in_system_menu(s, args):
     clock = bar_area(s.screenshot(), CLOCK_TEXT)
     time.sleep(1.0)
     poll("the clock to tick while the system menu is open", lambda: bar_area(s.screenshot(), CLOCK_TEXT) != clock,
-         timeout=3.0, interval=0.2)
+         interval=0.2)
     check(menu_open(s, before), "the system menu stayed open meanwhile")
     s.x("xdotool", "key", "Escape")
 

@@ -12,8 +12,13 @@ class Platform;
 namespace vatro {
 
 // Beside the executable when that folder can be written or already holds "Vatro.vt", else
-// "Vatro.vt" in the user's own settings folder. Formed afresh for every access; once the
-// program has written the user's copy, the choice stays with it.
+// "Vatro.vt" in the user's own settings folder; the folder an install put the program in
+// takes no new file, even for a user who may write there. Formed afresh for every access;
+// once the program has written the user's copy, the choice stays with it.
 std::string SettingsFilePath(platform::Platform& platform);
+
+// The folder of an installed Linux build (its configured bindir, with a final '/'); empty
+// where there is none (Windows, whose per-user install folder is the user's own).
+const char* InstalledProgramDirectory();
 
 }  // namespace vatro

@@ -263,26 +263,33 @@ bool Origin(const Accessible& node, std::uint32_t type, Point& origin) {
     return true;
 }
 
+// The node's bounds counted from where coordinates of that type count from; false for an
+// unknown type.
+bool BoundsIn(const Accessible& node, std::uint32_t type, Rect& bounds) {
+    Point origin;
+    if (!Origin(node, type, origin)) return false;
+    bounds = node.screenBounds();
+    bounds.x -= origin.x;
+    bounds.y -= origin.y;
+    return true;
+}
+
 int GetExtents(sd_bus_message* m, void* userdata, sd_bus_error* error) {
     std::uint32_t type = 0;
     int r = Api().read(m, "u", &type);
     if (r < 0) return r;
-    Accessible* node = Target(m, userdata);
-    Point origin;
-    if (!Origin(*node, type, origin)) return Invalid(error, "unknown coordinate type");
-    Rect b = node->screenBounds();
-    return Api().replyMethodReturn(m, "(iiii)", b.x - origin.x, b.y - origin.y, b.width, b.height);
+    Rect b;
+    if (!BoundsIn(*Target(m, userdata), type, b)) return Invalid(error, "unknown coordinate type");
+    return Api().replyMethodReturn(m, "(iiii)", b.x, b.y, b.width, b.height);
 }
 
 int GetPosition(sd_bus_message* m, void* userdata, sd_bus_error* error) {
     std::uint32_t type = 0;
     int r = Api().read(m, "u", &type);
     if (r < 0) return r;
-    Accessible* node = Target(m, userdata);
-    Point origin;
-    if (!Origin(*node, type, origin)) return Invalid(error, "unknown coordinate type");
-    Rect b = node->screenBounds();
-    return Api().replyMethodReturn(m, "ii", b.x - origin.x, b.y - origin.y);
+    Rect b;
+    if (!BoundsIn(*Target(m, userdata), type, b)) return Invalid(error, "unknown coordinate type");
+    return Api().replyMethodReturn(m, "ii", b.x, b.y);
 }
 
 int GetSize(sd_bus_message* m, void* userdata, sd_bus_error*) {
@@ -462,11 +469,9 @@ int GetCharacterExtents(sd_bus_message* m, void* userdata, sd_bus_error* error) 
     std::uint32_t type = 0;
     int r = Api().read(m, "iu", &offset, &type);
     if (r < 0) return r;
-    Accessible* node = Target(m, userdata);
-    Point origin;
-    if (!Origin(*node, type, origin)) return Invalid(error, "unknown coordinate type");
-    Rect b = node->screenBounds();
-    return Api().replyMethodReturn(m, "iiii", b.x - origin.x, b.y - origin.y, b.width, b.height);
+    Rect b;
+    if (!BoundsIn(*Target(m, userdata), type, b)) return Invalid(error, "unknown coordinate type");
+    return Api().replyMethodReturn(m, "iiii", b.x, b.y, b.width, b.height);
 }
 
 int GetRangeExtents(sd_bus_message* m, void* userdata, sd_bus_error* error) {
@@ -474,11 +479,9 @@ int GetRangeExtents(sd_bus_message* m, void* userdata, sd_bus_error* error) {
     std::uint32_t type = 0;
     int r = Api().read(m, "iiu", &start, &end, &type);
     if (r < 0) return r;
-    Accessible* node = Target(m, userdata);
-    Point origin;
-    if (!Origin(*node, type, origin)) return Invalid(error, "unknown coordinate type");
-    Rect b = node->screenBounds();
-    return Api().replyMethodReturn(m, "iiii", b.x - origin.x, b.y - origin.y, b.width, b.height);
+    Rect b;
+    if (!BoundsIn(*Target(m, userdata), type, b)) return Invalid(error, "unknown coordinate type");
+    return Api().replyMethodReturn(m, "iiii", b.x, b.y, b.width, b.height);
 }
 
 int GetOffsetAtPoint(sd_bus_message* m, void* userdata, sd_bus_error* error) {

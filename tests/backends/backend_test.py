@@ -11,6 +11,7 @@ import os
 import re
 import shutil
 import signal
+import socket
 import stat
 import subprocess
 import sys
@@ -346,6 +347,34 @@ def power_confirmed(s):
         s.park_pointer()
     time.sleep(0.5)
     check(s.logind_calls() == ["Reboot True", "PowerOff True"], f"one request each: {s.logind_calls()}")
+
+
+def power_hung_bus(s):
+    """A system bus that takes the connection and never answers (its daemon stopped) holds
+    the bar on a restart click only for the program's own wait, not for sd-bus's handshake
+    limit of a minute and more: the clock goes on ticking, and SIGTERM ends the program as
+    usual."""
+    hung = os.path.join(s.dir, "hung_system_bus")
+    listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    listener.bind(hung)
+    listener.listen(8)   # connections wait in the queue; none is ever accepted or answered
+    try:
+        s.write_settings("[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nC2=0\nC3=0\n")
+        s.start_bar(DBUS_SYSTEM_BUS_ADDRESS=f"unix:path={hung}")
+        bar = s.wait_bar(timeout=20)
+        s.park_pointer()
+        s.click(bar, *RESTART_BUTTON)
+        # The position is saved just before the request goes out.
+        poll("the click to be taken", lambda: parse_ini(s.settings())["Lomake"].get("Left") == str(bar.x))
+        last = bar_area(s.screenshot(), bar, CLOCK_TEXT)
+        for _ in range(2):
+            # A deadline a loaded machine meets with the two seconds' hold, far short of sd-bus's.
+            last = poll("the clock's next second after the click",
+                        lambda: (lambda now: now if now != last else None)(bar_area(s.screenshot(), bar, CLOCK_TEXT)),
+                        timeout=10)
+        s.end_bar()
+    finally:
+        listener.close()
 
 
 def keyboard(s):
@@ -725,6 +754,7 @@ CASES = {
     "window_properties_normal": (window_properties_normal, ("wm",)),
     "power_unconfirmed": (power_unconfirmed, ("bus",)),
     "power_confirmed": (power_confirmed, ("bus",)),
+    "power_hung_bus": (power_hung_bus, ()),
     "session_end_signal": (session_end_signal, ()),
     "session_end_display": (session_end_display, ()),
     "session_end_display_refused": (session_end_display_refused, ()),

@@ -4,13 +4,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
 
 #include "platform/linux/atspi_mapping.h"
 #include "platform/linux/atspi_sd_bus.h"
+#include "platform/linux/sd_bus_wait.h"
 
 namespace vatro::platform::linux_desktop {
 namespace {
@@ -19,9 +19,6 @@ constexpr const char* kRegistry = "org.a11y.atspi.Registry";
 constexpr const char* kRegistryPath = "/org/a11y/atspi/registry";
 constexpr const char* kRootPath = "/org/a11y/atspi/accessible/root";
 constexpr const char* kNodePrefix = "/org/a11y/atspi/accessible/";
-// How long start-up waits for the session bus to name the accessibility bus: a launcher
-// that must first be started by the bus answers within this, a hung one costs no more.
-constexpr std::uint64_t kAddressTimeoutUs = 2'000'000;
 
 bool Exists(const std::string& path) {
     struct stat info{};
@@ -54,26 +51,6 @@ bool SessionBusMayExist() {
     return runtime && Exists(std::string(runtime) + "/bus");
 }
 
-// Runs the connection until done() holds, for at most the start-up's wait for the bus; false
-// when it did not come to that. The wait is the program's own: sd-bus's blocking calls (a
-// call, a flush, the unique name) first wait out the connection's handshake with no limit
-// but sd-bus's own of a minute and more, so a bus that takes the connection and never
-// answers (its daemon stopped) would keep the bar off the screen.
-template <typename Done>
-bool RunUntil(const AtspiSdBus& api, sd_bus* bus, Done done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::microseconds(kAddressTimeoutUs);
-    while (!done()) {
-        const int r = api.process(bus, nullptr);
-        if (r < 0) return false;
-        if (r > 0) continue;
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
-        pollfd wait{api.getFd(bus), static_cast<short>(std::max(api.getEvents(bus), 0)), 0};
-        if (wait.fd < 0 || poll(&wait, 1, static_cast<int>(left.count())) < 0) return false;
-    }
-    return true;
-}
-
 struct AddressAnswer {
     bool answered = false;
     std::string address;
@@ -96,7 +73,7 @@ std::string AccessibilityBusAddress(const AtspiSdBus& api) {
     AddressAnswer answer;
     if (api.callMethodAsync(session, nullptr, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
                             &AddressReply, &answer, "") >= 0) {
-        RunUntil(api, session, [&] { return answer.answered; });
+        RunBusUntil(api, session, [&] { return answer.answered; });
     }
     // Closed without a flush: an unanswered handshake would hold the close as it held the call.
     api.unref(session);
@@ -152,30 +129,32 @@ bool AtspiBus::start(AccessibleRoot& root) {
     root_ = &root;
     const char* unique = nullptr;
     if (api->create(&bus_) < 0 || api->setAddress(bus_, address.c_str()) < 0 || api->setBusClient(bus_, 1) < 0 ||
-        api->start(bus_) < 0 || !RunUntil(*api, bus_, [&] { return api->isReady(bus_) > 0; }) ||
+        api->start(bus_) < 0 || !RunBusUntil(*api, bus_, [&] { return api->isReady(bus_) > 0; }) ||
         api->getUniqueName(bus_, &unique) < 0 || !RegisterAtspiObjects(bus_, *this)) {
         stop();
         return false;
     }
     uniqueName_ = unique;
     // The registry tells who listens for events, and when that changes; the application is
-    // then embedded in its desktop. Both answer later, through the loop.
-    api->matchSignal(bus_, nullptr, kRegistry, kRegistryPath, "org.a11y.atspi.Registry", "EventListenerRegistered",
-                     &ListenerRegistered, this);
-    api->matchSignal(bus_, nullptr, kRegistry, kRegistryPath, "org.a11y.atspi.Registry", "EventListenerDeregistered",
-                     &ListenerDeregistered, this);
+    // then embedded in its desktop. All of it answers later, through the loop, which also
+    // writes what the socket did not take at once: nothing here waits for the bus, which may
+    // have greeted the program and then stopped answering.
+    api->matchSignalAsync(bus_, nullptr, kRegistry, kRegistryPath, "org.a11y.atspi.Registry",
+                          "EventListenerRegistered", &ListenerRegistered, nullptr, this);
+    api->matchSignalAsync(bus_, nullptr, kRegistry, kRegistryPath, "org.a11y.atspi.Registry",
+                          "EventListenerDeregistered", &ListenerDeregistered, nullptr, this);
     api->callMethodAsync(bus_, nullptr, kRegistry, kRegistryPath, "org.a11y.atspi.Registry", "GetRegisteredEvents",
                          &RegisteredEvents, this, "");
     api->callMethodAsync(bus_, nullptr, kRegistry, kRootPath, "org.a11y.atspi.Socket", "Embed", &Embedded,
                          this, "(so)", uniqueName_.c_str(), kRootPath);
-    api->flush(bus_);
     return true;
 }
 
 void AtspiBus::stop() {
-    // A connection still in its handshake is dropped unflushed: the flush would wait it out.
+    // A connection still in its handshake, or with output its peer has not taken, is dropped
+    // unflushed: the flush would wait for a hung bus without limit.
     const AtspiSdBus* api = bus_ ? AtspiSdBusApi() : nullptr;
-    if (bus_) bus_ = api->isReady(bus_) > 0 ? api->flushCloseUnref(bus_) : api->unref(bus_);
+    if (bus_) bus_ = Flushed(*api, bus_) ? api->flushCloseUnref(bus_) : api->unref(bus_);
     listeners_.clear();
 }
 
@@ -200,8 +179,8 @@ bool AtspiBus::handle() {
         if (r == 0) break;
         any = true;
     }
-    // Replies and the events the requests raised go out before the loop sleeps again.
-    if (bus_) api.flush(bus_);
+    // Replies and the events the requests raised went out as they were sent; what the socket
+    // did not take makes the loop wait for it to be writable (pollEvents), not block here.
     return any;
 }
 
@@ -287,7 +266,6 @@ void AtspiBus::changed(Accessible& node, AccessibleChange change, AccessibleStat
             // Told as the menu's showing state, which is what readers follow.
             break;
     }
-    AtspiSdBusApi()->flush(bus_);
 }
 
 void AtspiBus::removeListener(const std::string& bus, const std::string& event) {

@@ -13,7 +13,6 @@ struct AtspiSdBus {
     sd_bus_set_bus_client_t setBusClient = nullptr;
     sd_bus_start_t start = nullptr;
     sd_bus_call_method_async_t callMethodAsync = nullptr;
-    sd_bus_flush_t flush = nullptr;
     sd_bus_flush_close_unref_t flushCloseUnref = nullptr;
     sd_bus_unref_t unref = nullptr;
     sd_bus_is_ready_t isReady = nullptr;
@@ -22,7 +21,7 @@ struct AtspiSdBus {
     sd_bus_process_t process = nullptr;
     sd_bus_get_unique_name_t getUniqueName = nullptr;
     sd_bus_add_fallback_vtable_t addFallbackVtable = nullptr;
-    sd_bus_match_signal_t matchSignal = nullptr;
+    sd_bus_match_signal_async_t matchSignalAsync = nullptr;
     sd_bus_message_new_signal_t newSignal = nullptr;
     sd_bus_send_t send = nullptr;
     sd_bus_reply_method_return_t replyMethodReturn = nullptr;

@@ -22,7 +22,6 @@ using sd_bus_open_system_t = int (*)(sd_bus**);
 using sd_bus_set_allow_interactive_authorization_t = int (*)(sd_bus*, int);
 using sd_bus_call_method_async_t = int (*)(sd_bus*, sd_bus_slot**, const char*, const char*, const char*, const char*,
                                            sd_bus_message_handler_t, void*, const char*, ...);
-using sd_bus_flush_t = int (*)(sd_bus*);
 using sd_bus_flush_close_unref_t = sd_bus* (*)(sd_bus*);
 
 // What the accessibility export (atspi_bus.cpp, atspi_objects.cpp) uses besides.
@@ -42,8 +41,8 @@ using sd_bus_get_fd_t = int (*)(sd_bus*);
 using sd_bus_get_events_t = int (*)(sd_bus*);
 using sd_bus_process_t = int (*)(sd_bus*, sd_bus_message**);
 using sd_bus_get_unique_name_t = int (*)(sd_bus*, const char**);
-using sd_bus_match_signal_t = int (*)(sd_bus*, sd_bus_slot**, const char*, const char*, const char*, const char*,
-                                      sd_bus_message_handler_t, void*);
+using sd_bus_match_signal_async_t = int (*)(sd_bus*, sd_bus_slot**, const char*, const char*, const char*,
+                                            const char*, sd_bus_message_handler_t, sd_bus_message_handler_t, void*);
 using sd_bus_message_new_signal_t = int (*)(sd_bus*, sd_bus_message**, const char*, const char*, const char*);
 using sd_bus_send_t = int (*)(sd_bus*, sd_bus_message*, std::uint64_t*);
 using sd_bus_reply_method_return_t = int (*)(sd_bus_message*, const char*, ...);

@@ -14,7 +14,6 @@ namespace {
 static_assert(sizeof(sd_bus_open_system_t{&sd_bus_open_system}) != 0);
 static_assert(sizeof(sd_bus_set_allow_interactive_authorization_t{&sd_bus_set_allow_interactive_authorization}) != 0);
 static_assert(sizeof(sd_bus_call_method_async_t{&sd_bus_call_method_async}) != 0);
-static_assert(sizeof(sd_bus_flush_t{&sd_bus_flush}) != 0);
 static_assert(sizeof(sd_bus_flush_close_unref_t{&sd_bus_flush_close_unref}) != 0);
 
 static_assert(sizeof(sd_bus_open_user_t{&sd_bus_open_user}) != 0);
@@ -28,7 +27,7 @@ static_assert(sizeof(sd_bus_get_fd_t{&sd_bus_get_fd}) != 0);
 static_assert(sizeof(sd_bus_get_events_t{&sd_bus_get_events}) != 0);
 static_assert(sizeof(sd_bus_process_t{&sd_bus_process}) != 0);
 static_assert(sizeof(sd_bus_get_unique_name_t{&sd_bus_get_unique_name}) != 0);
-static_assert(sizeof(sd_bus_match_signal_t{&sd_bus_match_signal}) != 0);
+static_assert(sizeof(sd_bus_match_signal_async_t{&sd_bus_match_signal_async}) != 0);
 static_assert(sizeof(sd_bus_message_new_signal_t{&sd_bus_message_new_signal}) != 0);
 static_assert(sizeof(sd_bus_send_t{&sd_bus_send}) != 0);
 static_assert(sizeof(sd_bus_reply_method_return_t{&sd_bus_reply_method_return}) != 0);

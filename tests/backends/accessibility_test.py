@@ -16,6 +16,7 @@ import os
 import re
 import shutil
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
@@ -275,27 +276,83 @@ def no_bus(s):
     check(not loaded, f"libsystemd is not loaded: {loaded}")
 
 
+def greet_then_hang(listener):
+    """Serves each connection as a bus that completes the handshake, answers Hello with a
+    unique name, and then reads on without ever answering again (its daemon stuck)."""
+    def serve(connection):
+        data = b""
+        while b"BEGIN\r\n" not in data:
+            chunk = connection.recv(4096)
+            if not chunk:
+                return
+            data += chunk
+        # The client sends its side of the handshake at once; the answers follow in order.
+        connection.sendall(b"DATA\r\nOK 0123456789abcdef0123456789abcdef\r\n" +
+                           (b"AGREE_UNIX_FD\r\n" if b"NEGOTIATE_UNIX_FD" in data else b""))
+        data = data.split(b"BEGIN\r\n", 1)[1]
+        while len(data) < 12:
+            chunk = connection.recv(4096)
+            if not chunk:
+                return
+            data += chunk
+        order = "<" if data[0:1] == b"l" else ">"
+        hello_serial = struct.unpack(order + "I", data[8:12])[0]
+        name = b":1.1"
+        # A method return: the reply's serial and the body's signature "s", then the name.
+        fields = (struct.pack("<BBBBI", 5, 1, ord("u"), 0, hello_serial) +
+                  struct.pack("<BBBB", 8, 1, ord("g"), 0) + b"\x01s\x00")
+        fields += b"\x00" * (-len(fields) % 8)
+        body = struct.pack("<I", len(name)) + name + b"\x00"
+        header = struct.pack("<cBBBIII", b"l", 2, 1, 1, len(body), 1, len(fields.rstrip(b"\x00")) + 1)
+        connection.sendall(header + fields + body)
+        while connection.recv(65536):
+            pass
+
+    def accept():
+        while True:
+            try:
+                connection, _ = listener.accept()
+            except OSError:
+                return
+            threading.Thread(target=serve, args=(connection,), daemon=True).start()
+
+    threading.Thread(target=accept, daemon=True).start()
+
+
 def hung_bus(s):
     """A bus that takes the connection and never answers (its daemon stopped) delays the bar
     by the program's own wait, not by sd-bus's handshake limit of a minute and more: as the
-    session bus, and as the accessibility bus the session bus names. The bar then runs and
-    ends as usual."""
+    session bus, as the accessibility bus the session bus names, and as an accessibility bus
+    that completes the handshake and then answers nothing. The bar then runs and ends as
+    usual."""
     hung = os.path.join(s.dir, "hung_bus")
     listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     listener.bind(hung)
     listener.listen(8)   # connections wait in the queue; none is ever accepted or answered
+    greeting = os.path.join(s.dir, "greeting_bus")
+    greeter = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    greeter.bind(greeting)
+    greeter.listen(8)
+    greet_then_hang(greeter)
     session = os.path.join(s.dir, "session_bus")
     s.spawn("session_bus", ["dbus-daemon", "--session", f"--address=unix:path={session}", "--nofork"])
     poll("the session bus", lambda: os.path.exists(session))
     bus_env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=f"unix:path={session}")
     s.spawn("a11y_mock", [SYSTEM_PYTHON, "-m", "dbusmock", "--session", "org.a11y.Bus", "/org/a11y/bus",
                           "org.a11y.Bus"], env=bus_env)
-    poll("the mock of the accessibility bus's launcher", lambda: subprocess.run(
-        ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-         "org.freedesktop.DBus.Mock.AddMethod", "string:org.a11y.Bus", "string:GetAddress", "string:", "string:s",
-         f'string:ret = "unix:path={hung}"'], env=bus_env, capture_output=True).returncode == 0)
+
+    def names(accessibility_bus):
+        return subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+             "org.freedesktop.DBus.Mock.AddMethod", "string:org.a11y.Bus", "string:GetAddress", "string:", "string:s",
+             f'string:ret = "unix:path={accessibility_bus}"'], env=bus_env, capture_output=True).returncode == 0
+
+    poll("the mock of the accessibility bus's launcher", lambda: names(hung))
     try:
-        for what, address in (("the session bus", hung), ("the accessibility bus", session)):
+        for what, address, accessibility_bus in (("the session bus", hung, hung),
+                                                 ("the accessibility bus", session, hung),
+                                                 ("the accessibility bus after its greeting", session, greeting)):
+            check(names(accessibility_bus), f"the launcher's mock names {accessibility_bus}")
             s.write_settings("[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nLt=1\n")
             started = time.monotonic()
             s.start_bar(DBUS_SESSION_BUS_ADDRESS=f"unix:path={address}")
@@ -304,6 +361,7 @@ def hung_bus(s):
             s.end_bar()
     finally:
         listener.close()
+        greeter.close()
 
 
 class OrcaLog:

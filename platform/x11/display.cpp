@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <csetjmp>
 #include <stdexcept>
 
 #include "platform/x11/x11_internal.h"
@@ -87,17 +88,36 @@ int IgnoreProtocolError(Display*, XErrorEvent*) { return 0; }
 
 // The connection is gone (the X server ended, the user logged out). Xlib must not exit:
 // the program still has to end normally and save its settings.
+//
+// A connection that ends while Xlib reads the socket for the loop runs that error path with
+// the display's lock held, and once the handler returns, Xlib releases the lock twice on its
+// way out. So while the loop's read is under way the handler jumps back to it instead: the
+// frames it leaves are Xlib's and xcb's own C frames, with nothing to unwind, and the
+// connection and its lock are never used again.
+std::jmp_buf* readingJump = nullptr;
+
 int ConnectionError(Display*) {
     if (current) current->connectionLost();
+    if (readingJump) std::longjmp(*readingJump, 1);
     return 0;
 }
 void ConnectionErrorExit(Display*, void*) {
     if (current) current->connectionLost();
+    if (readingJump) std::longjmp(*readingJump, 1);
 }
 
 int MaskShift(unsigned long mask) { return mask ? std::countr_zero(mask) : 0; }
 
 }  // namespace
+
+void X11Platform::readSocket() {
+    std::jmp_buf jump;
+    if (setjmp(jump) == 0) {
+        readingJump = &jump;
+        XEventsQueued(display_, QueuedAfterReading);
+    }
+    readingJump = nullptr;
+}
 
 X11Platform::X11Platform(Display* display) : display_(display) {
     current = this;

@@ -110,7 +110,7 @@ void X11Platform::readConnection() {
         connectionLost();
         return;
     }
-    if (got > 0) XEventsQueued(display_, QueuedAfterReading);
+    if (got > 0) readSocket();
 }
 
 bool X11Platform::handleQueuedEvents() {

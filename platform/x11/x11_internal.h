@@ -267,6 +267,9 @@ private:
     bool handleQueuedEvents();
     // Has Xlib read what the server sent, or notes the connection lost when it has ended.
     void readConnection();
+    // What the server sent, read into Xlib's queue; a connection that ends meanwhile is lost
+    // without Xlib's return through its error path.
+    void readSocket();
     // A ConfigureNotify of the frame a manager put one of our windows in; true when it was one.
     bool frameMoved(::Window frame);
     void paintDamaged();

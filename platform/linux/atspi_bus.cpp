@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/linux/atspi_mapping.h"
-#include "platform/linux/atspi_sd_bus.h"
+#include "platform/linux/sd_bus_api.h"
 #include "platform/linux/sd_bus_wait.h"
 
 namespace vatro::platform::linux_desktop {
@@ -57,7 +57,7 @@ struct AddressAnswer {
 };
 
 int AddressReply(sd_bus_message* reply, void* answer, sd_bus_error*) {
-    const AtspiSdBus& api = *AtspiSdBusApi();
+    const SdBusFunctions& api = *SdBusApi();
     auto& found = *static_cast<AddressAnswer*>(answer);
     const char* text = nullptr;
     if (!api.messageGetError(reply) && api.read(reply, "s", &text) >= 0 && text) found.address = text;
@@ -67,7 +67,7 @@ int AddressReply(sd_bus_message* reply, void* answer, sd_bus_error*) {
 
 // The accessibility bus's address from the session bus, or empty. The session connection is
 // closed again at once: nothing of the program stays on the session bus.
-std::string AccessibilityBusAddress(const AtspiSdBus& api) {
+std::string AccessibilityBusAddress(const SdBusFunctions& api) {
     sd_bus* session = nullptr;
     if (api.openUser(&session) < 0) return {};
     AddressAnswer answer;
@@ -83,7 +83,7 @@ std::string AccessibilityBusAddress(const AtspiSdBus& api) {
 // The registry's answers and announcements. A reply that is an error (no registry) leaves
 // the program unembedded and without listeners, which costs it nothing.
 int Embedded(sd_bus_message* reply, void* self, sd_bus_error*) {
-    const AtspiSdBus& api = *AtspiSdBusApi();
+    const SdBusFunctions& api = *SdBusApi();
     const char* name = nullptr;
     const char* path = nullptr;
     if (!api.messageGetError(reply) && api.read(reply, "(so)", &name, &path) >= 0 && name && path)
@@ -92,7 +92,7 @@ int Embedded(sd_bus_message* reply, void* self, sd_bus_error*) {
 }
 
 int RegisteredEvents(sd_bus_message* reply, void* self, sd_bus_error*) {
-    const AtspiSdBus& api = *AtspiSdBusApi();
+    const SdBusFunctions& api = *SdBusApi();
     if (api.messageGetError(reply) || api.enterContainer(reply, 'a', "(ss)") < 0) return 0;
     const char* name = nullptr;
     const char* event = nullptr;
@@ -104,14 +104,14 @@ int RegisteredEvents(sd_bus_message* reply, void* self, sd_bus_error*) {
 int ListenerRegistered(sd_bus_message* signal, void* self, sd_bus_error*) {
     const char* name = nullptr;
     const char* event = nullptr;
-    if (AtspiSdBusApi()->read(signal, "ss", &name, &event) >= 0 && name && event) static_cast<AtspiBus*>(self)->addListener(name, event);
+    if (SdBusApi()->read(signal, "ss", &name, &event) >= 0 && name && event) static_cast<AtspiBus*>(self)->addListener(name, event);
     return 0;
 }
 
 int ListenerDeregistered(sd_bus_message* signal, void* self, sd_bus_error*) {
     const char* name = nullptr;
     const char* event = nullptr;
-    if (AtspiSdBusApi()->read(signal, "ss", &name, &event) >= 0 && name && event) static_cast<AtspiBus*>(self)->removeListener(name, event);
+    if (SdBusApi()->read(signal, "ss", &name, &event) >= 0 && name && event) static_cast<AtspiBus*>(self)->removeListener(name, event);
     return 0;
 }
 
@@ -122,7 +122,7 @@ AtspiBus::~AtspiBus() { stop(); }
 bool AtspiBus::start(AccessibleRoot& root) {
     if (bus_) return true;
     if (!SessionBusMayExist()) return false;
-    const AtspiSdBus* api = AtspiSdBusApi();
+    const SdBusFunctions* api = SdBusApi();
     if (!api) return false;
     std::string address = AccessibilityBusAddress(*api);
     if (address.empty()) return false;
@@ -153,21 +153,21 @@ bool AtspiBus::start(AccessibleRoot& root) {
 void AtspiBus::stop() {
     // A connection still in its handshake, or with output its peer has not taken, is dropped
     // unflushed: the flush would wait for a hung bus without limit.
-    const AtspiSdBus* api = bus_ ? AtspiSdBusApi() : nullptr;
+    const SdBusFunctions* api = bus_ ? SdBusApi() : nullptr;
     if (bus_) bus_ = Flushed(*api, bus_) ? api->flushCloseUnref(bus_) : api->unref(bus_);
     listeners_.clear();
 }
 
-int AtspiBus::fd() const { return bus_ ? AtspiSdBusApi()->getFd(bus_) : -1; }
+int AtspiBus::fd() const { return bus_ ? SdBusApi()->getFd(bus_) : -1; }
 
 short AtspiBus::pollEvents() const {
-    int events = bus_ ? AtspiSdBusApi()->getEvents(bus_) : 0;
+    int events = bus_ ? SdBusApi()->getEvents(bus_) : 0;
     return static_cast<short>(events > 0 ? events : POLLIN);
 }
 
 bool AtspiBus::handle() {
     if (!bus_) return false;
-    const AtspiSdBus& api = *AtspiSdBusApi();
+    const SdBusFunctions& api = *SdBusApi();
     bool any = false;
     for (int round = 0; round < 64; ++round) {
         int r = api.process(bus_, nullptr);
@@ -204,7 +204,7 @@ std::string AtspiBus::pathOf(const Accessible& node) const {
 void AtspiBus::emit(const Accessible& node, const char* interface, const char* member, const char* detail, int detail1,
                     int detail2, char variantType, const void* variant) {
     if (!bus_) return;
-    const AtspiSdBus& api = *AtspiSdBusApi();
+    const SdBusFunctions& api = *SdBusApi();
     sd_bus_message* signal = nullptr;
     std::string path = pathOf(node);
     if (api.newSignal(bus_, &signal, path.c_str(), interface, member) < 0) return;

@@ -10,7 +10,7 @@
 
 #include "platform/linux/atspi_bus.h"
 #include "platform/linux/atspi_mapping.h"
-#include "platform/linux/atspi_sd_bus.h"
+#include "platform/linux/sd_bus_api.h"
 
 namespace vatro::platform::linux_desktop {
 namespace {
@@ -19,7 +19,7 @@ constexpr const char* kNullPath = "/org/a11y/atspi/null";
 constexpr const char* kInvalidArgs = "org.freedesktop.DBus.Error.InvalidArgs";
 constexpr const char* kLocale = "fi_FI.UTF-8";
 
-const AtspiSdBus& Api() { return *AtspiSdBusApi(); }
+const SdBusFunctions& Api() { return *SdBusApi(); }
 
 AtspiBus& Exported(void* userdata) { return *static_cast<AtspiBus*>(userdata); }
 

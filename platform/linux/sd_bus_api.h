@@ -1,12 +1,16 @@
-// The sd-bus functions the accessibility export calls, loaded from libsystemd the first time
-// a session's bus may be there (see atspi_bus.cpp), from the declarations of sd_bus.h.
+// The sd-bus functions the program calls (logind's power requests, the accessibility export),
+// loaded from libsystemd at the first use of either, from the declarations of sd_bus.h.
+// libsystemd and the libraries it brings (compression, cryptography) would cost every run
+// close to a megabyte, while most runs neither restart the computer nor meet a screen reader.
 #pragma once
 
 #include "platform/linux/sd_bus.h"
 
 namespace vatro::platform::linux_desktop {
 
-struct AtspiSdBus {
+struct SdBusFunctions {
+    sd_bus_open_system_t openSystem = nullptr;
+    sd_bus_set_allow_interactive_authorization_t setAllowInteractiveAuthorization = nullptr;
     sd_bus_open_user_t openUser = nullptr;
     sd_bus_new_t create = nullptr;
     sd_bus_set_address_t setAddress = nullptr;
@@ -41,6 +45,6 @@ struct AtspiSdBus {
 };
 
 // Null when libsystemd cannot be loaded; loaded once, then kept.
-const AtspiSdBus* AtspiSdBusApi();
+const SdBusFunctions* SdBusApi();
 
 }  // namespace vatro::platform::linux_desktop

@@ -1,14 +1,16 @@
-#include "platform/linux/atspi_sd_bus.h"
+#include "platform/linux/sd_bus_api.h"
 
 #include "platform/linux/runtime_library.h"
 
 namespace vatro::platform::linux_desktop {
 
-const AtspiSdBus* AtspiSdBusApi() {
-    static const AtspiSdBus* loaded = []() -> const AtspiSdBus* {
-        static AtspiSdBus api;
+const SdBusFunctions* SdBusApi() {
+    static const SdBusFunctions* loaded = []() -> const SdBusFunctions* {
+        static SdBusFunctions api;
         if (LoadRuntimeLibrary(
-                kSdBusLibrary, LibrarySymbol{"sd_bus_open_user", api.openUser}, LibrarySymbol{"sd_bus_new", api.create},
+                kSdBusLibrary, LibrarySymbol{"sd_bus_open_system", api.openSystem},
+                LibrarySymbol{"sd_bus_set_allow_interactive_authorization", api.setAllowInteractiveAuthorization},
+                LibrarySymbol{"sd_bus_open_user", api.openUser}, LibrarySymbol{"sd_bus_new", api.create},
                 LibrarySymbol{"sd_bus_set_address", api.setAddress},
                 LibrarySymbol{"sd_bus_set_bus_client", api.setBusClient}, LibrarySymbol{"sd_bus_start", api.start},
                 LibrarySymbol{"sd_bus_call_method_async", api.callMethodAsync},

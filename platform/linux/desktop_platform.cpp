@@ -5,15 +5,9 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
-
 namespace vatro::platform::linux_desktop {
 
-std::int64_t DesktopPlatform::monotonicMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
+std::int64_t DesktopPlatform::monotonicMs() { return MonotonicMs(); }
 
 std::optional<std::int64_t> DesktopPlatform::wallClockOffsetMs() {
     timespec wall{}, monotonic{};
@@ -37,13 +31,6 @@ void DesktopPlatform::releasePages(const void* data, std::size_t size) {
     // executable again when next touched. Older kernels refuse it, and the pages stay.
     (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_PAGEOUT);
 #endif
-}
-
-std::optional<int> DesktopPlatform::pollTimeout(std::int64_t deadlineMs) {
-    if (deadlineMs < 0) return -1;
-    std::int64_t left = deadlineMs - monotonicMs();
-    if (left <= 0) return std::nullopt;
-    return static_cast<int>(std::min<std::int64_t>(left, 1 << 30));
 }
 
 }  // namespace vatro::platform::linux_desktop

@@ -1,9 +1,7 @@
 // What the X11 and Wayland platforms answer alike, from the shared Linux services: the
 // clock, the regional settings read at start, drives, power, files, the session's end. A
-// backend adds its windows, screen, text and event loop.
+// backend adds its windows, screen and text, and lends the one event loop its connection.
 #pragma once
-
-#include <poll.h>
 
 #include <cstdint>
 #include <optional>
@@ -12,6 +10,7 @@
 #include <vector>
 
 #include "platform/linux/atspi_bus.h"
+#include "platform/linux/event_loop.h"
 #include "platform/linux/services.h"
 #include "platform/linux/session_end.h"
 #include "platform/platform.h"
@@ -54,15 +53,8 @@ public:
     }
 
 protected:
-    // The loop's share of the accessibility bus: what to poll (descriptor -1 without one),
-    // and handling what came; true when a reader's request was answered, so the loop returns
-    // and the program runs what it asked for.
-    pollfd accessibilityPoll() const { return {accessibility_.fd(), accessibility_.pollEvents(), 0}; }
-    bool handleAccessibility(short revents) { return revents != 0 && accessibility_.handle(); }
-
-    // How long the event loop's poll may wait for deadlineMs (-1: no deadline, for ever);
-    // nullopt once the deadline has passed.
-    std::optional<int> pollTimeout(std::int64_t deadlineMs);
+    // What the event loop polls beside the display's connection.
+    LoopSources loopSources() { return {sessionEnd_, services_, accessibility_}; }
 
     Regional regional_;
     Services services_;

@@ -197,11 +197,11 @@ void WaylandPlatform::outputChanged(const Output& output) {
     // A new scale is a new density: the program hears of it as of a changed screen, once
     // the batch that told it (the output's size in the new logical pixels too) is read.
     pendingScale_ = std::clamp(output.scale, 1, 4);
-    if (pendingScale_ != scale_) screenChangePending_ = true;
+    if (pendingScale_ != scale_) notices_.screenChanged();
     Size now = screenAt(pendingScale_);
     if (now == announcedScreen_ || now.width <= 0 || now.height <= 0) return;
     // The first size is the one the program starts with, not a change.
-    if (announcedScreen_.width > 0) screenChangePending_ = true;
+    if (announcedScreen_.width > 0) notices_.screenChanged();
     announcedScreen_ = now;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/linux/key_map.h"
 #include "platform/wayland/wayland_internal.h"
 
 namespace vatro::platform::wayland {
@@ -174,7 +175,7 @@ void WaylandPlatform::pointerButton(std::uint32_t serial, std::uint32_t time, st
         pressOwner_[b] = nullptr;
         if (pointerFocus_->frameButton(pointerAt_, true)) return;
         pressOwner_[b] = pointerFocus_;
-        pointerFocus_->events().mouseDown(pointerFocus_->toClient(pointerAt_), which, eventTime(time));
+        pointerFocus_->events().mouseDown(pointerFocus_->toClient(pointerAt_), which, times_.unwrap(time));
         return;
     }
     if (b == 0 && move_.window) {
@@ -228,16 +229,13 @@ void WaylandPlatform::keyboardKeymap(int fd, std::uint32_t size) {
 
 void WaylandPlatform::keyboardEnter(wl_surface* surface) {
     keyboardFocus_ = find(surface);
-    if (keyboardFocus_ && !appFocused_) {
-        appFocused_ = true;
-        activatePending_ = true;
-    }
+    if (keyboardFocus_) notices_.focusEntered();
 }
 
 void WaylandPlatform::keyboardLeave(wl_surface* surface) {
     heldKey_.reset();
     if (find(surface) == keyboardFocus_) keyboardFocus_ = nullptr;
-    focusLeft_ = true;
+    notices_.focusLeft();
 }
 
 void WaylandPlatform::keyboardKey(std::uint32_t key, bool pressed) {
@@ -276,28 +274,11 @@ std::optional<Key> WaylandPlatform::keyOf(std::uint32_t key) {
     auto active = [&](const char* name) {
         return xkb_state_mod_name_is_active(keyState_, name, XKB_STATE_MODS_EFFECTIVE) > 0;
     };
-    if (active(XKB_MOD_NAME_CTRL)) return std::nullopt;
     // Evdev codes are eight below the keymap's key codes.
-    const xkb_keysym_t sym = xkb_state_key_get_one_sym(keyState_, key + 8);
-    if (active(XKB_MOD_NAME_ALT)) {
-        const bool arrow = sym == XKB_KEY_Up || sym == XKB_KEY_KP_Up || sym == XKB_KEY_Down || sym == XKB_KEY_KP_Down;
-        return arrow ? std::optional<Key>(Key::DropDown) : std::nullopt;
-    }
-    switch (sym) {
-        case XKB_KEY_Menu: return Key::ContextMenu;
-        case XKB_KEY_F10: return active(XKB_MOD_NAME_SHIFT) ? std::optional<Key>(Key::ContextMenu) : std::nullopt;
-        case XKB_KEY_F4: return Key::DropDown;
-        case XKB_KEY_Up: case XKB_KEY_KP_Up: return Key::Up;
-        case XKB_KEY_Down: case XKB_KEY_KP_Down: return Key::Down;
-        case XKB_KEY_Left: case XKB_KEY_KP_Left: return Key::Left;
-        case XKB_KEY_Right: case XKB_KEY_KP_Right: return Key::Right;
-        case XKB_KEY_Return: case XKB_KEY_KP_Enter: return Key::Enter;
-        case XKB_KEY_Escape: return Key::Escape;
-        case XKB_KEY_space: case XKB_KEY_KP_Space: return Key::Space;
-        case XKB_KEY_Tab: return active(XKB_MOD_NAME_SHIFT) ? Key::ShiftTab : Key::Tab;
-        case XKB_KEY_ISO_Left_Tab: return Key::ShiftTab;
-        default: return std::nullopt;
-    }
+    return linux_desktop::KeyOfKeysym(xkb_state_key_get_one_sym(keyState_, key + 8),
+                                      {.control = active(XKB_MOD_NAME_CTRL),
+                                       .alt = active(XKB_MOD_NAME_ALT),
+                                       .shift = active(XKB_MOD_NAME_SHIFT)});
 }
 
 void WaylandPlatform::keyboardModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked,

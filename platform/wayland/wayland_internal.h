@@ -15,7 +15,10 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/linux/batch_notices.h"
 #include "platform/linux/desktop_platform.h"
+#include "platform/linux/event_loop.h"
+#include "platform/linux/event_times.h"
 #include "platform/pixel_canvas.h"
 #include "platform/platform.h"
 #include "relative-pointer-unstable-v1-client-protocol.h"
@@ -196,7 +199,7 @@ struct Output {
     int scale = 1;
 };
 
-class WaylandPlatform final : public linux_desktop::DesktopPlatform {
+class WaylandPlatform final : public linux_desktop::DesktopPlatform, private linux_desktop::DisplayConnection {
 public:
     WaylandPlatform(wl_display* display);
     ~WaylandPlatform() override;
@@ -280,6 +283,7 @@ private:
     // A compositor leaves a held key's repetition to the client, at the rate it names: the
     // key held repeats once it is due; true when it did.
     bool repeatHeldKey();
+    // The framework's key for an evdev key code, with the modifiers held now.
     std::optional<Key> keyOf(std::uint32_t key);
     void keyboardModifiers(std::uint32_t depressed, std::uint32_t latched, std::uint32_t locked, std::uint32_t group);
     void finishWmMove();
@@ -290,9 +294,16 @@ private:
     Size screenAt(int scale) const;
     WaylandWindow* grabbingPopup() const;
     bool outsideGrab(const WaylandWindow* window) const;
-    bool dispatchPending();
+    // The event loop's hooks: the queue is dispatched, and painted once it is empty; a read
+    // is prepared before every wait and ended after it, the socket read only when poll finds
+    // it readable.
+    bool connected() const override { return alive(); }
+    bool dispatchQueued() override;
+    std::optional<int> prepareWait() override;
+    void finishWait(short revents) override;
+    bool runOwnTimers() override { return repeatHeldKey(); }
+    std::int64_t ownTimersDueMs() const override { return heldKey_ ? heldKeyDue_ : -1; }
     void paintDamaged();
-    std::int64_t eventTime(std::uint32_t time);
 
     wl_display* display_;
     wl_registry* registry_ = nullptr;
@@ -333,16 +344,13 @@ private:
     Point pointerAt_;
     std::uint32_t lastPressSerial_ = 0;
     Move move_;
-    bool appFocused_ = false;
-    bool focusLeft_ = false;
-    bool activatePending_ = false;
-    bool screenChangePending_ = false;
+    linux_desktop::BatchNotices notices_;
+    bool reading_ = false;   // a read prepared for the wait under way
     int scale_ = 1;
     int pendingScale_ = 1;   // the first output's scale, applied after the batch that told it
     std::uint32_t enterSerial_ = 0;
     Size announcedScreen_;
-    std::uint32_t lastTime_ = 0;
-    std::int64_t timeWraps_ = 0;
+    linux_desktop::EventTimes times_;
 
     std::string applicationTitle_;
     AppEvents* appEvents_ = nullptr;

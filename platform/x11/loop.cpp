@@ -1,13 +1,12 @@
-// The event loop and input: one poll on the X connection, a signalfd and the drives' late
-// answers, batched painting, mouse, keys, close box, popup grabs, moving a window,
-// activation, restore, session end.
+// The X connection's share of the Linux event loop, and its events translated: batched
+// painting, mouse, keys, close box, popup grabs, moving a window, activation, restore.
 #include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
-#include <X11/keysym.h>
 #include <errno.h>
 #include <poll.h>
 #include <sys/socket.h>
 
+#include "platform/linux/key_map.h"
 #include "platform/x11/x11_internal.h"
 
 namespace vatro::platform::x11 {
@@ -23,80 +22,26 @@ int ButtonIndex(unsigned button) {
 
 MouseButton MouseButtonOf(int index) { return index == 0 ? MouseButton::Left : MouseButton::Right; }
 
-std::optional<Key> KeyOf(KeySym sym, unsigned state) {
-    if (state & ControlMask) return std::nullopt;
-    if (state & Mod1Mask) {
-        const bool arrow = sym == XK_Up || sym == XK_KP_Up || sym == XK_Down || sym == XK_KP_Down;
-        return arrow ? std::optional<Key>(Key::DropDown) : std::nullopt;
-    }
-    switch (sym) {
-        case XK_Menu: return Key::ContextMenu;
-        case XK_F10: return (state & ShiftMask) ? std::optional<Key>(Key::ContextMenu) : std::nullopt;
-        case XK_F4: return Key::DropDown;
-        case XK_Up: case XK_KP_Up: return Key::Up;
-        case XK_Down: case XK_KP_Down: return Key::Down;
-        case XK_Left: case XK_KP_Left: return Key::Left;
-        case XK_Right: case XK_KP_Right: return Key::Right;
-        case XK_Return: case XK_KP_Enter: return Key::Enter;
-        case XK_Escape: return Key::Escape;
-        case XK_space: case XK_KP_Space: return Key::Space;
-        case XK_Tab: return (state & ShiftMask) ? Key::ShiftTab : Key::Tab;
-        case XK_ISO_Left_Tab: return Key::ShiftTab;
-        default: return std::nullopt;
-    }
-}
-
 bool Inside(const X11Window& window, Point p) {
     return Rect{0, 0, window.clientSize().width, window.clientSize().height}.contains(p);
 }
 
 }  // namespace
 
-std::int64_t X11Platform::eventTime(Time time) {
-    // Server time is 32-bit milliseconds and wraps after 49 days.
-    auto t = static_cast<std::uint32_t>(time);
-    if (t < lastServerTime_ && lastServerTime_ - t > 0x80000000u) ++serverTimeWraps_;
-    lastServerTime_ = t;
-    return (serverTimeWraps_ << 32) + t;
+void X11Platform::waitForEvents(std::int64_t deadlineMs) {
+    linux_desktop::WaitForEvents(deadlineMs, *this, loopSources(), appEvents_);
 }
 
-void X11Platform::waitForEvents(std::int64_t deadlineMs) {
-    for (;;) {
-        if (sessionEnd_.pending() && appEvents_) {
-            sessionEnd_.tell(appEvents_);
-            return;
-        }
-        // Answers that came since the last wake, painted with what else changed.
-        if (services_.deliverDriveAnswers(appEvents_)) return;
-        if (alive()) {
-            paintDamaged();
-            if (handleQueuedEvents()) return;
-        }
-        if (!alive() && !sessionEnd_.ended()) {
-            sessionEnd_.ask();
-            if (appEvents_) continue;
-        }
-        std::optional<int> timeout = pollTimeout(deadlineMs);
-        if (!timeout) return;
-        if (alive()) XFlush(display_);
-        pollfd fds[4] = {{sessionEnd_.signalFd(), POLLIN, 0},
-                         {alive() ? ConnectionNumber(display_) : -1, POLLIN, 0},
-                         {services_.driveAnswerFdFor(*timeout), POLLIN, 0},
-                         accessibilityPoll()};
-        int ready = poll(fds, 4, *timeout);
-        if (ready < 0 && errno != EINTR) return;
-        if (ready <= 0) continue;
-        if (fds[0].revents & POLLIN) sessionEnd_.readSignals();
-        if (fds[2].revents & POLLIN) {
-            services_.deliverDriveAnswers(appEvents_);
-            return;
-        }
-        if (handleAccessibility(fds[3].revents)) return;
-        if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-            connectionLost();
-        } else if (fds[1].revents & POLLIN) {
-            readConnection();
-        }
+std::optional<int> X11Platform::prepareWait() {
+    XFlush(display_);
+    return alive() ? std::optional<int>(ConnectionNumber(display_)) : std::optional<int>(-1);
+}
+
+void X11Platform::finishWait(short revents) {
+    if (revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        connectionLost();
+    } else if (revents & POLLIN) {
+        readConnection();
     }
 }
 
@@ -113,7 +58,8 @@ void X11Platform::readConnection() {
     if (got > 0) readSocket();
 }
 
-bool X11Platform::handleQueuedEvents() {
+bool X11Platform::dispatchQueued() {
+    paintDamaged();
     bool any = false;
     // Only what Xlib has already read: the socket is read when poll says it is readable,
     // so an idle tick costs no reads that find nothing.
@@ -123,26 +69,14 @@ bool X11Platform::handleQueuedEvents() {
         any = true;
         dispatch(event);
     }
-    if (alive() && focusLeft_) {
+    if (alive() && notices_.focusLeftPending()) {
         // Focus may have moved to another of our windows: only then is the program still active.
-        focusLeft_ = false;
         ::Window focus = None;
         int revert = 0;
         XGetInputFocus(display_, &focus, &revert);
-        appFocused_ = ownWindow(focus);
+        notices_.settleFocus(ownWindow(focus));
     }
-    if (activatePending_) {
-        activatePending_ = false;
-        if (appEvents_) appEvents_->activated();
-    }
-    if (restorePending_) {
-        restorePending_ = false;
-        if (appEvents_) appEvents_->restored();
-    }
-    if (screenChangePending_) {
-        screenChangePending_ = false;
-        if (appEvents_) appEvents_->screenChanged();
-    }
+    notices_.tell(appEvents_);
     return any;
 }
 
@@ -172,14 +106,14 @@ void X11Platform::dispatch(XEvent& event) {
         XRRUpdateConfiguration(&event);
         screenKnown_ = false;
         // One change of the screen arrives as several notices; the program hears of it once.
-        screenChangePending_ = true;
+        notices_.screenChanged();
         return;
     }
     if (event.type == PropertyNotify && event.xproperty.window == root_) {
         if (event.xproperty.atom == atom(AtomId::NetWorkarea) || event.xproperty.atom == atom(AtomId::NetCurrentDesktop) ||
             event.xproperty.atom == atom(AtomId::NetSupportingWmCheck)) {
             workAreaKnown_ = false;
-            screenChangePending_ = true;
+            notices_.screenChanged();
         }
         return;
     }
@@ -205,7 +139,11 @@ void X11Platform::dispatch(XEvent& event) {
             break;
         case KeyPress:
             eventTime(event.xkey.time);
-            if (auto key = KeyOf(XLookupKeysym(&event.xkey, 0), event.xkey.state)) w.events_.key(*key);
+            if (auto key = linux_desktop::KeyOfKeysym(static_cast<std::uint32_t>(XLookupKeysym(&event.xkey, 0)),
+                                                      {.control = (event.xkey.state & ControlMask) != 0,
+                                                       .alt = (event.xkey.state & Mod1Mask) != 0,
+                                                       .shift = (event.xkey.state & ShiftMask) != 0}))
+                w.events_.key(*key);
             break;
         case ClientMessage:
             if (event.xclient.message_type != atom(AtomId::WmProtocols)) break;
@@ -262,7 +200,7 @@ void X11Platform::dispatch(XEvent& event) {
             if (w.iconic_) {
                 w.iconic_ = false;
                 w.offerToTaskbar(false);
-                restorePending_ = true;
+                notices_.restored();
             }
             break;
         }
@@ -275,15 +213,12 @@ void X11Platform::dispatch(XEvent& event) {
             if (event.xfocus.detail == NotifyPointer || event.xfocus.detail == NotifyPointerRoot ||
                 event.xfocus.detail == NotifyDetailNone)
                 break;
-            if (!appFocused_) {
-                appFocused_ = true;
-                activatePending_ = true;
-            }
+            notices_.focusEntered();
             break;
         case FocusOut:
             if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab) break;
             if (event.xfocus.detail == NotifyInferior || event.xfocus.detail == NotifyPointer) break;
-            focusLeft_ = true;
+            notices_.focusLeft();
             break;
         case PropertyNotify:
             if (event.xproperty.atom == atom(AtomId::NetWmUserTime)) {
@@ -321,7 +256,7 @@ void X11Platform::dispatch(XEvent& event) {
                 } else if (!hidden && w.iconic_) {
                     w.iconic_ = false;
                     w.offerToTaskbar(false);
-                    restorePending_ = true;
+                    notices_.restored();
                 }
             }
             break;

@@ -15,7 +15,10 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/linux/batch_notices.h"
 #include "platform/linux/desktop_platform.h"
+#include "platform/linux/event_loop.h"
+#include "platform/linux/event_times.h"
 #include "platform/platform.h"
 
 namespace vatro::platform::x11 {
@@ -163,7 +166,7 @@ private:
     std::unique_ptr<X11Canvas> canvas_;
 };
 
-class X11Platform final : public linux_desktop::DesktopPlatform {
+class X11Platform final : public linux_desktop::DesktopPlatform, private linux_desktop::DisplayConnection {
 public:
     explicit X11Platform(Display* display);
     ~X11Platform() override;
@@ -236,7 +239,7 @@ public:
     GC copyGc() const { return copyGc_; }
     // The server time of the last input event, for requests the window manager weighs
     // against focus stealing; CurrentTime before the first.
-    Time lastInputTime() const { return static_cast<Time>(lastServerTime_); }
+    Time lastInputTime() const { return static_cast<Time>(times_.last()); }
     std::vector<long> cardinals(::Window window, Atom property, Atom type);
     void setTitleProperties(::Window window, const std::string& title);
     // WM_CLASS, WM_CLIENT_MACHINE, _NET_WM_PID and the client leader.
@@ -260,11 +263,17 @@ private:
         Point startPosition;
     };
 
+    // The event loop's hooks: damage is painted, then what Xlib has already queued is
+    // dispatched; the socket is read only when poll finds it readable.
+    bool connected() const override { return alive(); }
+    bool dispatchQueued() override;
+    std::optional<int> prepareWait() override;
+    void finishWait(short revents) override;
+
     void dispatch(XEvent& event);
     void pointerEvent(X11Window& window, XEvent& event);
     void deliverRelease(XEvent& event);
     void finishWmMove(X11Window& window, Point client);
-    bool handleQueuedEvents();
     // Has Xlib read what the server sent, or notes the connection lost when it has ended.
     void readConnection();
     // What the server sent, read into Xlib's queue; a connection that ends meanwhile is lost
@@ -280,7 +289,7 @@ private:
     void keepAboveWhenCovered(X11Window& window);
     bool ownWindow(::Window xid) const;
     X11Window* find(::Window xid) const;
-    std::int64_t eventTime(Time time);
+    std::int64_t eventTime(Time time) { return times_.unwrap(static_cast<std::uint32_t>(time)); }
 
     Display* display_;
     int screen_ = 0;
@@ -322,13 +331,8 @@ private:
     ::Window grab_ = 0;
     Move move_;
     ::Window wmMove_ = 0;
-    bool appFocused_ = false;
-    bool focusLeft_ = false;
-    bool activatePending_ = false;
-    bool restorePending_ = false;
-    bool screenChangePending_ = false;
-    std::uint32_t lastServerTime_ = 0;
-    std::int64_t serverTimeWraps_ = 0;
+    linux_desktop::BatchNotices notices_;
+    linux_desktop::EventTimes times_;
 };
 
 }  // namespace vatro::platform::x11

@@ -629,67 +629,95 @@ struct Interface {
     std::vector<SdBusVtable> table;
 };
 
-std::vector<Interface> Interfaces() {
+Interface AccessibleInterface() {
     return {
-        {"org.a11y.atspi.Accessible",
-         {Start(), Property("Name", "s", GetName), Property("Description", "s", GetDescription),
-          Property("Parent", "(so)", GetParent), Property("ChildCount", "i", GetChildCount),
-          Property("Locale", "s", GetLocaleProperty), Property("AccessibleId", "s", GetEmptyString),
-          Method("GetChildAtIndex", "i", "(so)", GetChildAtIndex), Method("GetChildren", "", "a(so)", GetChildren),
-          Method("GetIndexInParent", "", "i", GetIndexInParent),
-          Method("GetRelationSet", "", "a(ua(so))", GetRelationSet), Method("GetRole", "", "u", GetRole),
-          Method("GetRoleName", "", "s", GetRoleName), Method("GetLocalizedRoleName", "", "s", GetRoleName),
-          Method("GetState", "", "au", GetState), Method("GetAttributes", "", "a{ss}", GetAttributes),
-          Method("GetApplication", "", "(so)", GetApplication), Method("GetInterfaces", "", "as", GetInterfaces),
-          End()}},
-        {"org.a11y.atspi.Application",
-         {Start(), Property("ToolkitName", "s", GetToolkitName), Property("Version", "s", GetVersion),
-          Property("AtspiVersion", "s", GetAtspiVersion), Property("Id", "i", GetId, SetId),
-          Method("GetLocale", "u", "s", GetLocale),
-          Method("GetApplicationBusAddress", "", "s", GetApplicationBusAddress), End()}},
-        {"org.a11y.atspi.Component",
-         {Start(), Method("Contains", "iiu", "b", Contains),
-          Method("GetAccessibleAtPoint", "iiu", "(so)", GetAccessibleAtPoint),
-          Method("GetExtents", "u", "(iiii)", GetExtents), Method("GetPosition", "u", "ii", GetPosition),
-          Method("GetSize", "", "ii", GetSize), Method("GetLayer", "", "u", GetLayer),
-          Method("GetMDIZOrder", "", "n", GetMDIZOrder), Method("GrabFocus", "", "b", GrabFocus),
-          Method("GetAlpha", "", "d", GetAlpha), Method("SetExtents", "iiiiu", "b", Refuse),
-          Method("SetPosition", "iiu", "b", Refuse), Method("SetSize", "ii", "b", Refuse),
-          Method("ScrollTo", "u", "b", Refuse), Method("ScrollToPoint", "uii", "b", Refuse), End()}},
-        {"org.a11y.atspi.Action",
-         {Start(), Property("NActions", "i", GetNActions), Method("GetDescription", "i", "s", GetActionEmpty),
-          Method("GetName", "i", "s", GetActionName), Method("GetLocalizedName", "i", "s", GetActionName),
-          Method("GetKeyBinding", "i", "s", GetActionEmpty), Method("GetActions", "", "a(sss)", GetActions),
-          Method("DoAction", "i", "b", DoAction), End()}},
-        {"org.a11y.atspi.Text",
-         {Start(), Property("CharacterCount", "i", GetCharacterCount), Property("CaretOffset", "i", GetCaretOffset),
-          Method("GetStringAtOffset", "iu", "sii", GetTextAtOffset), Method("GetText", "ii", "s", GetText),
-          Method("SetCaretOffset", "i", "b", RefuseText), Method("GetTextBeforeOffset", "iu", "sii", GetTextBeforeOffset),
-          Method("GetTextAtOffset", "iu", "sii", GetTextAtOffset),
-          Method("GetTextAfterOffset", "iu", "sii", GetTextAfterOffset),
-          Method("GetCharacterAtOffset", "i", "i", GetCharacterAtOffset),
-          Method("GetAttributeValue", "is", "s", GetAttributeValue),
-          Method("GetAttributes", "i", "a{ss}ii", GetTextAttributes),
-          Method("GetDefaultAttributes", "", "a{ss}", GetDefaultAttributes),
-          Method("GetCharacterExtents", "iu", "iiii", GetCharacterExtents),
-          Method("GetOffsetAtPoint", "iiu", "i", GetOffsetAtPoint), Method("GetNSelections", "", "i", GetNSelections),
-          Method("GetSelection", "i", "ii", GetTextSelection), Method("AddSelection", "ii", "b", RefuseText),
-          Method("RemoveSelection", "i", "b", RefuseText), Method("SetSelection", "iii", "b", RefuseText),
-          Method("GetRangeExtents", "iiu", "iiii", GetRangeExtents),
-          Method("GetAttributeRun", "ib", "a{ss}ii", GetAttributeRun),
-          Method("GetDefaultAttributeSet", "", "a{ss}", GetDefaultAttributes), End()}},
-        {"org.a11y.atspi.Value",
-         {Start(), Property("MinimumValue", "d", GetMinimumValue), Property("MaximumValue", "d", GetMaximumValue),
-          Property("MinimumIncrement", "d", GetMinimumIncrement),
-          Property("CurrentValue", "d", GetCurrentValue, SetCurrentValue), Property("Text", "s", GetEmptyString),
-          End()}},
-        {"org.a11y.atspi.Selection",
-         {Start(), Property("NSelectedChildren", "i", GetNSelectedChildren),
-          Method("GetSelectedChild", "i", "(so)", GetSelectedChild), Method("SelectChild", "i", "b", SelectChild),
-          Method("DeselectSelectedChild", "i", "b", RefuseIndexed), Method("IsChildSelected", "i", "b", IsChildSelected),
-          Method("SelectAll", "", "b", Refuse), Method("ClearSelection", "", "b", Refuse),
-          Method("DeselectChild", "i", "b", RefuseIndexed), End()}},
-    };
+        "org.a11y.atspi.Accessible",
+        {Start(), Property("Name", "s", GetName), Property("Description", "s", GetDescription),
+         Property("Parent", "(so)", GetParent), Property("ChildCount", "i", GetChildCount),
+         Property("Locale", "s", GetLocaleProperty), Property("AccessibleId", "s", GetEmptyString),
+         Method("GetChildAtIndex", "i", "(so)", GetChildAtIndex), Method("GetChildren", "", "a(so)", GetChildren),
+         Method("GetIndexInParent", "", "i", GetIndexInParent),
+         Method("GetRelationSet", "", "a(ua(so))", GetRelationSet), Method("GetRole", "", "u", GetRole),
+         Method("GetRoleName", "", "s", GetRoleName), Method("GetLocalizedRoleName", "", "s", GetRoleName),
+         Method("GetState", "", "au", GetState), Method("GetAttributes", "", "a{ss}", GetAttributes),
+         Method("GetApplication", "", "(so)", GetApplication), Method("GetInterfaces", "", "as", GetInterfaces),
+         End()}};
+}
+
+Interface ApplicationInterface() {
+    return {
+        "org.a11y.atspi.Application",
+        {Start(), Property("ToolkitName", "s", GetToolkitName), Property("Version", "s", GetVersion),
+         Property("AtspiVersion", "s", GetAtspiVersion), Property("Id", "i", GetId, SetId),
+         Method("GetLocale", "u", "s", GetLocale),
+         Method("GetApplicationBusAddress", "", "s", GetApplicationBusAddress), End()}};
+}
+
+Interface ComponentInterface() {
+    return {
+        "org.a11y.atspi.Component",
+        {Start(), Method("Contains", "iiu", "b", Contains),
+         Method("GetAccessibleAtPoint", "iiu", "(so)", GetAccessibleAtPoint),
+         Method("GetExtents", "u", "(iiii)", GetExtents), Method("GetPosition", "u", "ii", GetPosition),
+         Method("GetSize", "", "ii", GetSize), Method("GetLayer", "", "u", GetLayer),
+         Method("GetMDIZOrder", "", "n", GetMDIZOrder), Method("GrabFocus", "", "b", GrabFocus),
+         Method("GetAlpha", "", "d", GetAlpha), Method("SetExtents", "iiiiu", "b", Refuse),
+         Method("SetPosition", "iiu", "b", Refuse), Method("SetSize", "ii", "b", Refuse),
+         Method("ScrollTo", "u", "b", Refuse), Method("ScrollToPoint", "uii", "b", Refuse), End()}};
+}
+
+Interface ActionInterface() {
+    return {
+        "org.a11y.atspi.Action",
+        {Start(), Property("NActions", "i", GetNActions), Method("GetDescription", "i", "s", GetActionEmpty),
+         Method("GetName", "i", "s", GetActionName), Method("GetLocalizedName", "i", "s", GetActionName),
+         Method("GetKeyBinding", "i", "s", GetActionEmpty), Method("GetActions", "", "a(sss)", GetActions),
+         Method("DoAction", "i", "b", DoAction), End()}};
+}
+
+Interface TextInterface() {
+    return {
+        "org.a11y.atspi.Text",
+        {Start(), Property("CharacterCount", "i", GetCharacterCount), Property("CaretOffset", "i", GetCaretOffset),
+         Method("GetStringAtOffset", "iu", "sii", GetTextAtOffset), Method("GetText", "ii", "s", GetText),
+         Method("SetCaretOffset", "i", "b", RefuseText), Method("GetTextBeforeOffset", "iu", "sii", GetTextBeforeOffset),
+         Method("GetTextAtOffset", "iu", "sii", GetTextAtOffset),
+         Method("GetTextAfterOffset", "iu", "sii", GetTextAfterOffset),
+         Method("GetCharacterAtOffset", "i", "i", GetCharacterAtOffset),
+         Method("GetAttributeValue", "is", "s", GetAttributeValue),
+         Method("GetAttributes", "i", "a{ss}ii", GetTextAttributes),
+         Method("GetDefaultAttributes", "", "a{ss}", GetDefaultAttributes),
+         Method("GetCharacterExtents", "iu", "iiii", GetCharacterExtents),
+         Method("GetOffsetAtPoint", "iiu", "i", GetOffsetAtPoint), Method("GetNSelections", "", "i", GetNSelections),
+         Method("GetSelection", "i", "ii", GetTextSelection), Method("AddSelection", "ii", "b", RefuseText),
+         Method("RemoveSelection", "i", "b", RefuseText), Method("SetSelection", "iii", "b", RefuseText),
+         Method("GetRangeExtents", "iiu", "iiii", GetRangeExtents),
+         Method("GetAttributeRun", "ib", "a{ss}ii", GetAttributeRun),
+         Method("GetDefaultAttributeSet", "", "a{ss}", GetDefaultAttributes), End()}};
+}
+
+Interface ValueInterface() {
+    return {
+        "org.a11y.atspi.Value",
+        {Start(), Property("MinimumValue", "d", GetMinimumValue), Property("MaximumValue", "d", GetMaximumValue),
+         Property("MinimumIncrement", "d", GetMinimumIncrement),
+         Property("CurrentValue", "d", GetCurrentValue, SetCurrentValue), Property("Text", "s", GetEmptyString),
+         End()}};
+}
+
+Interface SelectionInterface() {
+    return {
+        "org.a11y.atspi.Selection",
+        {Start(), Property("NSelectedChildren", "i", GetNSelectedChildren),
+         Method("GetSelectedChild", "i", "(so)", GetSelectedChild), Method("SelectChild", "i", "b", SelectChild),
+         Method("DeselectSelectedChild", "i", "b", RefuseIndexed), Method("IsChildSelected", "i", "b", IsChildSelected),
+         Method("SelectAll", "", "b", Refuse), Method("ClearSelection", "", "b", Refuse),
+         Method("DeselectChild", "i", "b", RefuseIndexed), End()}};
+}
+
+std::vector<Interface> Interfaces() {
+    return {AccessibleInterface(), ApplicationInterface(), ComponentInterface(), ActionInterface(),
+            TextInterface(), ValueInterface(), SelectionInterface()};
 }
 
 }  // namespace

@@ -102,166 +102,179 @@ bool X11Platform::frameMoved(::Window frame) {
 }
 
 void X11Platform::dispatch(XEvent& event) {
-    if (randrEvent_ >= 0 && (event.type == randrEvent_ + RRScreenChangeNotify || event.type == randrEvent_ + RRNotify)) {
-        XRRUpdateConfiguration(&event);
-        screenKnown_ = false;
-        // One change of the screen arrives as several notices; the program hears of it once.
-        notices_.screenChanged();
-        return;
-    }
-    if (event.type == PropertyNotify && event.xproperty.window == root_) {
-        if (event.xproperty.atom == atom(AtomId::NetWorkarea) || event.xproperty.atom == atom(AtomId::NetCurrentDesktop) ||
-            event.xproperty.atom == atom(AtomId::NetSupportingWmCheck)) {
-            workAreaKnown_ = false;
-            notices_.screenChanged();
-        }
-        return;
-    }
+    if (screenEvent(event)) return;
     if (event.type == ConfigureNotify && frameMoved(event.xconfigure.window)) return;
     X11Window* window = find(event.xany.window);
     if (!window) return;
     X11Window& w = *window;
     switch (event.type) {
-        case Expose: {
-            Rect area{event.xexpose.x, event.xexpose.y, event.xexpose.width, event.xexpose.height};
-            if (w.canvas_)
-                w.copyToWindow(area);
-            else
-                w.invalidate(area);
-            break;
-        }
+        case Expose: exposed(w, event.xexpose); break;
         case ButtonPress:
         case ButtonRelease:
         case MotionNotify:
         case EnterNotify:
-        case LeaveNotify:
-            pointerEvent(w, event);
-            break;
-        case KeyPress:
-            eventTime(event.xkey.time);
-            if (auto key = linux_desktop::KeyOfKeysym(static_cast<std::uint32_t>(XLookupKeysym(&event.xkey, 0)),
-                                                      {.control = (event.xkey.state & ControlMask) != 0,
-                                                       .alt = (event.xkey.state & Mod1Mask) != 0,
-                                                       .shift = (event.xkey.state & ShiftMask) != 0}))
-                w.events_.key(*key);
-            break;
-        case ClientMessage:
-            if (event.xclient.message_type != atom(AtomId::WmProtocols)) break;
-            if (static_cast<Atom>(event.xclient.data.l[0]) == atom(AtomId::WmDeleteWindow)) {
-                // The framework decides: a dialog without a close box answers as its cancel does.
-                w.events_.closeRequested();
-            } else if (static_cast<Atom>(event.xclient.data.l[0]) == atom(AtomId::WmTakeFocus) && w.mapped_) {
-                auto time = static_cast<Time>(event.xclient.data.l[1]);
-                // The bar declines what the manager hands on by itself (at its first map, when a
-                // dialog closed); a later click on it or the desktop's switching is the user's.
-                if (!w.takesFocusOnItsOwn()) {
-                    if (time == CurrentTime || time <= declineFocusUpTo_ || monotonicMs() < declineFocusUntilMs_) break;
-                    noteFocusTaken();
-                }
-                XSetInputFocus(display_, w.xid_, RevertToParent, time);
-            }
-            break;
+        case LeaveNotify: pointerEvent(w, event); break;
+        case KeyPress: keyPressed(w, event.xkey); break;
+        case ClientMessage: clientMessage(w, event.xclient); break;
         case VisibilityNotify:
             if (event.xvisibility.state != VisibilityUnobscured) keepAboveWhenCovered(w);
             break;
-        case ReparentNotify:
-            w.parent_ = event.xreparent.parent;
-            // A manager may move its frame without telling the window (weston's, for
-            // Xwayland, places it where the compositor shows it): the frame's own notices
-            // say so.
-            if (w.parent_ != root_) XSelectInput(display_, w.parent_, StructureNotifyMask);
-            break;
+        case ReparentNotify: reparented(w, event.xreparent); break;
         case ConfigureNotify:
             // A reparented window learns its root position only from the manager's synthetic
             // notices; real ones are then relative to the frame.
             if (w.mapped_ && (event.xconfigure.send_event || w.parent_ == root_))
                 w.clientMovedTo({event.xconfigure.x, event.xconfigure.y});
             break;
-        case MapNotify: {
-            w.mapped_ = true;
-            if (w.centreOnMap_) {
-                // Placed: later moves name the frame's corner again.
-                w.centreOnMap_ = false;
-                w.writeSizeHints();
-            }
-            if (!w.popup()) {
-                // A manager sets the extents before it maps the frame; none set means none.
-                if (!w.extentsKnown_) w.readFrameExtents();
-                w.extentsKnown_ = true;
-                int x = 0, y = 0;
-                ::Window child = None;
-                if (w.parent_ != root_ && XTranslateCoordinates(display_, w.xid_, root_, 0, 0, &x, &y, &child))
-                    w.clientMovedTo({x, y});
-                // A window shown takes the keyboard focus, as it does where the program
-                // comes from; a manager may still refuse it to a program in the background.
-                // The bar, which nothing is typed into, leaves the focus where it is.
-                if (w.takesFocusOnItsOwn()) w.activate();
-            }
-            if (w.iconic_) {
-                w.iconic_ = false;
-                w.offerToTaskbar(false);
-                notices_.restored();
-            }
-            break;
-        }
+        case MapNotify: windowMapped(w); break;
         case UnmapNotify:
             w.mapped_ = false;
             w.pointerInside_ = false;
             break;
-        case FocusIn:
-            if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab) break;
-            if (event.xfocus.detail == NotifyPointer || event.xfocus.detail == NotifyPointerRoot ||
-                event.xfocus.detail == NotifyDetailNone)
-                break;
-            notices_.focusEntered();
-            break;
-        case FocusOut:
-            if (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab) break;
-            if (event.xfocus.detail == NotifyInferior || event.xfocus.detail == NotifyPointer) break;
-            notices_.focusLeft();
-            break;
-        case PropertyNotify:
-            if (event.xproperty.atom == atom(AtomId::NetWmUserTime)) {
-                // Our own write before the bar's map: its server time bounds the focus declined.
-                if (!w.takesFocusOnItsOwn()) declineFocusUpTo(event.xproperty.time);
-            } else if (event.xproperty.atom == atom(AtomId::NetFrameExtents)) {
-                w.readFrameExtents();
-                if (w.mapped_) w.clientMovedTo(w.clientRoot_);
-            } else if ((event.xproperty.atom == atom(AtomId::WmState) || event.xproperty.atom == atom(AtomId::NetWmState)) &&
-                       w.visible_ && event.xproperty.state == PropertyNewValue) {
-                // The manager tells iconified windows by the ICCCM state, and newer ones also
-                // by the EWMH hidden state; a restore is when neither says so any longer.
-                auto icccm = cardinals(w.xid_, atom(AtomId::WmState), atom(AtomId::WmState));
-                bool hidden = !icccm.empty() && icccm[0] == IconicState;
-                w.shaded_ = false;
-                for (long value : cardinals(w.xid_, atom(AtomId::NetWmState), XA_ATOM)) {
-                    auto state = static_cast<Atom>(value);
-                    if (state == atom(AtomId::NetWmStateHidden)) hidden = true;
-                    if (state == atom(AtomId::NetWmStateShaded)) w.shaded_ = true;
-                    // None of our windows changes its size: a manager that offers full screen or
-                    // maximising anyway (xfwm4 lists full screen for every window) is answered
-                    // with the window as it was.
-                    if (state == atom(AtomId::NetWmStateFullscreen) || state == atom(AtomId::NetWmStateMaximizedHorz) ||
-                        state == atom(AtomId::NetWmStateMaximizedVert))
-                        w.sendNetWmState(false, state);
-                }
-                // A modal dialog rolled up to its title (xfwm4 offers it on every title bar,
-                // whatever the hints) would leave the program blocked by a sliver: it rolls
-                // down again at once.
-                if (w.shaded_ && w.modality_ == Modality::Modal)
-                    w.sendNetWmState(false, atom(AtomId::NetWmStateShaded));
-                if (hidden && !w.iconic_) {
-                    w.iconic_ = true;
-                    w.offerToTaskbar(true);
-                } else if (!hidden && w.iconic_) {
-                    w.iconic_ = false;
-                    w.offerToTaskbar(false);
-                    notices_.restored();
-                }
-            }
-            break;
-        default:
-            break;
+        case FocusIn: focusIn(event.xfocus); break;
+        case FocusOut: focusOut(event.xfocus); break;
+        case PropertyNotify: propertyChanged(w, event.xproperty); break;
+        default: break;
+    }
+}
+
+bool X11Platform::screenEvent(XEvent& event) {
+    if (randrEvent_ >= 0 && (event.type == randrEvent_ + RRScreenChangeNotify || event.type == randrEvent_ + RRNotify)) {
+        XRRUpdateConfiguration(&event);
+        screenKnown_ = false;
+        // One change of the screen arrives as several notices; the program hears of it once.
+        notices_.screenChanged();
+        return true;
+    }
+    if (event.type != PropertyNotify || event.xproperty.window != root_) return false;
+    if (event.xproperty.atom == atom(AtomId::NetWorkarea) || event.xproperty.atom == atom(AtomId::NetCurrentDesktop) ||
+        event.xproperty.atom == atom(AtomId::NetSupportingWmCheck)) {
+        workAreaKnown_ = false;
+        notices_.screenChanged();
+    }
+    return true;
+}
+
+void X11Platform::exposed(X11Window& w, const XExposeEvent& event) {
+    Rect area{event.x, event.y, event.width, event.height};
+    if (w.canvas_)
+        w.copyToWindow(area);
+    else
+        w.invalidate(area);
+}
+
+void X11Platform::keyPressed(X11Window& w, XKeyEvent& event) {
+    eventTime(event.time);
+    const linux_desktop::KeyModifiers held{.control = (event.state & ControlMask) != 0,
+                                           .alt = (event.state & Mod1Mask) != 0,
+                                           .shift = (event.state & ShiftMask) != 0};
+    if (auto key = linux_desktop::KeyOfKeysym(static_cast<std::uint32_t>(XLookupKeysym(&event, 0)), held))
+        w.events_.key(*key);
+}
+
+void X11Platform::clientMessage(X11Window& w, const XClientMessageEvent& event) {
+    if (event.message_type != atom(AtomId::WmProtocols)) return;
+    if (static_cast<Atom>(event.data.l[0]) == atom(AtomId::WmDeleteWindow)) {
+        // The framework decides: a dialog without a close box answers as its cancel does.
+        w.events_.closeRequested();
+    } else if (static_cast<Atom>(event.data.l[0]) == atom(AtomId::WmTakeFocus) && w.mapped_) {
+        auto time = static_cast<Time>(event.data.l[1]);
+        // The bar declines what the manager hands on by itself (at its first map, when a
+        // dialog closed); a later click on it or the desktop's switching is the user's.
+        if (!w.takesFocusOnItsOwn()) {
+            if (time == CurrentTime || time <= declineFocusUpTo_ || monotonicMs() < declineFocusUntilMs_) return;
+            noteFocusTaken();
+        }
+        XSetInputFocus(display_, w.xid_, RevertToParent, time);
+    }
+}
+
+void X11Platform::reparented(X11Window& w, const XReparentEvent& event) {
+    w.parent_ = event.parent;
+    // A manager may move its frame without telling the window (weston's, for Xwayland,
+    // places it where the compositor shows it): the frame's own notices say so.
+    if (w.parent_ != root_) XSelectInput(display_, w.parent_, StructureNotifyMask);
+}
+
+void X11Platform::windowMapped(X11Window& w) {
+    w.mapped_ = true;
+    if (w.centreOnMap_) {
+        // Placed: later moves name the frame's corner again.
+        w.centreOnMap_ = false;
+        w.writeSizeHints();
+    }
+    if (!w.popup()) {
+        // A manager sets the extents before it maps the frame; none set means none.
+        if (!w.extentsKnown_) w.readFrameExtents();
+        w.extentsKnown_ = true;
+        int x = 0, y = 0;
+        ::Window child = None;
+        if (w.parent_ != root_ && XTranslateCoordinates(display_, w.xid_, root_, 0, 0, &x, &y, &child))
+            w.clientMovedTo({x, y});
+        // A window shown takes the keyboard focus, as it does where the program comes from;
+        // a manager may still refuse it to a program in the background. The bar, which
+        // nothing is typed into, leaves the focus where it is.
+        if (w.takesFocusOnItsOwn()) w.activate();
+    }
+    if (w.iconic_) {
+        w.iconic_ = false;
+        w.offerToTaskbar(false);
+        notices_.restored();
+    }
+}
+
+void X11Platform::focusIn(const XFocusChangeEvent& event) {
+    if (event.mode == NotifyGrab || event.mode == NotifyUngrab) return;
+    if (event.detail == NotifyPointer || event.detail == NotifyPointerRoot || event.detail == NotifyDetailNone) return;
+    notices_.focusEntered();
+}
+
+void X11Platform::focusOut(const XFocusChangeEvent& event) {
+    if (event.mode == NotifyGrab || event.mode == NotifyUngrab) return;
+    if (event.detail == NotifyInferior || event.detail == NotifyPointer) return;
+    notices_.focusLeft();
+}
+
+void X11Platform::propertyChanged(X11Window& w, const XPropertyEvent& event) {
+    if (event.atom == atom(AtomId::NetWmUserTime)) {
+        // Our own write before the bar's map: its server time bounds the focus declined.
+        if (!w.takesFocusOnItsOwn()) declineFocusUpTo(event.time);
+    } else if (event.atom == atom(AtomId::NetFrameExtents)) {
+        w.readFrameExtents();
+        if (w.mapped_) w.clientMovedTo(w.clientRoot_);
+    } else if ((event.atom == atom(AtomId::WmState) || event.atom == atom(AtomId::NetWmState)) && w.visible_ &&
+               event.state == PropertyNewValue) {
+        windowStateChanged(w);
+    }
+}
+
+void X11Platform::windowStateChanged(X11Window& w) {
+    // The manager tells iconified windows by the ICCCM state, and newer ones also by the EWMH
+    // hidden state; a restore is when neither says so any longer.
+    auto icccm = cardinals(w.xid_, atom(AtomId::WmState), atom(AtomId::WmState));
+    bool hidden = !icccm.empty() && icccm[0] == IconicState;
+    w.shaded_ = false;
+    for (long value : cardinals(w.xid_, atom(AtomId::NetWmState), XA_ATOM)) {
+        auto state = static_cast<Atom>(value);
+        if (state == atom(AtomId::NetWmStateHidden)) hidden = true;
+        if (state == atom(AtomId::NetWmStateShaded)) w.shaded_ = true;
+        // None of our windows changes its size: a manager that offers full screen or
+        // maximising anyway (xfwm4 lists full screen for every window) is answered with the
+        // window as it was.
+        if (state == atom(AtomId::NetWmStateFullscreen) || state == atom(AtomId::NetWmStateMaximizedHorz) ||
+            state == atom(AtomId::NetWmStateMaximizedVert))
+            w.sendNetWmState(false, state);
+    }
+    // A modal dialog rolled up to its title (xfwm4 offers it on every title bar, whatever
+    // the hints) would leave the program blocked by a sliver: it rolls down again at once.
+    if (w.shaded_ && w.modality_ == Modality::Modal) w.sendNetWmState(false, atom(AtomId::NetWmStateShaded));
+    if (hidden && !w.iconic_) {
+        w.iconic_ = true;
+        w.offerToTaskbar(true);
+    } else if (!hidden && w.iconic_) {
+        w.iconic_ = false;
+        w.offerToTaskbar(false);
+        notices_.restored();
     }
 }
 
@@ -304,63 +317,9 @@ void X11Platform::keepAboveWhenCovered(X11Window& window) {
 
 void X11Platform::pointerEvent(X11Window& w, XEvent& event) {
     switch (event.type) {
-        case ButtonPress: {
-            int b = ButtonIndex(event.xbutton.button);
-            if (b < 0) return;
-            Point p{event.xbutton.x, event.xbutton.y};
-            if (grab_ == w.xid_ && !Inside(w, p)) {
-                // Its release belongs to no window either.
-                pressOwner_[b] = 0;
-                w.events_.closeRequested();
-                return;
-            }
-            pressOwner_[b] = w.xid_;
-            lastPressRoot_ = {event.xbutton.x_root, event.xbutton.y_root};
-            if (!w.takesFocusOnItsOwn() && !w.popup() && w.inputEnabled_) {
-                // A press on the bar gives it the keyboard (Shift+F10, Tab among its buttons),
-                // which no manager does for a window that asks for no focus.
-                noteFocusTaken();
-                XSetInputFocus(display_, w.xid_, RevertToPointerRoot, event.xbutton.time);
-            }
-            w.events_.mouseDown(p, MouseButtonOf(b), eventTime(event.xbutton.time));
-            return;
-        }
-        case ButtonRelease:
-            deliverRelease(event);
-            return;
-        case MotionNotify: {
-            // Only motion directly following is skipped, so a release is never overtaken.
-            XEvent next;
-            while (XEventsQueued(display_, QueuedAlready) > 0) {
-                XPeekEvent(display_, &next);
-                if (next.type != MotionNotify || next.xmotion.window != w.xid_) break;
-                XNextEvent(display_, &event);
-            }
-            Point root{event.xmotion.x_root, event.xmotion.y_root};
-            if (move_.window == w.xid_) {
-                Point to{move_.startPosition.x + root.x - move_.startRoot.x,
-                         move_.startPosition.y + root.y - move_.startRoot.y};
-                if (to == w.position_) return;
-                w.setPosition(to);
-                w.events_.moved(to);
-                return;
-            }
-            Point p{event.xmotion.x, event.xmotion.y};
-            if (wmMove_ == w.xid_ && !(event.xmotion.state & Button1Mask)) {
-                finishWmMove(w, p);
-                return;
-            }
-            if (grab_ == w.xid_ && !Inside(w, p)) {
-                if (w.pointerInside_) {
-                    w.pointerInside_ = false;
-                    w.events_.mouseLeave();
-                }
-                return;
-            }
-            w.pointerInside_ = true;
-            w.events_.mouseMove(p);
-            return;
-        }
+        case ButtonPress: buttonPressed(w, event.xbutton); return;
+        case ButtonRelease: deliverRelease(event); return;
+        case MotionNotify: pointerMoved(w, event); return;
         case EnterNotify:
             if (wmMove_ == w.xid_ && !(event.xcrossing.state & Button1Mask))
                 finishWmMove(w, {event.xcrossing.x, event.xcrossing.y});
@@ -370,9 +329,61 @@ void X11Platform::pointerEvent(X11Window& w, XEvent& event) {
             w.pointerInside_ = false;
             w.events_.mouseLeave();
             return;
-        default:
-            return;
+        default: return;
     }
+}
+
+void X11Platform::buttonPressed(X11Window& w, const XButtonEvent& event) {
+    int b = ButtonIndex(event.button);
+    if (b < 0) return;
+    Point p{event.x, event.y};
+    if (grab_ == w.xid_ && !Inside(w, p)) {
+        // Its release belongs to no window either.
+        pressOwner_[b] = 0;
+        w.events_.closeRequested();
+        return;
+    }
+    pressOwner_[b] = w.xid_;
+    lastPressRoot_ = {event.x_root, event.y_root};
+    if (!w.takesFocusOnItsOwn() && !w.popup() && w.inputEnabled_) {
+        // A press on the bar gives it the keyboard (Shift+F10, Tab among its buttons), which
+        // no manager does for a window that asks for no focus.
+        noteFocusTaken();
+        XSetInputFocus(display_, w.xid_, RevertToPointerRoot, event.time);
+    }
+    w.events_.mouseDown(p, MouseButtonOf(b), eventTime(event.time));
+}
+
+void X11Platform::pointerMoved(X11Window& w, XEvent& event) {
+    // Only motion directly following is skipped, so a release is never overtaken.
+    XEvent next;
+    while (XEventsQueued(display_, QueuedAlready) > 0) {
+        XPeekEvent(display_, &next);
+        if (next.type != MotionNotify || next.xmotion.window != w.xid_) break;
+        XNextEvent(display_, &event);
+    }
+    Point root{event.xmotion.x_root, event.xmotion.y_root};
+    if (move_.window == w.xid_) {
+        Point to{move_.startPosition.x + root.x - move_.startRoot.x, move_.startPosition.y + root.y - move_.startRoot.y};
+        if (to == w.position_) return;
+        w.setPosition(to);
+        w.events_.moved(to);
+        return;
+    }
+    Point p{event.xmotion.x, event.xmotion.y};
+    if (wmMove_ == w.xid_ && !(event.xmotion.state & Button1Mask)) {
+        finishWmMove(w, p);
+        return;
+    }
+    if (grab_ == w.xid_ && !Inside(w, p)) {
+        if (w.pointerInside_) {
+            w.pointerInside_ = false;
+            w.events_.mouseLeave();
+        }
+        return;
+    }
+    w.pointerInside_ = true;
+    w.events_.mouseMove(p);
 }
 
 void X11Platform::deliverRelease(XEvent& event) {

@@ -271,7 +271,24 @@ private:
     void finishWait(short revents) override;
 
     void dispatch(XEvent& event);
+    // A change of the screen or of the desktop's work area; true when the event was one of
+    // the root window's, which no window of ours handles.
+    bool screenEvent(XEvent& event);
+    void exposed(X11Window& window, const XExposeEvent& event);
+    void keyPressed(X11Window& window, XKeyEvent& event);
+    // The window manager's protocols: the close box, and the focus it offers.
+    void clientMessage(X11Window& window, const XClientMessageEvent& event);
+    void reparented(X11Window& window, const XReparentEvent& event);
+    void windowMapped(X11Window& window);
+    void focusIn(const XFocusChangeEvent& event);
+    void focusOut(const XFocusChangeEvent& event);
+    void propertyChanged(X11Window& window, const XPropertyEvent& event);
+    // The manager minimised, restored, rolled up or offered to resize the window.
+    void windowStateChanged(X11Window& window);
     void pointerEvent(X11Window& window, XEvent& event);
+    void buttonPressed(X11Window& window, const XButtonEvent& event);
+    // Motion, with the motion queued right behind it taken in one step.
+    void pointerMoved(X11Window& window, XEvent& event);
     void deliverRelease(XEvent& event);
     void finishWmMove(X11Window& window, Point client);
     // Has Xlib read what the server sent, or notes the connection lost when it has ended.

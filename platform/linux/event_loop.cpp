@@ -9,6 +9,13 @@
 namespace vatro::platform::linux_desktop {
 namespace {
 
+// The descriptors of one wait, in the poll's array.
+constexpr int kSignals = 0;
+constexpr int kDisplay = 1;
+constexpr int kDriveAnswers = 2;
+constexpr int kAccessibility = 3;
+constexpr int kCount = 4;
+
 // How long the poll may wait for deadlineMs (-1: no deadline, for ever); nullopt once the
 // deadline has passed.
 std::optional<int> PollTimeout(std::int64_t deadlineMs) {
@@ -48,7 +55,6 @@ std::int64_t MonotonicMs() {
 }
 
 void WaitForEvents(std::int64_t deadlineMs, DisplayConnection& display, LoopSources sources, AppEvents* events) {
-    enum { kSignals, kDisplay, kDriveAnswers, kAccessibility, kCount };
     for (;;) {
         const Turn turn = RunWhatIsReady(display, sources, events);
         if (turn == Turn::Return) return;

@@ -2,28 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
+#include "platform/linux/tests/recording_app_events.h"
 
 namespace vatro::platform::linux_desktop {
 namespace {
-
-class RecordingEvents : public AppEvents {
-public:
-    void activated() override { told += "activated "; }
-    void restored() override { told += "restored "; }
-    void regionalSettingsChanged() override { told += "regional "; }
-    void sessionEnding() override { told += "ending "; }
-    void sessionEndsNow() override { told += "ends-now "; }
-    void driveSpaceAnswered(int, const DriveSpace&) override { told += "drive "; }
-    void screenChanged() override { told += "screen "; }
-    std::string told;
-};
 
 // The keyboard going from one of the program's windows to another is no new activation; going
 // to another program and coming back is.
 TEST(BatchNotices, ActivatedOnlyWhenTheKeyboardComesFromOutside) {
     BatchNotices notices;
-    RecordingEvents events;
+    RecordingAppEvents events;
     notices.focusEntered();
     notices.tell(&events);
     EXPECT_EQ(events.told, "activated ");
@@ -48,7 +36,7 @@ TEST(BatchNotices, ActivatedOnlyWhenTheKeyboardComesFromOutside) {
 // the screen's change; a batch that gathered nothing tells nothing.
 TEST(BatchNotices, EachNoticeOnceAfterTheBatch) {
     BatchNotices notices;
-    RecordingEvents events;
+    RecordingAppEvents events;
     notices.screenChanged();
     notices.restored();
     notices.screenChanged();

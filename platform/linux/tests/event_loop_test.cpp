@@ -6,20 +6,10 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "platform/linux/tests/recording_app_events.h"
+
 namespace vatro::platform::linux_desktop {
 namespace {
-
-class RecordingEvents : public AppEvents {
-public:
-    void activated() override {}
-    void restored() override {}
-    void regionalSettingsChanged() override {}
-    void sessionEnding() override { ++endings; }
-    void sessionEndsNow() override { ++endings; }
-    void driveSpaceAnswered(int, const DriveSpace&) override {}
-    void screenChanged() override {}
-    int endings = 0;
-};
 
 class PipeDisplay : public DisplayConnection {
 public:
@@ -84,7 +74,7 @@ protected:
     AtspiBus accessibility;
     LoopSources sources{sessionEnd, services, accessibility};
     PipeDisplay display;
-    RecordingEvents events;
+    RecordingAppEvents events;
 };
 
 // A read readied for the wait is ended however the wait ends (Wayland's connection stays

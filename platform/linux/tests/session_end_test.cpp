@@ -3,20 +3,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include "platform/linux/tests/recording_app_events.h"
+
 namespace vatro::platform::linux_desktop {
 namespace {
-
-class CountingEvents : public AppEvents {
-public:
-    void activated() override {}
-    void restored() override {}
-    void regionalSettingsChanged() override {}
-    void sessionEnding() override { ++endings; }
-    void sessionEndsNow() override { ++endings; }
-    void driveSpaceAnswered(int, const DriveSpace&) override {}
-    void screenChanged() override {}
-    int endings = 0;
-};
 
 // The signals a session manager sends come as one request, however many arrive together, and
 // every one after it (of any kind, the display's loss too) is absorbed: the process is still
@@ -25,7 +15,7 @@ TEST(SessionEnd, ABurstIsOneRequestAndLaterSignalsAreAbsorbed) {
     SessionEnd end;
     end.start();
     ASSERT_GE(end.signalFd(), 0);
-    CountingEvents events;
+    RecordingAppEvents events;
     raise(SIGTERM);
     raise(SIGHUP);
     raise(SIGINT);

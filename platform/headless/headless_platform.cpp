@@ -113,6 +113,27 @@ HeadlessWindow* HeadlessPlatform::windowFor(const platform::WindowEvents& events
     return nullptr;
 }
 
+bool HeadlessPlatform::takesInput(const platform::WindowEvents& events, InputKind kind) {
+    HeadlessWindow* window = windowFor(events);
+    if (!window || window->inputEnabled()) return true;
+    if (kind != InputKind::Press) return false;
+    HeadlessWindow* modal = nullptr;
+    for (HeadlessWindow* w : windowsBottomUp())
+        if (w->visible() && w->inputEnabled() && w->modality() == platform::Modality::Modal) modal = w;
+    if (modal) modal->bringToFront();
+    return false;
+}
+
+void HeadlessPlatform::runForeignLoop(std::int64_t ms) {
+    const std::int64_t end = now_ + ms;
+    while (now_ < end) {
+        now_ = std::min(end, now_ + kForeignLoopTickMs);
+        while (deliverDueAnswer()) {
+        }
+        if (appEvents_) appEvents_->runDueTimers();
+    }
+}
+
 void HeadlessPlatform::paintAll() {
     for (HeadlessWindow* w : windowsBottomUp()) w->paintDamage();
 }

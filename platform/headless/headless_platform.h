@@ -19,6 +19,8 @@ namespace vatro::platform::headless {
 
 class HeadlessWindow;
 
+enum class InputKind { Press, Other };
+
 struct VirtualDrive {
     enum class State { Readable, Unreadable } state = State::Readable;
     std::int64_t freeBytes = 0;
@@ -92,6 +94,16 @@ public:
     HeadlessWindow* activeWindow() const { return active_; }
     void setActiveWindow(HeadlessWindow* window) { active_ = window; }
     void setMovingWindow(HeadlessWindow* window) { moving_ = window; }
+    // The user's input to a window, as the window system routes it: nothing reaches a window
+    // disabled behind a modal one, and a press on it brings the modal window forward with
+    // the keyboard, so the program is never stuck behind a dialog the user cannot see.
+    // False when the input is not delivered.
+    bool takesInput(const platform::WindowEvents& events, InputKind kind);
+    // A loop of the window system's own (a drag by the title bar, a system menu) runs for
+    // this long: the program's loop waits meanwhile, and the window system calls it only to
+    // run its due timers, every kForeignLoopTickMs, and to hand it a drive's late answer.
+    void runForeignLoop(std::int64_t ms);
+    static constexpr std::int64_t kForeignLoopTickMs = 20;
     // The whole virtual screen with every visible window, as 0xRRGGBB rows.
     std::vector<std::uint32_t> screenPixels() const;
 

@@ -30,11 +30,15 @@ public:
     bool visible() const override { return visible_; }
     void invalidate(const platform::Rect& client) override;
     void beginMove(platform::Point client) override;
+    // Popups are never disabled, as on Windows.
+    void setInputEnabled(bool enabled) override { inputEnabled_ = enabled || options_.kind == platform::WindowKind::Popup; }
 
     const platform::WindowOptions& options() const { return options_; }
     const std::string& title() const { return title_; }
     bool topmost() const { return topmost_; }
     platform::Modality modality() const { return modality_; }
+    // A disabled window takes neither pointer nor keys from the user.
+    bool inputEnabled() const { return inputEnabled_; }
     // The window manager minimised it: shown, but neither drawn nor reachable by the pointer.
     bool minimized() const { return minimized_; }
     void minimize();
@@ -59,6 +63,7 @@ private:
     bool visible_ = false;
     bool topmost_ = false;
     bool minimized_ = false;
+    bool inputEnabled_ = true;
     platform::Modality modality_ = platform::Modality::Modeless;
     std::uint64_t stackOrder_ = 0;
     int dpi_ = 0;   // 0: the display's

@@ -102,7 +102,7 @@ bool ExpectMenuProperty(ScenarioRunner& r, const ScriptLine& line, const std::ve
 }
 
 // What the window system knows of a form's window: minimised by the window manager, the
-// keyboard focus, marked as a modal dialog. A form without a window reads 0.
+// keyboard focus, marked as a modal dialog, taking input. A form without a window reads 0.
 std::optional<std::string> WindowProperty(ScenarioRunner& r, ui::Form& form, const std::string& name) {
     platform::headless::HeadlessWindow* window = form.window() ? r.platform().windowFor(form) : nullptr;
     auto flag = [](bool on) { return std::string(on ? "1" : "0"); };
@@ -110,6 +110,7 @@ std::optional<std::string> WindowProperty(ScenarioRunner& r, ui::Form& form, con
     if (name == "minimized") return flag(shown && window->minimized());
     if (name == "active") return flag(shown && r.platform().activeWindow() == window);
     if (name == "window_modal") return flag(shown && window->modality() == platform::Modality::Modal);
+    if (name == "window_enabled") return flag(window && window->inputEnabled());
     return std::nullopt;
 }
 

@@ -19,18 +19,25 @@ namespace vatro::sim {
 
 namespace {
 
+using platform::headless::InputKind;
+
 void PostPress(ScenarioRunner& r, PointTarget at, platform::MouseButton button, int presses) {
     platform::WindowEvents* events = at.form;
     platform::Point p = at.point;
     std::int64_t time = r.pressTime();
     platform::headless::HeadlessPlatform* platform = &r.platform();
     for (int i = 0; i < presses; ++i) {
-        // While a popup holds the pointer, the press closes it and the release is lost.
+        // While a popup holds the pointer, the press closes it and the release is lost; so is the
+// release of a press that a disabled window did not take.
         auto grabbed = std::make_shared<bool>(false);
         r.platform().post([platform, grabbed, events, p, button, time] {
             if (platform::headless::HeadlessWindow* grab = platform->pointerGrab(); grab && &grab->events() != events) {
                 *grabbed = true;
                 grab->events().closeRequested();
+                return;
+            }
+            if (!platform->takesInput(*events, InputKind::Press)) {
+                *grabbed = true;
                 return;
             }
             events->mouseDown(p, button, time);
@@ -55,7 +62,7 @@ void Press(ScenarioRunner& r, const ScriptLine& line) {
             grab->events().closeRequested();
             return;
         }
-        events->mouseDown(p, platform::MouseButton::Left, time);
+        if (platform->takesInput(*events, InputKind::Press)) events->mouseDown(p, platform::MouseButton::Left, time);
     });
 }
 
@@ -66,7 +73,10 @@ void Release(ScenarioRunner& r, const ScriptLine& line) {
     r.heldButton.reset();
     if (!r.findForm(at.form->name())) r.malformed(line, "release on a form that is gone");
     platform::WindowEvents* events = at.form;
-    r.platform().post([events, p = at.point] { events->mouseUp(p, platform::MouseButton::Left); });
+    platform::headless::HeadlessPlatform* platform = &r.platform();
+    r.platform().post([platform, events, p = at.point] {
+        if (platform->takesInput(*events, InputKind::Other)) events->mouseUp(p, platform::MouseButton::Left);
+    });
 }
 
 void Wait(ScenarioRunner& r, const ScriptLine& line) {
@@ -151,6 +161,7 @@ void FinishDrag(platform::headless::HeadlessPlatform& platform, platform::Window
         events->moved({p.x + by.x, p.y + by.y});
         return;
     }
+    if (!platform.takesInput(*events, InputKind::Other)) return;
     events->mouseMove({from.x + by.x, from.y + by.y});
     events->mouseUp({from.x + by.x, from.y + by.y}, platform::MouseButton::Left);
 }
@@ -173,7 +184,7 @@ void Drag(ScenarioRunner& r, const ScriptLine& line) {
     platform::headless::HeadlessPlatform* platform = &r.platform();
     platform->post([platform, events, from, time] {
         platform->setMovingWindow(nullptr);
-        events->mouseDown(from, platform::MouseButton::Left, time);
+        if (platform->takesInput(*events, InputKind::Press)) events->mouseDown(from, platform::MouseButton::Left, time);
     });
     platform->post([platform, events, from, by] { FinishDrag(*platform, events, from, by); });
 }
@@ -246,14 +257,18 @@ void Key(ScenarioRunner& r, const ScriptLine& line) {
     if (SplitDots(w[1]).size() == 1) {
         // A key on the form: it reaches whatever has the focus, as typing does.
         ui::Form* form = &r.formOnScreen(line, w[1]);
-        r.platform().post([form, k = *key] { form->key(k); });
+        platform::headless::HeadlessPlatform* platform = &r.platform();
+        r.platform().post([platform, form, k = *key] {
+            if (platform->takesInput(*form, InputKind::Other)) form->key(k);
+        });
         return;
     }
     ControlTarget t = r.controlTarget(line, w[1], usage);
     // A control the user cannot give the focus to (disabled, hidden, a label) takes no
     // key: the key then does nothing, rather than reaching whatever had the focus.
-    r.platform().post([t, k = *key] {
-        if (!t.control->canFocus()) return;
+    platform::headless::HeadlessPlatform* platform = &r.platform();
+    r.platform().post([platform, t, k = *key] {
+        if (!t.control->canFocus() || !platform->takesInput(*t.form, InputKind::Other)) return;
         t.form->setFocus(t.control);
         t.form->key(k);
     });
@@ -304,13 +319,33 @@ void RegionalSettingsChanged(platform::headless::HeadlessPlatform&, platform::Ap
 
 void SessionEnding(platform::headless::HeadlessPlatform&, platform::AppEvents& events) { events.sessionEnding(); }
 
+// A system that ends the process once the program has answered (Windows' WM_ENDSESSION): the
+// exit must have run to its end within the answer, for nothing runs after it.
+void SessionEndsNow(platform::headless::HeadlessPlatform&, platform::AppEvents& events) {
+    events.sessionEndsNow();
+    throw ProcessEnded{};
+}
+
+// The window system runs a loop of its own for a while (a drag by the title bar, a system
+// menu), from which only the program's timers are run.
+void SystemLoop(ScenarioRunner& r, const ScriptLine& line) {
+    auto ms = line.words.size() == 2 ? ParseDuration(line.words[1]) : std::nullopt;
+    if (!ms) r.malformed(line, "system-loop DURATION (250ms, 1s, 2m, 1h; at most 48h)");
+    r.countSimulatedTime(line, *ms);
+    platform::headless::HeadlessPlatform* platform = &r.platform();
+    platform->post([platform, ms = *ms] { platform->runForeignLoop(ms); });
+}
+
 // Additions to the language: rest the pointer on a control or a point, so hints show,
 // and let it leave the window.
 void Hover(ScenarioRunner& r, const ScriptLine& line) {
     PointTarget at = r.pointTarget(line);
     // With the button held the pointer drags on the form that took the press.
     if (r.heldButton && r.heldButton->form == at.form) r.heldButton->point = at.point;
-    r.platform().post([at] { at.form->mouseMove(at.point); });
+    platform::headless::HeadlessPlatform* platform = &r.platform();
+    r.platform().post([platform, at] {
+        if (platform->takesInput(*at.form, InputKind::Other)) at.form->mouseMove(at.point);
+    });
 }
 
 void Leave(ScenarioRunner& r, const ScriptLine& line) {
@@ -340,6 +375,8 @@ constexpr Command kCommands[] = {
     {"restore", Phase::Input, SystemEvent<Restored>},
     {"settings-change", Phase::Input, SystemEvent<RegionalSettingsChanged>},
     {"end-session", Phase::Input, SystemEvent<SessionEnding>},
+    {"end-session-now", Phase::Input, SystemEvent<SessionEndsNow>},
+    {"system-loop", Phase::Input, SystemLoop},
     {"hover", Phase::Input, Hover},
     {"press", Phase::Input, Press},
     {"release", Phase::Input, Release},

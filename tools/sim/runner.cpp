@@ -86,7 +86,11 @@ void ScenarioRunner::startProgram() {
         platform_.record({"write", std::string(section), std::string(key), std::string(value)});
     });
     platform_.OnIdle = [this] { executeUntilYield(); };
-    exitStatus_ = RunProgram(*app_);
+    try {
+        exitStatus_ = RunProgram(*app_);
+    } catch (const ProcessEnded&) {
+        exitStatus_ = app_->exitStatus();
+    }
     running_ = false;
     platform_.OnIdle = nullptr;
     platform_.record({"exit"});
@@ -102,10 +106,14 @@ int ScenarioRunner::number(const ScriptLine& line, const std::string& word, long
 }
 
 void ScenarioRunner::advanceClock(const ScriptLine& line, std::int64_t ms) {
+    countSimulatedTime(line, ms);
+    platform_.advanceBy(ms);
+}
+
+void ScenarioRunner::countSimulatedTime(const ScriptLine& line, std::int64_t ms) {
     if (ms > kMaxSimulatedMs - simulatedMs_)
         malformed(line, "the scenario's waits would pass 48h together, the most a scenario may simulate");
     simulatedMs_ += ms;
-    platform_.advanceBy(ms);
 }
 
 [[noreturn]] void ScenarioRunner::malformed(const ScriptLine& line, const std::string& why) {

@@ -38,6 +38,10 @@ struct ControlTarget {
     ui::Control* control = nullptr;
 };
 
+// Thrown from within the program's handling of an event when the system ends the process
+// there: the program stops where it stands, and the lines after it run as after its end.
+struct ProcessEnded {};
+
 class ScenarioRunner {
 public:
     ScenarioRunner(std::string fileName, std::vector<ScriptLine> lines);
@@ -63,6 +67,8 @@ public:
     int number(const ScriptLine& line, const std::string& word, long long min, long long max, const std::string& usage);
     // Lets the clock run; the waits of a scenario together are bounded.
     void advanceClock(const ScriptLine& line, std::int64_t ms);
+    // Counts time that passes some other way against the same bound.
+    void countSimulatedTime(const ScriptLine& line, std::int64_t ms);
 
     // The line cannot be carried out: it fails and the scenario stops.
     [[noreturn]] void malformed(const ScriptLine& line, const std::string& why);

@@ -78,8 +78,6 @@ public:
         (void)dpi;
         (void)suggestedOuter;
     }
-    // The window system's own hit test: whether a left press here moves the whole window.
-    virtual bool dragsWindow(Point client) { (void)client; return false; }
     // Whether something on the window takes keys now (a windowed control that can have the
     // focus, a default or cancel button on show). A window system that gives the keyboard only to a
     // window that asks for it (a Wayland layer surface) is asked only while this holds.
@@ -125,7 +123,11 @@ public:
     // The client area needs painting; the backend calls paint() later, once per batch.
     virtual void invalidate(const Rect& client) = 0;
     // A left press at this client point on the window's own surface: let the user drag
-    // the whole window, as a press on a title bar would. Called from mouseDown.
+    // the whole window, as a press on a title bar would. Called from mouseDown, while the
+    // button is held; the release then belongs to the move and never reaches mouseUp. The
+    // one way the program moves a window by its surface: Windows runs its own move loop, an
+    // X11 window manager its move (or the backend follows the pointer itself), a Wayland
+    // compositor its move (or the backend sets a layer surface's margins).
     virtual void beginMove(Point client) = 0;
     // A window that takes no input while another is modal; backends whose window system can
     // disable a window natively do so.

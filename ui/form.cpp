@@ -573,10 +573,6 @@ void Form::setInputEnabled(bool enabled) {
     if (window_) window_->setInputEnabled(enabled);
 }
 
-bool Form::dragsWindow(Point client) {
-    return app_.inputAllowed(*this) && controlAt(client) == this && hitTest(client, HitTest::Client) == HitTest::Caption;
-}
-
 void Form::moved(Point outerTopLeft) {
     outer_.x = outerTopLeft.x;
     outer_.y = outerTopLeft.y;

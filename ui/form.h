@@ -163,7 +163,6 @@ public:
     void closeRequested() override;
     void moved(platform::Point outerTopLeft) override;
     void dpiChanged(int dpi, const platform::Rect& suggestedOuter) override;
-    bool dragsWindow(platform::Point client) override;
     bool wantsKeys() override;
     platform::Accessible* accessible() override;
 

@@ -328,32 +328,9 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CAPTURECHANGED:
             buttonsDown_ = 0;
             return 0;
-        case WM_NCHITTEST: {
-            LRESULT hit = DefWindowProcW(hwnd_, message, wParam, lParam);
-            if (hit != HTCLIENT) return hit;
-            POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            ScreenToClient(hwnd_, &p);
-            // In move mode the bar's own surface is a title bar, so Windows moves it.
-            return events_.dragsWindow({p.x, p.y}) ? HTCAPTION : HTCLIENT;
-        }
         case WM_NCLBUTTONDOWN:
-            if (pressElsewhereClosesPopup()) return 0;
-            break;
         case WM_NCRBUTTONDOWN:
             if (pressElsewhereClosesPopup()) return 0;
-            // Windows' own handling of a right press on a title bar runs a loop that swallows
-            // the release; on the bar's surface in move mode the release opens the menu.
-            if (wParam == HTCAPTION && options_.kind == WindowKind::Borderless) return 0;
-            break;
-        case WM_NCRBUTTONUP:
-            if (wParam == HTCAPTION && options_.kind == WindowKind::Borderless) {
-                // A right click on a surface that moves the window still opens its menu.
-                POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-                ScreenToClient(hwnd_, &p);
-                events_.mouseDown({p.x, p.y}, MouseButton::Right, platform_.monotonicMs());
-                events_.mouseUp({p.x, p.y}, MouseButton::Right);
-                return 0;
-            }
             break;
         case WM_CONTEXTMENU:
             // Shift+F10 and the Menu key come as a context menu at -1, -1; the framework opens

@@ -97,6 +97,13 @@ private:
     void paint();
     void mouse(UINT message, Point client);
     bool pressElsewhereClosesPopup();
+    // Named handlers of handle(), by what the message is about; each answers as Windows
+    // would for what it leaves alone.
+    LRESULT pointerMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT keyMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT systemMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT systemLoopMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void positionChanged(const WINDOWPOS& pos);
 
     Win32Platform& platform_;
     WindowEvents& events_;

@@ -322,42 +322,74 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             mouse(message, ClientPoint(lParam));
             return 0;
         case WM_MOUSELEAVE:
+        case WM_CAPTURECHANGED:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCRBUTTONDOWN:
+            return pointerMessage(message, wParam, lParam);
+        case WM_CONTEXTMENU:
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            return keyMessage(message, wParam, lParam);
+        case WM_GETOBJECT:
+        case WM_CLOSE:
+        case WM_MOUSEACTIVATE:
+        case WM_ACTIVATEAPP:
+        case WM_WINDOWPOSCHANGED:
+        case WM_DPICHANGED:
+            return systemMessage(message, wParam, lParam);
+        case WM_ENTERSIZEMOVE:
+        case WM_ENTERMENULOOP:
+        case WM_EXITSIZEMOVE:
+        case WM_EXITMENULOOP:
+        case WM_TIMER:
+            return systemLoopMessage(message, wParam, lParam);
+        default:
+            return DefWindowProcW(hwnd_, message, wParam, lParam);
+    }
+}
+
+LRESULT Win32Window::pointerMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_MOUSELEAVE:
             tracking_ = false;
             events_.mouseLeave();
             return 0;
         case WM_CAPTURECHANGED:
             buttonsDown_ = 0;
             return 0;
-        case WM_NCLBUTTONDOWN:
-        case WM_NCRBUTTONDOWN:
+        default:
+            // A press on a title bar, while a popup holds the pointer, only closes the popup.
             if (pressElsewhereClosesPopup()) return 0;
-            break;
+            return DefWindowProcW(hwnd_, message, wParam, lParam);
+    }
+}
+
+LRESULT Win32Window::keyMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    std::optional<Key> key;
+    switch (message) {
         case WM_CONTEXTMENU:
             // Shift+F10 and the Menu key come as a context menu at -1, -1; the framework opens
             // the window's own menu for them.
-            if (GET_X_LPARAM(lParam) == -1 && GET_Y_LPARAM(lParam) == -1) {
-                events_.key(Key::ContextMenu);
-                return 0;
-            }
+            if (GET_X_LPARAM(lParam) == -1 && GET_Y_LPARAM(lParam) == -1) key = Key::ContextMenu;
             // Only a title bar's system menu, never one on the bar's surface.
-            if (options_.kind == WindowKind::Borderless) return 0;
+            else if (options_.kind == WindowKind::Borderless) return 0;
             break;
         case WM_KEYDOWN:
             // With Alt a key comes as WM_SYSKEYDOWN; with Control it is not one of ours.
-            if (GetKeyState(VK_CONTROL) < 0) break;
-            if (auto key = KeyOf(wParam)) {
-                events_.key(*key);
-                return 0;
-            }
+            if (GetKeyState(VK_CONTROL) >= 0) key = KeyOf(wParam);
             break;
-        case WM_SYSKEYDOWN:
-            // Alt+F4 and the rest go on to Windows.
-            if (GetKeyState(VK_CONTROL) < 0) break;
-            if (auto key = SystemKeyOf(wParam)) {
-                events_.key(*key);
-                return 0;
-            }
+        default:
+            // Alt+F4 and the rest of the system keys go on to Windows.
+            if (GetKeyState(VK_CONTROL) >= 0) key = SystemKeyOf(wParam);
             break;
+    }
+    if (!key) return DefWindowProcW(hwnd_, message, wParam, lParam);
+    events_.key(*key);
+    return 0;
+}
+
+LRESULT Win32Window::systemMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
         case WM_GETOBJECT:
             if (Win32Accessibility* a11y = platform_.accessibility())
                 if (Accessible* node = events_.accessible())
@@ -375,19 +407,30 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ACTIVATEAPP:
             platform_.appActivation(wParam != FALSE);
             return 0;
-        case WM_WINDOWPOSCHANGED: {
-            auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
-            if (!(pos->flags & SWP_NOMOVE) && Point{pos->x, pos->y} != position_) {
-                position_ = {pos->x, pos->y};
-                events_.moved(position_);
-            }
+        case WM_WINDOWPOSCHANGED:
+            positionChanged(*reinterpret_cast<const WINDOWPOS*>(lParam));
             return 0;
-        }
         case WM_DPICHANGED: {
             const RECT* r = reinterpret_cast<const RECT*>(lParam);
             densityChanged(HIWORD(wParam), {r->left, r->top, r->right - r->left, r->bottom - r->top});
             return 0;
         }
+        default:
+            break;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+void Win32Window::positionChanged(const WINDOWPOS& pos) {
+    if ((pos.flags & SWP_NOMOVE) || Point{pos.x, pos.y} == position_) return;
+    position_ = {pos.x, pos.y};
+    events_.moved(position_);
+}
+
+// Windows' own loops of a drag by the title bar or the surface, and of a menu, do not return
+// to the program's loop: its timers are run from a timer of the window's own meanwhile.
+LRESULT Win32Window::systemLoopMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
         case WM_ENTERSIZEMOVE:
         case WM_ENTERMENULOOP:
             SetTimer(hwnd_, kModalLoopTimer, kModalLoopTickMs, nullptr);
@@ -396,14 +439,10 @@ LRESULT Win32Window::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_EXITMENULOOP:
             KillTimer(hwnd_, kModalLoopTimer);
             break;
-        case WM_TIMER:
-            if (wParam == kModalLoopTimer) {
-                if (platform_.appEvents()) platform_.appEvents()->runDueTimers();
-                return 0;
-            }
-            break;
         default:
-            break;
+            if (wParam != kModalLoopTimer) break;
+            if (platform_.appEvents()) platform_.appEvents()->runDueTimers();
+            return 0;
     }
     return DefWindowProcW(hwnd_, message, wParam, lParam);
 }

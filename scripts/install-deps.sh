@@ -46,6 +46,8 @@ packages=(
   xfwm4 xfce4-panel kwin-x11 kwin-style-breeze mutter xwayland xterm wmctrl
   # xkbevd, which tells the beep tests when the X server rings its bell.
   x11-xkb-utils
+  # strace, whose log of the program's opens and X requests shows the start's order.
+  strace
   # A nested X server whose screen RandR can resize, and xrandr to resize it.
   xserver-xephyr x11-xserver-utils
   # The Wayland backend's tests: a headless compositor with the layer shell, its background,

@@ -69,6 +69,13 @@ void HandleNeededTree(Control& control) {
     for (auto& child : control.children()) HandleNeededTree(*child);
 }
 
+void MeasureLabels(Control& control) {
+    for (auto& child : control.children()) {
+        if (child->kind() == "label") child->handleNeeded();
+        MeasureLabels(*child);
+    }
+}
+
 }  // namespace
 
 Form::Form(Application& app, std::string name) : Control(std::move(name)), scale_(app.scale()), app_(app) {
@@ -176,9 +183,18 @@ void Form::ensureWindow() {
     if (!inputEnabled_) window_->setInputEnabled(false);
 }
 
+void Form::measureTexts() {
+    if (textsMeasured_) return;
+    textsMeasured_ = true;
+    MeasureLabels(*this);
+}
+
 void Form::showForm() {
     if (onScreen_) return;
-    if (!shownBefore_) HandleNeededTree(*this);
+    if (!shownBefore_) {
+        textsMeasured_ = true;
+        HandleNeededTree(*this);
+    }
     if (onShow) app_.guard(onShow);
     if (onScreen_ || (app_.terminated() && !modal_)) return;
     ensureWindow();

@@ -85,6 +85,12 @@ public:
     // Lays the form out anew for `dpi`, from its designed rectangles and fonts.
     void changeScale(int dpi);
 
+    // Auto-sized labels measure their texts once the form first shows, or once something asks
+    // for its layout before that: building the hidden dialogs at start needs no font, so the
+    // bar can be on screen before the fonts are ready.
+    void measureTexts();
+    bool textsMeasured() const { return textsMeasured_; }
+
     // On screen now.
     bool showing() const override { return onScreen_; }
     bool modal() const { return modal_; }
@@ -179,6 +185,7 @@ private:
     std::unique_ptr<platform::Window> window_;
     bool onScreen_ = false;
     bool shownBefore_ = false;
+    bool textsMeasured_ = false;
     bool modal_ = false;
     bool inputEnabled_ = true;
     bool modalClosed_ = false;

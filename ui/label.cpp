@@ -30,7 +30,7 @@ std::vector<std::string> Label::lines() const {
 void Label::adjustSize() {
     if (!autoSize()) return;
     Form* f = form();
-    if (!f) return;
+    if (!f || !f->textsMeasured()) return;
     platform::TextMetrics& metrics = f->application().platform();
     int lineHeight = metrics.lineHeight(font().spec);
     if (wordWrap()) {

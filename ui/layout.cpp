@@ -104,9 +104,8 @@ void BuildLayout(Form& form, std::span<const LayoutRow> rows) {
         if (options.fontColor) c.setFontColor(*options.fontColor);
         c.onClick = Bound(form, options.onClick);
         c.onDblClick = Bound(form, options.onDblClick);
-        // Auto-sized labels measure themselves once they know their form's fonts. Nothing
-        // else is made ready here: a drive list fills only when it is first needed.
-        if (row.kind == Kind::Label) c.handleNeeded();
+        // Nothing is made ready here: auto-sized labels measure themselves when the form
+        // first shows (Form::measureTexts), a drive list fills when it is first needed.
     }
 }
 

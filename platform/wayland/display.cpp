@@ -80,9 +80,28 @@ WaylandPlatform::WaylandPlatform(wl_display* display) : display_(display) {
 
     sessionEnd_.start();
 
-    loadCursor();
     xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     regional_ = linux_desktop::ReadRegionalSettings();
+    // After the locale is set, which fontconfig reads. The first window painted is the bar,
+    // all of whose text is in the bold face of the framework's font: that face is opened on
+    // the thread too (and its 96-DPI one, whose advances lay text out), so the first paint
+    // finds it ready.
+    FontSpec bar;
+    bar.bold = true;
+    bar.dpi = dpi();
+    fontPreparation_.start([this, bar] {
+        fonts_.prepare(bar);
+        if (bar.dpi != 96) fonts_.prepare(bar.designed());
+    });
+}
+
+void WaylandPlatform::showRequested() {
+    if (firstMapDone_) return;
+    firstMapDone_ = true;
+    flush();
+    // The theme's files are read once the bar's surface is asked for; the pointer can only
+    // enter it after the compositor's answer.
+    if (!cursorTheme_) loadCursor();
 }
 
 WaylandPlatform::~WaylandPlatform() {

@@ -19,6 +19,7 @@
 #include "platform/linux/desktop_platform.h"
 #include "platform/linux/event_loop.h"
 #include "platform/linux/event_times.h"
+#include "platform/linux/font_preparation.h"
 #include "platform/pixel_canvas.h"
 #include "platform/platform.h"
 #include "relative-pointer-unstable-v1-client-protocol.h"
@@ -45,6 +46,8 @@ public:
 
     int textWidth(std::string_view utf8, const FontSpec& spec);
     int lineHeight(const FontSpec& spec);
+    // Opens the face ahead of its first use (on the font thread, before anyone draws).
+    void prepare(const FontSpec& spec) { face(spec); }
     // Draws onto 0xXXRRGGBB pixels, `stride` pixels a row, only inside `clip`.
     void draw(std::uint32_t* pixels, int stride, const Rect& clip, Point at, std::string_view utf8,
               const FontSpec& spec, Rgb color);
@@ -145,6 +148,10 @@ public:
 
 private:
     void createRole();
+    // The role's requests on a new surface, `size` in the compositor's coordinates.
+    void createLayerRole(Size size);
+    void createPopupRole(Size size);
+    void createToplevelRole(Size size);
     void destroyRole();
     void placeLayer();
     void configured(std::uint32_t serial);
@@ -222,8 +229,8 @@ public:
 
     void beep() override;
 
-    int textWidth(std::string_view utf8, const FontSpec& font) override { return fonts_.textWidth(utf8, font); }
-    int lineHeight(const FontSpec& font) override { return fonts_.lineHeight(font); }
+    int textWidth(std::string_view utf8, const FontSpec& font) override { return fonts().textWidth(utf8, font); }
+    int lineHeight(const FontSpec& font) override { return fonts().lineHeight(font); }
 
     // Shared with windows. Windows work in device pixels; the compositor takes surface
     // coordinates, which are device pixels divided by the output's scale.
@@ -240,7 +247,11 @@ public:
     // The surface under the pointer, which the last press went to.
     wl_surface* pointerSurface() const { return pointerFocus_ ? pointerFocus_->surface() : nullptr; }
     wl_output* firstOutput() const { return outputs_.empty() ? nullptr : outputs_.front()->output; }
-    Fonts& fonts() { return fonts_; }
+    // The fonts, once the font thread has made them ready.
+    Fonts& fonts() {
+        fontPreparation_.wait();
+        return fonts_;
+    }
     wl_seat* seat() const { return seat_; }
     std::uint32_t lastPressSerial() const { return lastPressSerial_; }
     // The shown window a new popup belongs to: the one under the pointer, else the bar.
@@ -253,6 +264,9 @@ public:
     void startMove(WaylandWindow& window, Point client);
     WaylandWindow* find(wl_surface* surface) const;
     void flush();
+    // A window of ours has just made its first commit. The first time, it goes out at once,
+    // before the paint that waits for the fonts, and the cursor theme is loaded after it.
+    void showRequested();
     // The first output's size may have changed: the program hears of it after this batch.
     void outputChanged(const Output& output);
 
@@ -357,6 +371,9 @@ private:
     bool dead_ = false;
 
     Fonts fonts_;
+    bool firstMapDone_ = false;
+    // Declared after the fonts, so the thread that fills them ends before they go.
+    linux_desktop::FontPreparation fontPreparation_;
 };
 
 }  // namespace vatro::platform::wayland

@@ -94,58 +94,68 @@ void WaylandWindow::createRole() {
     Size size{std::max(1, platform_.toSurface(surfaceSize().width)),
               std::max(1, platform_.toSurface(surfaceSize().height))};
     if (isLayer()) {
-        layer_ = zwlr_layer_shell_v1_get_layer_surface(
-            platform_.layerShell(), surface_, platform_.firstOutput(),
-            topmost_ ? ZWLR_LAYER_SHELL_V1_LAYER_TOP : ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM, "vatro");
-        zwlr_layer_surface_v1_add_listener(layer_, &kLayerListener, this);
-        zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(size.width),
-                                       static_cast<std::uint32_t>(size.height));
-        // Margins count from the output's edge, as positions do on X11, whatever panels claim.
-        zwlr_layer_surface_v1_set_exclusive_zone(layer_, -1);
-        // A new layer surface takes no keyboard; updateKeyboard asks for it when needed.
-        interactivity_ = ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE;
-        placeLayer();
+        createLayerRole(size);
     } else {
         xdgSurface_ = xdg_wm_base_get_xdg_surface(platform_.wmBase(), surface_);
         xdg_surface_add_listener(xdgSurface_, &kXdgSurfaceListener, this);
-        if (isPopup()) {
-            parent_ = platform_.popupParent(this);
-            // The bar takes the keyboard for its menu before the menu's grab begins: the
-            // compositor moves no focus while a popup grab holds it.
-            parent_->updateKeyboard();
-            xdg_positioner* positioner = xdg_wm_base_create_positioner(platform_.wmBase());
-            xdg_positioner_set_size(positioner, size.width, size.height);
-            Point origin = parent_->position();
-            xdg_positioner_set_anchor_rect(positioner, platform_.toSurface(position_.x - origin.x),
-                                           platform_.toSurface(position_.y - origin.y), 1, 1);
-            xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
-            xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
-            xdg_positioner_set_constraint_adjustment(
-                positioner, XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_X | XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_Y |
-                                XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X |
-                                XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_Y);
-            bool toLayer = parent_->layer_ != nullptr;
-            popup_ = xdg_surface_get_popup(xdgSurface_, toLayer ? nullptr : parent_->xdgSurface_, positioner);
-            xdg_positioner_destroy(positioner);
-            xdg_popup_add_listener(popup_, &kPopupListener, this);
-            if (toLayer) zwlr_layer_surface_v1_get_popup(parent_->layer_, popup_);
-            if (options_.grabPointer && platform_.seat() && platform_.lastPressSerial())
-                xdg_popup_grab(popup_, platform_.seat(), platform_.lastPressSerial());
-        } else {
-            toplevel_ = xdg_surface_get_toplevel(xdgSurface_);
-            xdg_toplevel_add_listener(toplevel_, &kToplevelListener, this);
-            xdg_toplevel_set_title(toplevel_, options_.title.c_str());
-            xdg_toplevel_set_app_id(toplevel_, "vatro");
-            // Fixed size: the compositor floats it and never tiles or resizes it.
-            xdg_toplevel_set_min_size(toplevel_, size.width, size.height);
-            xdg_toplevel_set_max_size(toplevel_, size.width, size.height);
-            if (platform_.decorations()) {
-                decoration_ = zxdg_decoration_manager_v1_get_toplevel_decoration(platform_.decorations(), toplevel_);
-                zxdg_toplevel_decoration_v1_set_mode(decoration_, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
-            }
-        }
+        if (isPopup())
+            createPopupRole(size);
+        else
+            createToplevelRole(size);
     }
     wl_surface_commit(surface_);
+}
+
+void WaylandWindow::createLayerRole(Size size) {
+    layer_ = zwlr_layer_shell_v1_get_layer_surface(
+        platform_.layerShell(), surface_, platform_.firstOutput(),
+        topmost_ ? ZWLR_LAYER_SHELL_V1_LAYER_TOP : ZWLR_LAYER_SHELL_V1_LAYER_BOTTOM, "vatro");
+    zwlr_layer_surface_v1_add_listener(layer_, &kLayerListener, this);
+    zwlr_layer_surface_v1_set_size(layer_, static_cast<std::uint32_t>(size.width),
+                                   static_cast<std::uint32_t>(size.height));
+    // Margins count from the output's edge, as positions do on X11, whatever panels claim.
+    zwlr_layer_surface_v1_set_exclusive_zone(layer_, -1);
+    // A new layer surface takes no keyboard; updateKeyboard asks for it when needed.
+    interactivity_ = ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE;
+    placeLayer();
+}
+
+void WaylandWindow::createPopupRole(Size size) {
+    parent_ = platform_.popupParent(this);
+    // The bar takes the keyboard for its menu before the menu's grab begins: the
+    // compositor moves no focus while a popup grab holds it.
+    parent_->updateKeyboard();
+    xdg_positioner* positioner = xdg_wm_base_create_positioner(platform_.wmBase());
+    xdg_positioner_set_size(positioner, size.width, size.height);
+    Point origin = parent_->position();
+    xdg_positioner_set_anchor_rect(positioner, platform_.toSurface(position_.x - origin.x),
+                                   platform_.toSurface(position_.y - origin.y), 1, 1);
+    xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
+    xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
+    xdg_positioner_set_constraint_adjustment(
+        positioner, XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_X | XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_FLIP_Y |
+                        XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X | XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_Y);
+    bool toLayer = parent_->layer_ != nullptr;
+    popup_ = xdg_surface_get_popup(xdgSurface_, toLayer ? nullptr : parent_->xdgSurface_, positioner);
+    xdg_positioner_destroy(positioner);
+    xdg_popup_add_listener(popup_, &kPopupListener, this);
+    if (toLayer) zwlr_layer_surface_v1_get_popup(parent_->layer_, popup_);
+    if (options_.grabPointer && platform_.seat() && platform_.lastPressSerial())
+        xdg_popup_grab(popup_, platform_.seat(), platform_.lastPressSerial());
+}
+
+void WaylandWindow::createToplevelRole(Size size) {
+    toplevel_ = xdg_surface_get_toplevel(xdgSurface_);
+    xdg_toplevel_add_listener(toplevel_, &kToplevelListener, this);
+    xdg_toplevel_set_title(toplevel_, options_.title.c_str());
+    xdg_toplevel_set_app_id(toplevel_, "vatro");
+    // Fixed size: the compositor floats it and never tiles or resizes it.
+    xdg_toplevel_set_min_size(toplevel_, size.width, size.height);
+    xdg_toplevel_set_max_size(toplevel_, size.width, size.height);
+    if (platform_.decorations()) {
+        decoration_ = zxdg_decoration_manager_v1_get_toplevel_decoration(platform_.decorations(), toplevel_);
+        zxdg_toplevel_decoration_v1_set_mode(decoration_, ZXDG_TOPLEVEL_DECORATION_V1_MODE_SERVER_SIDE);
+    }
 }
 
 void WaylandWindow::destroyRole() {
@@ -307,6 +317,7 @@ void WaylandWindow::show() {
     if (visible_) return;
     visible_ = true;
     createRole();
+    platform_.showRequested();
 }
 
 void WaylandWindow::hide() {

@@ -184,6 +184,7 @@ std::vector<X11Platform::PlacedChar> X11Platform::placeText(std::string_view utf
 XftFont* X11Platform::font(const FontSpec& spec) {
     auto key = std::make_tuple(spec.face, spec.height, spec.bold, spec.dpi);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    fontPreparation_.wait();
     FcPattern* pattern = linux_desktop::FontPattern(spec);
     FcResult result = FcResultNoMatch;
     FcPattern* match = XftFontMatch(display_, screen_, pattern, &result);

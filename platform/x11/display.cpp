@@ -151,8 +151,6 @@ X11Platform::X11Platform(Display* display) : display_(display) {
     }
     // The work area is a property of the root window, changed when a panel comes or goes.
     XSelectInput(display_, root_, PropertyChangeMask);
-    // Every window of ours shows the arrow, not the root's cross, also without a manager.
-    arrow_ = XCreateFontCursor(display_, XC_left_ptr);
 
     // The leader is never mapped: it carries the application's title and groups the
     // program's windows, so a window manager sees one application.
@@ -169,6 +167,21 @@ X11Platform::X11Platform(Display* display) : display_(display) {
     // Xft reads the same resource for its own sizes; ours are pixel sizes scaled by it.
     if (const char* value = XGetDefault(display_, "Xft", "dpi"))
         if (auto dpi = ParseXftDpi(value)) dpi_ = *dpi;
+
+    // After the locale is set, which fontconfig reads. Xft itself needs the connection,
+    // which only this thread uses: its fonts are opened at the first paint.
+    fontPreparation_.start();
+}
+
+void X11Platform::showRequested() {
+    if (firstMapDone_) return;
+    firstMapDone_ = true;
+    XFlush(display_);
+    // Every window of ours shows the arrow, not the root's cross, also without a manager.
+    // Loading it reads the cursor theme and asks the server four times: done with the bar
+    // on screen, for the windows made so far and from then on at their creation.
+    arrow_ = XCreateFontCursor(display_, XC_left_ptr);
+    for (const auto& [xid, window] : windows_) XDefineCursor(display_, xid, arrow_);
 }
 
 X11Platform::~X11Platform() {
@@ -425,12 +438,15 @@ void X11Platform::updateWorkArea() {
     const Rect primary{origin_.x, origin_.y, screenSize_.width, screenSize_.height};
     // One rectangle per desktop, over the whole root window: the current desktop's, cut to
     // the primary monitor, whose corners are the bar's.
+    // Without a window manager no panel is managed, and what the properties say is stale:
+    // asked first, that costs one question to the server instead of three.
     Rect area = primary;
-    auto values = cardinals(root_, atom(AtomId::NetWorkarea), XA_CARDINAL);
-    auto desktop = cardinals(root_, atom(AtomId::NetCurrentDesktop), XA_CARDINAL);
+    const bool managed = windowManagerRunning();
+    auto values = managed ? cardinals(root_, atom(AtomId::NetWorkarea), XA_CARDINAL) : std::vector<long>{};
+    auto desktop = managed ? cardinals(root_, atom(AtomId::NetCurrentDesktop), XA_CARDINAL) : std::vector<long>{};
     std::size_t index = desktop.empty() || desktop[0] < 0 ? 0 : static_cast<std::size_t>(desktop[0]);
     if (values.size() < 4 * (index + 1)) index = 0;
-    if (windowManagerRunning() && values.size() >= 4 * (index + 1)) {
+    if (managed && values.size() >= 4 * (index + 1)) {
         const long* v = &values[4 * index];
         Rect free = Rect{static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])}
                         .intersected(primary);

@@ -32,7 +32,18 @@ X11Window::~X11Window() {
 }
 
 void X11Window::create() {
-    Display* dpy = platform_.display();
+    createXWindow();
+    writeWmHints();
+    long type = windowType();
+    XChangeProperty(platform_.display(), xid_, platform_.atom(AtomId::NetWmWindowType), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&type), 1);
+    if (popup()) return;
+    writeDecorations();
+    writeNetWmState();
+    requestFrameExtents();
+}
+
+void X11Window::createXWindow() {
     Size size{std::max(1, options_.clientSize.width), std::max(1, options_.clientSize.height)};
     XSetWindowAttributes attributes{};
     attributes.background_pixel = platform_.pixel(RgbOf(192, 192, 192));
@@ -40,21 +51,25 @@ void X11Window::create() {
     attributes.colormap = platform_.colormap();
     attributes.override_redirect = popup();
     attributes.save_under = popup();
+    // The bar, made before the arrow is loaded, is given it once it is on screen.
     attributes.cursor = platform_.arrowCursor();
     // Being covered matters to a stay-on-top window where no manager keeps it on top.
     attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                             EnterWindowMask | LeaveWindowMask | KeyPressMask | StructureNotifyMask |
                             FocusChangeMask | PropertyChangeMask | (popup() ? 0 : VisibilityChangeMask);
+    const unsigned long mask = CWBackPixel | CWBorderPixel | CWColormap | CWOverrideRedirect | CWSaveUnder |
+                               CWEventMask | (attributes.cursor ? CWCursor : 0);
     Point at{position_.x + platform_.origin().x, position_.y + platform_.origin().y};
-    xid_ = XCreateWindow(dpy, platform_.root(), at.x, at.y, static_cast<unsigned>(size.width),
+    xid_ = XCreateWindow(platform_.display(), platform_.root(), at.x, at.y, static_cast<unsigned>(size.width),
                          static_cast<unsigned>(size.height), 0, platform_.depth(), InputOutput, platform_.visual(),
-                         CWBackPixel | CWBorderPixel | CWColormap | CWOverrideRedirect | CWSaveUnder | CWEventMask |
-                             CWCursor,
-                         &attributes);
+                         mask, &attributes);
     parent_ = platform_.root();
     clientRoot_ = at;
     platform_.windowCreated(this);
+}
 
+void X11Window::writeWmHints() {
+    Display* dpy = platform_.display();
     XWMHints* wmHints = XAllocWMHints();
     wmHints->flags = InputHint | StateHint | WindowGroupHint;
     // The bar asks for no focus (a manager would give it the keyboard at start and after every
@@ -67,12 +82,10 @@ void X11Window::create() {
     writeSizeHints();
     platform_.setTitleProperties(xid_, options_.title);
     platform_.setIdentity(xid_);
+}
 
-    long type = windowType();
-    XChangeProperty(dpy, xid_, platform_.atom(AtomId::NetWmWindowType), XA_ATOM, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(&type), 1);
-    if (popup()) return;
-
+void X11Window::writeDecorations() {
+    Display* dpy = platform_.display();
     // The delete protocol is always offered, since without it a window manager kills the
     // client on a close; a window without a close box answers it as its cancel button does.
     // Focus is taken when the manager offers it, so the program can follow it.
@@ -101,15 +114,17 @@ void X11Window::create() {
                      static_cast<long>(decorations), 0, 0};
     XChangeProperty(dpy, xid_, platform_.atom(AtomId::MotifWmHints), platform_.atom(AtomId::MotifWmHints), 32,
                     PropModeReplace, reinterpret_cast<unsigned char*>(motif), 5);
-    writeNetWmState();
+}
 
+void X11Window::requestFrameExtents() {
     // Asked now so that the answer is there by the time the framework centres the window.
     XEvent request{};
     request.xclient.type = ClientMessage;
     request.xclient.window = xid_;
     request.xclient.message_type = platform_.atom(AtomId::NetRequestFrameExtents);
     request.xclient.format = 32;
-    XSendEvent(dpy, platform_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+    XSendEvent(platform_.display(), platform_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &request);
 }
 
 long X11Window::windowType() const {
@@ -329,6 +344,7 @@ void X11Window::show() {
     XMoveWindow(dpy, xid_, position_.x + platform_.origin().x, position_.y + platform_.origin().y);
     XMapRaised(dpy, xid_);
     if (popup() && options_.grabPointer) platform_.grabFor(this);
+    platform_.showRequested();
 }
 
 void X11Window::hide() {

@@ -19,6 +19,7 @@
 #include "platform/linux/desktop_platform.h"
 #include "platform/linux/event_loop.h"
 #include "platform/linux/event_times.h"
+#include "platform/linux/font_preparation.h"
 #include "platform/platform.h"
 
 namespace vatro::platform::x11 {
@@ -123,6 +124,11 @@ private:
     friend class X11Platform;
 
     void create();
+    void createXWindow();
+    void writeWmHints();
+    // The delete and focus protocols, the Motif hints' buttons, the transient hint of a dialog.
+    void writeDecorations();
+    void requestFrameExtents();
     void writeSizeHints();
     void writeNetWmState();
     void sendNetWmState(bool add, Atom state);
@@ -218,7 +224,12 @@ public:
     // without one.
     std::string windowManagerName();
     bool windowManagerRunning();
+    // None until the first window is on screen (showRequested).
     Cursor arrowCursor() const { return arrow_; }
+    // A window of ours was just asked to map. The first time, the request goes out at once,
+    // before the paint that waits for the fonts, and the start's work left until the bar is
+    // on screen follows.
+    void showRequested();
     // The program is about to take the keyboard focus: the window outside it that has the
     // focus now is remembered, so a dialog closing can give it back.
     void noteFocusTaken();
@@ -336,6 +347,8 @@ private:
     static constexpr std::int64_t kFocusHandOnMs = 1000;
 
     std::map<::Window, X11Window*> windows_;
+    bool firstMapDone_ = false;
+    linux_desktop::FontPreparation fontPreparation_;
     std::map<std::tuple<std::string, int, bool, int>, XftFont*> fonts_;
     std::map<ImageKey, CachedImage> images_;
 

@@ -13,10 +13,12 @@ import shutil
 import signal
 import socket
 import stat
+import struct
 import subprocess
 import sys
 import time
 
+import start_trace
 from wlsession import test_user
 from xsession import (BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, SILVER, Session, case_names,
                       check, fail, log, parse_ini, poll, require, run_test, wait_bar_at)
@@ -699,6 +701,83 @@ def xwayland_place_saved(s):
           f"the exit saved the place the bar is shown at, {shown.x}, {shown.y}: {written}")
 
 
+class TracedProgram:
+    """The program strace started: its pid, and whether it still runs, as a session asks."""
+
+    def __init__(self, pid):
+        self.pid = pid
+
+    def poll(self):
+        try:
+            with open(f"/proc/{self.pid}/stat") as f:
+                running = f.read().rsplit(")", 1)[1].split()[0] != "Z"
+        except OSError:
+            running = False
+        return None if running else 0
+
+
+def traced_child(tracer):
+    try:
+        with open(f"/proc/{tracer.pid}/task/{tracer.pid}/children") as f:
+            children = f.read().split()
+    except OSError:
+        return None
+    return TracedProgram(int(children[0])) if children else None
+
+
+FONT_FILE = re.compile(r"\.(ttf|ttc|otf|pfb|pfa|pcf|pcf\.gz|bdf)$", re.IGNORECASE)
+
+
+def map_first(s):
+    """The bar is mapped, at its final place and size, before the program opens a font file:
+    what the fonts take (fontconfig's start, the faces) waits until the map has gone out, and
+    the first paint follows. Seen in strace's log of the program's opens and X requests. The
+    files counted are those its main thread opens, Xft's faces; fontconfig starts on a thread
+    of its own, which opens fonts only to read one whose cache is stale."""
+    s.write_settings(MARKED)
+    trace = os.path.join(s.dir, "strace.log")
+    tracer = s.spawn("strace", ["strace", "-f", "-qq", "-x", "-s", "1000000", "-e", "trace=openat,writev",
+                                "-e", "signal=none", "-o", trace, s.exe], cwd="/", env=s.env())
+    program = poll("the traced program", lambda: traced_child(tracer), timeout=20)
+    bar = poll("the bar", lambda: next((w for w in s.windows(program) if w.name == BAR_TITLE), None), timeout=30)
+    poll("the bar's first paint", lambda: screenshot_where(s, lambda shot: dark(bar_area(shot, bar, CLOCK_TEXT)) >= 20),
+         timeout=20)
+    os.kill(program.pid, signal.SIGTERM)
+    check(tracer.wait(20) == 0, "the program ended cleanly")
+    with open(trace, errors="replace") as f:
+        log_text = f.read()
+
+    main = program.pid
+    geometry = {}
+    bar_window = mapped_at = font_opened = None
+    moved_after_map = []
+    for step, event in enumerate(start_trace.events(log_text)):
+        if event[0] == "open":
+            if event[1] == main and font_opened is None and FONT_FILE.search(event[2]):
+                font_opened = (step, event[2])
+            continue
+        _, _, opcode, request = event
+        wid = start_trace.window_geometry(request, opcode, geometry)
+        if opcode == start_trace.CREATE_WINDOW and (geometry[wid]["width"], geometry[wid]["height"]) == (
+                BAR_WIDTH, BAR_HEIGHT):
+            bar_window = wid
+        elif opcode == start_trace.MAP_WINDOW and bar_window is not None and mapped_at is None:
+            if struct.unpack("<I", request[4:8])[0] == bar_window:
+                mapped_at = (step, dict(geometry[bar_window]))
+        elif opcode == start_trace.CONFIGURE_WINDOW and mapped_at and wid == bar_window:
+            if {k: v for k, v in geometry[wid].items() if k in ("x", "y", "width", "height")} != {
+                    k: mapped_at[1][k] for k in ("x", "y", "width", "height")}:
+                moved_after_map.append(dict(geometry[wid]))
+    check(mapped_at is not None, "the log shows the bar's map request")
+    check(font_opened is not None, "the log shows the program opening its font")
+    log(f"the bar's map is step {mapped_at[0]} of the log, the first font ({font_opened[1]}) step {font_opened[0]}")
+    check(mapped_at[0] < font_opened[0], f"the bar is mapped before the first font file is opened: {font_opened[1]}")
+    final = {"x": SCREEN_WIDTH - BAR_WIDTH, "y": 0, "width": BAR_WIDTH, "height": BAR_HEIGHT}
+    check({k: mapped_at[1][k] for k in final} == final, f"the bar is mapped at its final place and size: {mapped_at[1]}")
+    check(not moved_after_map, f"the bar never moves or changes its size after its map: {moved_after_map}")
+    check((bar.x, bar.y, bar.width, bar.height) == tuple(final.values()), f"the bar stands there: {bar}")
+
+
 def free_display_name():
     """A display number that no server serves: neither a socket file nor an abstract one."""
     with open("/proc/net/unix") as f:
@@ -763,6 +842,7 @@ CASES = {
     "no_display": (no_display, ("no-display",)),
     "command_line": (command_line, ("no-display",)),
     "one_bar_per_settings_file": (one_bar_per_settings_file, ()),
+    "map_first": (map_first, ("strace",)),
     "wayland_without_layer_shell": (wayland_without_layer_shell, ("weston",)),
     "wayland_without_layer_shell_nor_x": (wayland_without_layer_shell_nor_x, ("weston", "no-display")),
     "xwayland_place_saved": (xwayland_place_saved, ("weston", "xwayland", "no-display")),
@@ -775,6 +855,7 @@ def run_case(name, vatro):
     tools = X_TOOLS if display else ()
     tools += ("dbus-daemon", "dbus-send") if bus else ()
     tools += ("xclock",) if wm else ()
+    tools += ("strace",) if "strace" in needs else ()
     tools += ("weston",) if "weston" in needs else ()
     tools += ("Xwayland", "xdotool", "xwininfo") if "xwayland" in needs else ()
     require(tools, window_manager=wm, dbusmock=bus)

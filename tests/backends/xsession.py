@@ -50,6 +50,7 @@ TOOLS = {
     "Xwayland": "xwayland",
     "xterm": "xterm",
     "wmctrl": "wmctrl",
+    "strace": "strace",
 }
 
 

@@ -117,6 +117,8 @@ std::optional<std::string> WindowProperty(ScenarioRunner& r, ui::Form& form, con
 void ExpectControlProperty(ScenarioRunner& r, const ScriptLine& line, ui::Form& form,
                            const std::vector<std::string>& parts) {
     const std::string& what = line.words[1];
+    // A check of a form never shown asks for its layout as it would stand on screen.
+    form.measureTexts();
     if (parts.size() == 2) {
         if (auto found = WindowProperty(r, form, parts[1])) return r.expectEqual(line, what, line.words[2], *found);
         auto value = Property(form, parts[1]);
@@ -175,6 +177,7 @@ void DumpControl(const ui::Control& control, int depth) {
 }
 
 void DumpForm(ui::Form& form) {
+    form.measureTexts();
     DumpControl(form, 0);
     for (auto& menu : form.menus()) {
         std::cout << "  menu " << menu->name() << " open=" << (menu->isOpen() ? 1 : 0) << '\n';

@@ -48,7 +48,9 @@ import time
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(REPO, "tools", "sim"))
+sys.path.insert(0, os.path.join(REPO, "tests", "backends"))
 from layout import Layout  # noqa: E402
+from session import ProcessGroup, end, start_xvfb  # noqa: E402
 
 UNMAP_NOTIFY, MAP_NOTIFY = 18, 19
 SUBSTRUCTURE_NOTIFY_MASK = 1 << 19
@@ -209,9 +211,9 @@ class XProxy:
                 if from_client and data:
                     self.stamps.append(time.time())
                 if not data:
-                    for end in (s, peer):
-                        pairs.pop(end, None)
-                        end.close()
+                    for side in (s, peer):
+                        pairs.pop(side, None)
+                        side.close()
                     continue
                 peer.sendall(data)
 
@@ -258,30 +260,17 @@ def status_kb(pid, key):
 
 
 class Program:
-    def __init__(self, name, argv, cwd, env, log, clicks=False):
-        self.name, self.argv, self.cwd, self.env, self.log, self.clicks = name, argv, cwd, env, log, clicks
+    def __init__(self, name, argv, cwd, env, group, clicks=False):
+        self.name, self.argv, self.cwd, self.env, self.group, self.clicks = name, argv, cwd, env, group, clicks
 
     def start(self, env=None):
-        with open(self.log, "ab") as log:
-            return subprocess.Popen(self.argv, cwd=self.cwd, env=env or self.env, stdout=subprocess.DEVNULL,
-                                    stderr=log)
+        """The program, its output in the group's log of its name (the last run's)."""
+        return self.group.spawn(self.name, self.argv, cwd=self.cwd, env=env or self.env)
 
 
 def stop(process):
-    """Milliseconds from SIGTERM to the end of the process, heard through a pidfd as it
-    happens (Popen.wait polls at growing intervals)."""
-    pidfd = os.pidfd_open(process.pid)
-    try:
-        started = time.monotonic()
-        process.terminate()
-        ended = select.select([pidfd], [], [], 5)[0]
-        took = (time.monotonic() - started) * 1000.0
-    finally:
-        os.close(pidfd)
-    if not ended:
-        process.kill()
-    process.wait()
-    return took
+    """Milliseconds from SIGTERM to the end of the process."""
+    return end(process) * 1000.0
 
 
 def click(env, x, y, button=1, double=False):
@@ -364,10 +353,10 @@ def lag_run(program, watcher, proxy, seconds):
         time.sleep(2.0)
         start = time.time()
         time.sleep(seconds)
-        end = time.time()
+        until = time.time()
     finally:
         stop(process)
-    stamps = [t for t in proxy.stamps if start <= t < end]
+    stamps = [t for t in proxy.stamps if start <= t < until]
     proxy.stamps.clear()
     lags, last = [], None
     for t in stamps:
@@ -376,35 +365,6 @@ def lag_run(program, watcher, proxy, seconds):
             lags.append((t - math.floor(t)) * 1000.0)
         last = t
     return lags
-
-
-def start_xvfb(folder):
-    """Xvfb on a display number of its own choosing; its messages go to a log that is shown
-    when it does not start."""
-    log_path = os.path.join(folder, "xvfb.log")
-    read_end, write_end = os.pipe()
-    with open(log_path, "wb") as log:
-        server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                                   "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,),
-                                  stdout=subprocess.DEVNULL, stderr=log)
-    os.close(write_end)
-    number = b""
-    try:
-        while not number.endswith(b"\n"):
-            if not select.select([read_end], [], [], 10)[0]:
-                raise RuntimeError("Xvfb did not report its display within 10 s")
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                raise RuntimeError(f"Xvfb ended at start (status {server.wait()})")
-            number += chunk
-    except RuntimeError as error:
-        server.kill()
-        server.wait()
-        with open(log_path, errors="replace") as f:
-            raise RuntimeError(f"{error}; it said:\n{f.read()}") from None
-    finally:
-        os.close(read_end)
-    return server, ":" + number.decode().strip()
 
 
 def verdict(ok):
@@ -464,9 +424,8 @@ def wayland_rows(vatro, probe, seconds):
     """vatro and waybar, each alone on a headless sway for `seconds` of steady running. The
     compositor and the programs run as the backend tests run them (an unprivileged user
     when this runs as root)."""
-    sys.path.insert(0, os.path.join(REPO, "tests", "backends"))
-    from wlsession import WlSession, require  # noqa: E402
-    from xsession import TestFailure, poll  # noqa: E402
+    from wlsession import WlSession, require
+    from session import TestFailure, poll
     rows = {}
 
     def measure(pid):
@@ -534,9 +493,10 @@ def main():
     layout = Layout.from_sim(sim)
     folder = tempfile.mkdtemp(prefix="vatro-bench-")
     os.chmod(folder, 0o755)
-    server, proxy, lags = None, None, {}
-    try:
-        server, display = start_xvfb(folder)
+    proxy, lags = None, {}
+    # A failure shows every program's log, and the folder is kept.
+    with ProcessGroup(folder) as group:
+        _, display = start_xvfb(group, 1024, 768)
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": folder, "DISPLAY": display,
                "LC_ALL": "C.UTF-8", "DBUS_SYSTEM_BUS_ADDRESS": f"unix:path={folder}/no_system_bus"}
 
@@ -546,20 +506,17 @@ def main():
             shutil.copy2(path, os.path.join(home, "vatro"))
             with open(os.path.join(home, "Vatro.vt"), "w") as f:
                 f.write(SETTINGS)
-            return Program(name, [os.path.join(home, "vatro")], "/", env, os.path.join(folder, f"{name}.log"),
-                           clicks=True)
+            return Program(name, [os.path.join(home, "vatro")], "/", env, group, clicks=True)
 
         programs = [vatro_program("vatro", args.vatro)]
         if args.before:
             programs.append(vatro_program("before", args.before))
-        programs.append(Program("floor", [floor], folder, env, os.path.join(folder, "floor.log")))
-        programs.append(Program("xclock", ["xclock", "-digital", "-update", "1"], folder, env,
-                                os.path.join(folder, "xclock.log")))
+        programs.append(Program("floor", [floor], folder, env, group))
+        programs.append(Program("xclock", ["xclock", "-digital", "-update", "1"], folder, env, group))
         if shutil.which("conky"):
             with open(os.path.join(folder, "conky.conf"), "w") as f:
                 f.write(CONKY_CONFIG)
-            programs.append(Program("conky", ["conky", "-c", os.path.join(folder, "conky.conf")], folder, env,
-                                    os.path.join(folder, "conky.log")))
+            programs.append(Program("conky", ["conky", "-c", os.path.join(folder, "conky.conf")], folder, env, group))
         else:
             print("conky is not installed (bench/run.sh installs it): its column is left out")
 
@@ -568,28 +525,24 @@ def main():
         print(f"display {display}; {args.rounds} rounds of {args.seconds:g} s steady running each, interleaved; "
               f"load average {load[0]:.1f} {load[1]:.1f} {load[2]:.1f} on {os.cpu_count()} cores")
         results = {p.name: [] for p in programs}
-        for n in range(args.rounds):
-            turn = n % len(programs)
-            for program in programs[turn:] + programs[:turn]:
-                try:
-                    results[program.name].append(one_round(program, watcher, args.seconds, layout))
-                except RuntimeError as error:
-                    with open(program.log, errors="replace") as f:
-                        raise RuntimeError(f"{program.name}, round {n + 1}: {error}; it said:\n{f.read()}") from None
-            print(f"  round {n + 1} done", flush=True)
-        if args.lag_seconds > 0:
-            proxy = XProxy(display)
-            for program in programs:
-                lags[program.name] = lag_run(program, watcher, proxy, args.lag_seconds)
-                print(f"  lag of {program.name} measured", flush=True)
-        watcher.close()
-    finally:
-        if proxy:
-            proxy.close()
-        if server:
-            server.terminate()
-            server.wait()
-        shutil.rmtree(folder, ignore_errors=True)
+        try:
+            for n in range(args.rounds):
+                turn = n % len(programs)
+                for program in programs[turn:] + programs[:turn]:
+                    try:
+                        results[program.name].append(one_round(program, watcher, args.seconds, layout))
+                    except RuntimeError as error:
+                        raise RuntimeError(f"{program.name}, round {n + 1}: {error}") from None
+                print(f"  round {n + 1} done", flush=True)
+            if args.lag_seconds > 0:
+                proxy = XProxy(display)
+                for program in programs:
+                    lags[program.name] = lag_run(program, watcher, proxy, args.lag_seconds)
+                    print(f"  lag of {program.name} measured", flush=True)
+        finally:
+            if proxy:
+                proxy.close()
+            watcher.close()
     report(results, args.rounds, lags)
     probe = args.probe or os.path.join(build, "platform", "wayland", "vatro-wl-probe")
     wayland_rows(args.vatro, probe, args.seconds)

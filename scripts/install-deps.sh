@@ -27,8 +27,9 @@ run_packages=(
 )
 
 # scripts/run.sh on a machine without a display: a virtual one, a click on the first run's
-# warning, a screenshot, and xdpyinfo to ask whether a display answers.
-virtual_display_packages=(xvfb xdotool imagemagick x11-utils)
+# warning, a screenshot, xwininfo to find the windows, and Python for the backend tests'
+# session module, which starts and ends it all.
+virtual_display_packages=(xvfb xdotool imagemagick x11-utils python3)
 
 # The tests, the packages and the other builds, beside the two sets above.
 packages=(

@@ -25,6 +25,7 @@ import time
 
 import atspi_reader
 from atspi_reader import AccessibilityBus
+from session import end
 from xsession import SYSTEM_PYTHON, Session, case_names, check, fail, log, parse_ini, poll, require, run_test
 
 BAR_NAME = "Vatro"
@@ -51,12 +52,11 @@ OPTIONS_TAB_ORDER = [
 class AccessibleSession(Session):
     """An X11 session whose programs share a private session bus with an accessibility bus."""
 
-    def __enter__(self):
-        super().__enter__()
+    def set_up(self):
+        super().set_up()
         self.a11y = AccessibilityBus(self, poll, fail)
         self.session_env = self.a11y.start(super().env())
         atspi_reader.point_at(self.session_env)
-        return self
 
     def env(self, **extra):
         env = super().env(**extra)
@@ -432,8 +432,7 @@ def orca_speaks(s):
                  lambda: (lambda rest: rest if "radio button" in " ".join(rest) else None)(speech.said()[focus + 1:]))
     log("orca said: " + " / ".join(speech.said()))
     check("Vapaa tila" in " ".join(after), f"after the Tab, the radio button that took the focus: {after}")
-    orca.terminate()
-    orca.wait(15)
+    end(orca, timeout=15)
     lock.close()
 
 

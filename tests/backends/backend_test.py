@@ -19,6 +19,7 @@ import sys
 import time
 
 import start_trace
+from session import end
 from wlsession import test_user
 from xsession import (BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, SILVER, Session, case_names,
                       check, fail, log, parse_ini, poll, require, run_test, wait_bar_at)
@@ -286,8 +287,7 @@ def window_properties(s, on_top):
     order = stacking()
     bar_above = order.index(bar.id) > max(order.index(w) for w in clock_window)
     check(bar_above == bool(on_top), f"bar above the newer window: {bar_above}, OnT={on_top}")
-    other.terminate()
-    other.wait()
+    end(other)
 
     s.double_click(bar, *ON_SPACE_TEXT)
     dialog = s.wait_window("Asetukset")
@@ -431,8 +431,7 @@ def session_end_display(s):
     s.display_loss = True
     start_marked_bar(s, "[Lomake]\nTst=101\nP=5\nLeft=10\ntop=20\n", at=(10, 20))
     os.remove(s.settings_path)
-    s.xvfb.terminate()
-    s.xvfb.wait()
+    end(s.xvfb)
     s.check_clean_exit(s.wait_exit("the program to end with its display"))
     written = parse_ini(s.settings())
     check(written == {"Lomake": {"Left": "10", "Top": "20", "Tst": "101"}}, f"the exit wrote the settings: {written}")
@@ -450,8 +449,7 @@ def session_end_display_refused(s):
     subprocess.run(["mount", "--bind", s.home, s.home], check=True)
     try:
         subprocess.run(["mount", "-o", "remount,ro,bind", s.home], check=True)
-        s.xvfb.terminate()
-        s.xvfb.wait()
+        end(s.xvfb)
         code = s.wait_exit("the program to end with its display", timeout=3)
     finally:
         subprocess.run(["umount", "-l", s.home], check=True)

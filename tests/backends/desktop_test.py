@@ -13,8 +13,8 @@ import re
 import sys
 import time
 
-from xsession import (BAR_HEIGHT, BAR_WIDTH, Session, case_names, check, log, poll, read_display_number, require,
-                      run_test, wait_bar_at)
+from session import end, start_x_server
+from xsession import BAR_HEIGHT, BAR_WIDTH, Session, case_names, check, log, poll, require, run_test, wait_bar_at
 
 X_TOOLS = ("Xvfb", "xdotool", "xprop", "xwininfo", "import")
 SCREENSHOTS = "."
@@ -108,11 +108,7 @@ def beep_x_bell(s):
 def nested_display(s, width, height):
     """A nested X server in the test's display whose RandR can change the screen's size
     (Xephyr offers a list of sizes; Xvfb accepts the requests but keeps its size)."""
-    read_end, write_end = os.pipe()
-    s.spawn("xephyr", ["Xephyr", "-displayfd", str(write_end), "-screen", f"{width}x{height}", "-nolisten", "tcp",
-                       "-noreset"], env=s.env(), pass_fds=(write_end,))
-    os.close(write_end)
-    s.display = read_display_number(read_end, "Xephyr")
+    _, s.display = start_x_server(s, "xephyr", ["Xephyr", "-screen", f"{width}x{height}"], env=s.env())
     log(f"nested display {s.display}, {width} x {height}")
 
 
@@ -387,8 +383,7 @@ def on_top_no_window_manager(s):
           f"the dialog above the bar above the other window: {[hex(w) for w in top_down(s)[:4]]}")
     s.click(s.find("Asetukset"), *SULJE)
     s.wait_gone("Asetukset")
-    other.terminate()
-    other.wait()
+    end(other)
 
 
 def dialogs_openbox(s):

@@ -17,6 +17,7 @@ import subprocess
 import sys
 import time
 
+from session import end
 from wlsession import test_user
 from xsession import (BAR_HEIGHT, BAR_WIDTH, SILVER, Session, case_names, check, fail, log, parse_ini, poll,
                       require, run_test, wait_bar_at)
@@ -196,7 +197,7 @@ def desktop(s, wm):
         s.x("wmctrl", "-i", "-r", str(bar.id), "-b", "add,fullscreen")
         poll("the bar in full screen and out of it again",
              lambda: (lambda seen: len(seen) >= 3 and "_NET_WM_STATE_FULLSCREEN" not in seen[-1])(states()))
-        spy.terminate()
+        end(spy)
         back = settled(s, bar.name)
         check((back.x, back.y, back.width, back.height) == (bar.x, bar.y, BAR_WIDTH, BAR_HEIGHT),
               f"the bar as it was after a request for full screen: {back}")
@@ -239,8 +240,8 @@ class GnomeWaylandSession(Session):
         self.run_dir = os.path.join(self.dir, "run")
         self.xauthority = None
 
-    def __enter__(self):
-        super().__enter__()
+    def set_up(self):
+        super().set_up()
         os.makedirs(self.run_dir, mode=0o700)
         for root, dirs, files in os.walk(self.dir):
             for name in [root] + [os.path.join(root, n) for n in dirs + files]:
@@ -264,7 +265,6 @@ class GnomeWaylandSession(Session):
         poll("mutter managing Xwayland", lambda: "window id" in self.x("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
              timeout=30)
         log(f"GNOME's Wayland: Xwayland display {self.display}")
-        return self
 
     def write_settings(self, text):
         super().write_settings(text)
@@ -282,7 +282,6 @@ class GnomeWaylandSession(Session):
         return env
 
     def dump(self):
-        self.dump_logs()
         self.dump_settings()
 
 

@@ -19,6 +19,7 @@ import sys
 import time
 
 from backend_test import (BARE_SURFACE, SCREEN_WIDTH as X11_WIDTH, choose as x11_choose, open_menu as x11_open_menu)
+from session import reported
 from wlsession import WlSession, test_user
 from wlsession import require as require_sway
 from xsession import BAR_TITLE, BAR_WIDTH, SILVER, Session, TestFailure, check, fail, log, poll, require, wait_bar_at
@@ -43,14 +44,13 @@ class UserSession(Session):
         super().__init__(name, vatro)
         self.user = test_user()
 
-    def __enter__(self):
+    def set_up(self):
         log(f"test folder {self.dir}, user {self.user.pw_name}")
         os.makedirs(self.home)
         shutil.copy2(self.vatro_source, self.exe)
         for path in (self.dir, self.home, self.exe):
             os.chown(path, self.user.pw_uid, self.user.pw_gid)
         self.start_display()
-        return self
 
     def as_user(self):
         if os.getuid() != 0:
@@ -281,13 +281,7 @@ def main():
         print(f"usage: {sys.argv[0]} {{x11,wayland}} SHARD/SHARDS PATH-TO-VATRO [PATH-TO-VATRO-WL-PROBE]",
               file=sys.stderr)
         return 2
-    try:
-        run_shard(*arguments)
-    except TestFailure as error:
-        print(f"FAIL: {error}", file=sys.stderr)
-        return 1
-    log("passed")
-    return 0
+    return reported(run_shard, *arguments)
 
 
 if __name__ == "__main__":

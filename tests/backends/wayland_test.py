@@ -16,6 +16,7 @@ from backend_test import choose as x11_choose
 from backend_test import start_marked_bar as x11_start_marked_bar
 from backend_test import (BARE_SURFACE, CLOCK_TEXT, EN, KYLLA, LAYOUT, MARKED, OK_BUTTON, ON_CLOCK_BOX,
                           ON_SPACE_TEXT, PANEL_GAPS, SULJE, dark, menu_item)
+from session import end
 from wlsession import BACKGROUND, SCREEN_HEIGHT, SCREEN_WIDTH, WlSession, require
 from xsession import (BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SILVER, Session, TestFailure, check, fail, log, parse_ini,
                       poll, case_names, run_test)
@@ -534,8 +535,7 @@ def compositor_lost(s):
     start_bar(s, "[Lomake]\nTst=101\nP=5\nLeft=10\ntop=20\n")
     wait_bar_at(s, (10, 20), "the bar at its stored place")
     os.remove(s.settings_path)
-    s.sway.terminate()
-    s.sway.wait()
+    end(s.sway)
     s.check_clean_exit(s.wait_exit("the program to end with its compositor"))
     written = parse_ini(s.settings())
     check(written == {"Lomake": {"Left": "10", "Top": "20", "Tst": "101"}}, f"the exit wrote the settings: {written}")
@@ -551,8 +551,7 @@ def compositor_lost_refused(s):
     wait_bar_at(s, (10, 20), "the bar at its stored place")
     os.chmod(s.home, 0o555)  # the program runs as an unprivileged user, whom this stops
     try:
-        s.sway.terminate()
-        s.sway.wait()
+        end(s.sway)
         code = s.wait_exit("the program to end with its compositor", timeout=3)
     finally:
         os.chmod(s.home, 0o755)

@@ -17,7 +17,7 @@ import sys
 import tempfile
 import time
 
-from xsession import Image, ProgramSession, TestFailure, add_sanitizer_options, check, fail, log, poll
+from xsession import TIMEOUT, Image, ProgramSession, TestFailure, add_sanitizer_options, check, fail, log, poll
 
 SCREEN_WIDTH, SCREEN_HEIGHT = 1920, 1080
 BACKGROUND = (0x33, 0x66, 0x99)
@@ -25,7 +25,6 @@ TEST_USER = "vatrotest"
 # Tests that start at once on a machine without the user would each make it, and all but one
 # useradd would fail: they take turns, and the first makes it.
 TEST_USER_LOCK = "/run/lock/vatro-test-user.lock"
-TIMEOUT = 10.0
 
 TOOLS = {"sway": "sway", "swaymsg": "sway", "swaybg": "swaybg", "grim": "grim", "foot": "foot"}
 TERMINAL_TITLE = "terminal"
@@ -78,28 +77,18 @@ class WlSession(ProgramSession):
         self.vatro_source = os.path.abspath(vatro)
         self.probe_source = os.path.abspath(probe)
         self.user = test_user()
-        self.dir = tempfile.mkdtemp(prefix=f"vatro-wl-{name}-")
+        super().__init__(tempfile.mkdtemp(prefix=f"vatro-wl-{name}-"))
         self.run_dir = os.path.join(self.dir, "run")
         self.home = os.path.join(self.dir, "vatro")
         self.exe = os.path.join(self.home, "vatro")
         self.probe_exe = os.path.join(self.dir, "vatro-wl-probe")
         self.settings_path = os.path.join(self.home, "Vatro.vt")
-        self.processes = []
         self.sway = None
         self.probe = None
         self.bar = None
         self.wayland_display = None
 
     # --- setting up ---------------------------------------------------------------------
-
-    def __enter__(self):
-        try:
-            return self.set_up()
-        except BaseException:
-            # Nothing runs the exit of a session that never started: stop and clear it here.
-            self.stop_all()
-            shutil.rmtree(self.dir, ignore_errors=True)
-            raise
 
     def set_up(self):
         log(f"test folder {self.dir}, user {self.user.pw_name}")
@@ -115,7 +104,6 @@ class WlSession(ProgramSession):
                 os.chown(name, self.user.pw_uid, self.user.pw_gid)
         os.chmod(self.run_dir, 0o700)
         self.start_compositor()
-        return self
 
     def base_env(self):
         return {
@@ -189,7 +177,6 @@ class WlSession(ProgramSession):
             return f.read()
 
     def dump(self):
-        self.dump_logs()
         if self.sway and self.sway.poll() is None:
             try:
                 self.save_screenshot(os.path.join(self.dir, "failure.png"))

@@ -10,7 +10,6 @@ really has the private address: no test can reach the machine's real system bus.
 
 import os
 import re
-import select
 import shutil
 import signal
 import subprocess
@@ -18,12 +17,14 @@ import sys
 import tempfile
 import time
 
+# The tests take the shared pieces from here, with the rest of an X session.
+from session import TIMEOUT, ProcessGroup, TestFailure, check, end, fail, log, poll, reported, start_xvfb  # noqa: F401
+
 SYSTEM_PYTHON = "/usr/bin/python3"  # the one that has python3-dbusmock; a pyenv one may not
 SCREEN_WIDTH, SCREEN_HEIGHT = 1024, 768
 BAR_WIDTH, BAR_HEIGHT = 377, 29
 BAR_TITLE = " " * 14
 SILVER = (192, 192, 192)
-TIMEOUT = 10.0
 
 # Executable -> Debian package, for the message when something is missing.
 TOOLS = {
@@ -69,50 +70,15 @@ WINDOW_MANAGERS = {
 }
 
 
-class TestFailure(Exception):
-    pass
-
-
-def fail(message):
-    raise TestFailure(message)
-
-
-def check(condition, message):
-    if not condition:
-        fail(message)
-
-
-def log(message):
-    print(f"[{time.strftime('%H:%M:%S')}] {message}", flush=True)
-
-
-def poll(what, condition, timeout=TIMEOUT, interval=0.05):
-    """Returns the first true value of condition(), or fails after the timeout."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            fail(f"timed out after {timeout:g} s waiting for {what}")
-        time.sleep(interval)
-
-
 def run_test(usage, accepts, body):
     """The command line of one backend test script: the arguments are as many as the words of
     usage and the first passes accepts(); body(*arguments) runs the test. Returns the exit
-    status: 0 passed, 1 failed (with the reason on stderr), 2 called wrongly."""
+    status: 2 when called wrongly, else reported's (0 passed, 1 failed, SKIP skipped)."""
     arguments = sys.argv[1:]
     if len(arguments) != len(usage.split()) or not accepts(arguments[0]):
         print(f"usage: {sys.argv[0]} {usage}", file=sys.stderr)
         return 2
-    try:
-        body(*arguments)
-    except TestFailure as error:
-        print(f"FAIL: {error}", file=sys.stderr)
-        return 1
-    log("passed")
-    return 0
+    return reported(body, *arguments)
 
 
 def case_names(cases):
@@ -183,58 +149,16 @@ def add_sanitizer_options(env, suppressions):
                                                  "print_suppressions=0"]))
 
 
-class ProgramSession:
-    """What the X11 and Wayland sessions share: ending the program and whatever else the
-    session started, keeping the folder of a failed test, the program's exit checks. A
-    session sets dir, processes (label, Popen), bar and settings_path, and has bar_log and
-    dump of its own."""
+class ProgramSession(ProcessGroup):
+    """What the X11 and Wayland sessions share: ending the program normally at the end of a
+    test that went well, the program's exit checks. A session sets bar and settings_path, and
+    has bar_log and dump of its own."""
 
-    def __exit__(self, kind, value, traceback):
-        failed = kind is not None
-        try:
-            if not failed and self.bar is not None and self.bar.poll() is None:
-                # Ending the program normally is part of every test: under the sanitizers the
-                # leak check runs only then, and its verdict is the exit status.
-                self.end_bar()
-        except TestFailure as error:
-            print(f"FAIL: {error}", file=sys.stderr)
-            failed = True
-        finally:
-            if failed:
-                self.dump()
-            self.stop_all()
-            if failed:
-                print(f"the test folder is kept: {self.dir}", file=sys.stderr)
-                if kind is None:
-                    sys.exit(1)
-            else:
-                shutil.rmtree(self.dir, ignore_errors=True)
-        return False
-
-    def stop_all(self):
-        # Politely first: a killed display server leaves its lock file and socket behind.
-        for label, process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-
-    def as_user(self):
-        """What runs a process of the session as its user (nothing: the one running the test)."""
-        return {}
-
-    def spawn(self, label, args, **kwargs):
-        """Starts a process of the session, its output in the folder as label.log."""
-        out = open(os.path.join(self.dir, f"{label}.log"), "wb")
-        kwargs.setdefault("stdout", out)
-        kwargs.setdefault("stderr", subprocess.STDOUT)
-        process = subprocess.Popen(args, **self.as_user(), **kwargs)
-        out.close()
-        self.processes.append((label, process))
-        return process
+    def finish(self):
+        if self.bar is not None and self.bar.poll() is None:
+            # Ending the program normally is part of every test: under the sanitizers the
+            # leak check runs only then, and its verdict is the exit status.
+            self.end_bar()
 
     def settings(self):
         with open(self.settings_path, newline="") as f:
@@ -254,13 +178,6 @@ class ProgramSession:
         self.bar.send_signal(signal.SIGTERM)
         self.check_clean_exit(self.wait_exit("the program to end after SIGTERM"))
 
-    def dump_logs(self):
-        for label, _ in self.processes:
-            path = os.path.join(self.dir, f"{label}.log")
-            if os.path.exists(path) and os.path.getsize(path):
-                with open(path, errors="replace") as f:
-                    print(f"--- {label} ---\n{f.read()[-4000:]}", file=sys.stderr)
-
     def dump_settings(self):
         if os.path.exists(self.settings_path):
             print(f"--- Vatro.vt ---\n{self.settings()}", file=sys.stderr)
@@ -277,11 +194,10 @@ class Session(ProgramSession):
         self.want_wm = window_manager
         self.want_bus = system_bus
         self.want_display = display
-        self.dir = tempfile.mkdtemp(prefix=f"vatro-{name}-")
+        super().__init__(tempfile.mkdtemp(prefix=f"vatro-{name}-"))
         self.home = os.path.join(self.dir, "vatro")
         self.exe = os.path.join(self.home, "vatro")
         self.settings_path = os.path.join(self.home, "Vatro.vt")
-        self.processes = []  # (label, Popen), every process this session started
         self.display = None
         self.xvfb = None
         self.bus_address = None
@@ -294,7 +210,7 @@ class Session(ProgramSession):
 
     # --- setting up ---------------------------------------------------------------------
 
-    def __enter__(self):
+    def set_up(self):
         log(f"test folder {self.dir}")
         os.makedirs(self.home)
         shutil.copy2(self.vatro_source, self.exe)
@@ -304,15 +220,9 @@ class Session(ProgramSession):
             self.start_window_manager()
         if self.want_bus:
             self.start_system_bus()
-        return self
 
     def start_display(self):
-        read_end, write_end = os.pipe()
-        self.xvfb = self.spawn("xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                        f"{self.screen_width}x{self.screen_height}x24", "-nolisten", "tcp", "-noreset"],
-                               pass_fds=(write_end,))
-        os.close(write_end)
-        self.display = read_display_number(read_end, "Xvfb")
+        self.xvfb, self.display = start_xvfb(self, self.screen_width, self.screen_height)
         log(f"display {self.display}")
 
     def start_window_manager(self):
@@ -336,8 +246,7 @@ class Session(ProgramSession):
                 if time.monotonic() > deadline:
                     fail("the window manager never showed a window")
             finally:
-                probe.terminate()
-                probe.wait()
+                end(probe)
         poll("the probe window to go", lambda: "0x" not in self.x("xprop", "-root", "_NET_CLIENT_LIST"))
         if "panel" in manager:
             self.spawn("panel", manager["panel"], env=self.env(XDG_CONFIG_HOME=config))
@@ -419,7 +328,6 @@ class Session(ProgramSession):
             return f.read()
 
     def dump(self):
-        self.dump_logs()
         if self.display and self.xvfb and self.xvfb.poll() is None:
             try:
                 print(f"--- windows ---\n{self.x('xwininfo', '-root', '-tree')}", file=sys.stderr)
@@ -565,30 +473,12 @@ class Session(ProgramSession):
                 problem = f"the program's DBUS_SYSTEM_BUS_ADDRESS is {address!r}, not {self.bus_address!r}"
         if problem:
             print(f"REFUSED to press a power button: {problem}", file=sys.stderr)
-            self.dump()
-            self.stop_all()
+            self.leave(failed=True)
             sys.exit(2)
 
     def press_power_button(self, window, x, y):
         self.check_private_bus()
         self.click(window, x, y)
-
-
-def read_display_number(read_end, server):
-    """The display an X server started with -displayfd picked, read from (and closing) the
-    pipe's end, as ":N"."""
-    number = b""
-    deadline = time.monotonic() + TIMEOUT
-    while not number.endswith(b"\n"):
-        left = deadline - time.monotonic()
-        if left <= 0 or not select.select([read_end], [], [], left)[0]:
-            fail(f"{server} did not report its display number")
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            fail(f"{server} ended before it reported its display number")
-        number += chunk
-    os.close(read_end)
-    return ":" + number.decode().strip()
 
 
 def wait_bar_at(s, place, what):

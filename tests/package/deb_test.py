@@ -27,10 +27,10 @@ REPO = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(REPO, "tests", "backends"))
 sys.path.insert(0, os.path.join(REPO, "tools", "sim"))
 from layout import Layout  # noqa: E402
+from session import Skip  # noqa: E402
 from wlsession import test_user  # noqa: E402
-from xsession import BAR_TITLE, Session, TestFailure, check, fail, log, parse_ini, poll  # noqa: E402
+from xsession import BAR_TITLE, Session, TestFailure, check, fail, log, parse_ini, poll, run_test  # noqa: E402
 
-SKIP = 77  # CTest's SKIP_RETURN_CODE for this test
 LOCK = "/run/lock/vatro-package-test.lock"
 MARKER = "/var/lib/vatro-package-test/installed"
 PACKAGE = "vatro"
@@ -134,11 +134,10 @@ class InstalledSession(Session):
         self.user = user
         self.settings_path = os.path.join(self.dir, ".config", "vatro", "Vatro.vt")
 
-    def __enter__(self):
+    def set_up(self):
         os.chown(self.dir, self.user.pw_uid, self.user.pw_gid)
-        super().__enter__()
+        super().set_up()
         self.exe = "/usr/bin/vatro"  # the session's own copy is not the one tested
-        return self
 
     def as_user(self):
         return {"user": self.user.pw_uid, "group": self.user.pw_gid, "extra_groups": []}
@@ -178,14 +177,9 @@ def run_installed(version, layout, user):
     log("the installed bar saved its settings in ~/.config/vatro, and in $XDG_CONFIG_HOME/vatro where set")
 
 
-def main():
-    if len(sys.argv) != 4:
-        print(f"usage: {sys.argv[0]} BUILD-DIR VERSION VATRO-SIM", file=sys.stderr)
-        return 2
-    build, version, sim = sys.argv[1:]
+def test_package(build, version, sim):
     if os.getuid() != 0:
-        print("skipped: installing the package needs root", file=sys.stderr)
-        return SKIP
+        raise Skip("installing the package needs root")
     # An interruption (CTest's timeout, Ctrl+C) unwinds through the finally below.
     for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(sig, lambda number, frame: (_ for _ in ()).throw(TestFailure(f"interrupted by signal {number}")))
@@ -195,34 +189,30 @@ def main():
     with open(LOCK, "w") as lock, tempfile.TemporaryDirectory(prefix="vatro-deb-") as work:
         log("waiting for the package test's lock")
         fcntl.flock(lock, fcntl.LOCK_EX)
+        deb, ddeb = build_package(build, os.path.join(work, "out"))
+        files = check_package(deb, ddeb, version, work)
+        if installed():
+            if not os.path.exists(MARKER):
+                raise Skip("a package vatro is installed on this machine and is not this test's")
+            log("removing the package an earlier, interrupted run installed")
+            dpkg("-r", PACKAGE)
+        os.makedirs(os.path.dirname(MARKER), exist_ok=True)
+        open(MARKER, "w").close()
         try:
-            deb, ddeb = build_package(build, os.path.join(work, "out"))
-            files = check_package(deb, ddeb, version, work)
+            dpkg("-i", deb)
+            check(installed(), "the package is installed")
+            run_installed(version, layout, user)
+        finally:
             if installed():
-                if not os.path.exists(MARKER):
-                    print("skipped: a package vatro is installed on this machine and is not this test's",
-                          file=sys.stderr)
-                    return SKIP
-                log("removing the package an earlier, interrupted run installed")
                 dpkg("-r", PACKAGE)
-            os.makedirs(os.path.dirname(MARKER), exist_ok=True)
-            open(MARKER, "w").close()
-            try:
-                dpkg("-i", deb)
-                check(installed(), "the package is installed")
-                run_installed(version, layout, user)
-            finally:
-                if installed():
-                    dpkg("-r", PACKAGE)
-                os.remove(MARKER)
-            left = [f for f in files if os.path.lexists("/" + f)]
-            check(not installed() and not left, f"dpkg -r removed every installed file; left: {left}")
-            log("dpkg -r removed every file")
-        except TestFailure as error:
-            print(f"FAIL: {error}", file=sys.stderr)
-            return 1
-    log("passed")
-    return 0
+            os.remove(MARKER)
+        left = [f for f in files if os.path.lexists("/" + f)]
+        check(not installed() and not left, f"dpkg -r removed every installed file; left: {left}")
+        log("dpkg -r removed every file")
+
+
+def main():
+    return run_test("BUILD-DIR VERSION VATRO-SIM", lambda _: True, test_package)
 
 
 if __name__ == "__main__":

@@ -19,7 +19,7 @@ import zipfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "backends"))
 from wine_test import WINE_START, WineSession, choose, pass_warning, wait_bar, wine_prefix  # noqa: E402
-from xsession import TestFailure, check, log, poll, require  # noqa: E402
+from xsession import check, log, poll, require, run_test  # noqa: E402
 
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vatro"
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
@@ -128,29 +128,23 @@ def installer(s, setup, version):
     log("reinstalled and uninstalled with the settings")
 
 
+def run(setup, zip_path, ico, wine_run, objdump, version):
+    require(("Xvfb", "xdotool", "import"))
+    with tempfile.TemporaryDirectory(prefix="vatro-zip-") as work:
+        check_zip(zip_path, objdump, version, work)
+    check_icon(ico)
+    prefix = wine_prefix(setup, "installer")
+    subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=prefix), capture_output=True)
+    shutil.rmtree(prefix, ignore_errors=True)
+    # The prefix first, with no display, so the time limits below never include it.
+    subprocess.run([wine_run, "cmd", "/c", "exit"], env=dict(os.environ, WINEDEBUG="-all", WINEPREFIX=prefix),
+                   capture_output=True, timeout=300)
+    with WineSession("installer", setup, wine_run) as s:
+        installer(s, setup, version)
+
+
 def main():
-    if len(sys.argv) != 7:
-        print(f"usage: {sys.argv[0]} SETUP.EXE VATRO.ZIP VATRO.ICO WINE-RUN.SH OBJDUMP VERSION", file=sys.stderr)
-        return 2
-    setup, zip_path, ico, wine_run, objdump, version = sys.argv[1:]
-    try:
-        require(("Xvfb", "xdotool", "import"))
-        with tempfile.TemporaryDirectory(prefix="vatro-zip-") as work:
-            check_zip(zip_path, objdump, version, work)
-        check_icon(ico)
-        prefix = wine_prefix(setup, "installer")
-        subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=prefix), capture_output=True)
-        shutil.rmtree(prefix, ignore_errors=True)
-        # The prefix first, with no display, so the time limits below never include it.
-        subprocess.run([wine_run, "cmd", "/c", "exit"], env=dict(os.environ, WINEDEBUG="-all", WINEPREFIX=prefix),
-                       capture_output=True, timeout=300)
-        with WineSession("installer", setup, wine_run) as s:
-            installer(s, setup, version)
-    except TestFailure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    log("passed")
-    return 0
+    return run_test("SETUP.EXE VATRO.ZIP VATRO.ICO WINE-RUN.SH OBJDUMP VERSION", lambda _: True, run)
 
 
 if __name__ == "__main__":

@@ -18,8 +18,9 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "backends"))
+from session import ProcessGroup, reported, start_xvfb  # noqa: E402
 from xsession import (BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, SILVER, TIMEOUT, Image,  # noqa: E402
-                      TestFailure, check, fail, log, poll, require)
+                      check, fail, log, poll, require)
 
 CLOCK_TEXT = (30, 9, 54, 13)       # Kellonaika, in Panel2 at 4, 4
 GAUGE = (225, 5, 91, 20)           # Pylvas
@@ -35,57 +36,32 @@ FIRST_EXIT = f"[Lomake]\r\nLeft={SCREEN_WIDTH - BAR_WIDTH}\r\nTop=0\r\nTst=101\r
 WINE_START = 60.0                  # a cold Wine under load takes its time
 
 
-class WineSession:
+class WineSession(ProcessGroup):
+    # A Wine process ends through its wineserver, which takes longer than a native end.
+    end_wait = 10.0
+
     def __init__(self, name, vatro, wine_run):
         self.name, self.vatro_source, self.wine_run = name, vatro, wine_run
-        self.dir = tempfile.mkdtemp(prefix=f"vatro-wine-{name}-")
+        super().__init__(tempfile.mkdtemp(prefix=f"vatro-wine-{name}-"))
         self.home = os.path.join(self.dir, "Käyttäjän ohjelmat")
         os.makedirs(self.home)
         self.exe = os.path.join(self.home, os.path.basename(vatro))
         shutil.copy(vatro, self.exe)
         self.settings_path = os.path.join(self.home, "Vatro.vt")
-        self.processes = []
         self.bar = None
 
-    def __enter__(self):
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                 f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp", "-noreset"],
-                                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.processes.append(xvfb)
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + TIMEOUT
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_end)
-        check(number.endswith(b"\n"), "Xvfb reported no display number")
-        self.display = ":" + number.decode().strip()
+    def set_up(self):
+        _, self.display = start_xvfb(self, SCREEN_WIDTH, SCREEN_HEIGHT)
         log(f"display {self.display}, folder {self.home}")
-        return self
 
-    def __exit__(self, kind, value, traceback):
-        if kind is not None:
-            try:
-                self.save_screenshot("failure.png")
-                print(f"screenshot: {self.dir}/failure.png", file=sys.stderr)
-            except Exception:
-                pass
-            if os.path.exists(self.settings_path):
-                print(f"--- Vatro.vt ---\n{open(self.settings_path, 'rb').read()!r}", file=sys.stderr)
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
-        if kind is None:
-            shutil.rmtree(self.dir, ignore_errors=True)
+    def dump(self):
+        try:
+            self.save_screenshot("failure.png")
+            print(f"screenshot: {self.dir}/failure.png", file=sys.stderr)
+        except Exception:
+            pass
+        if os.path.exists(self.settings_path):
+            print(f"--- Vatro.vt ---\n{open(self.settings_path, 'rb').read()!r}", file=sys.stderr)
 
     def env(self):
         env = dict(os.environ, DISPLAY=self.display, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
@@ -94,9 +70,7 @@ class WineSession:
         return env
 
     def start(self, exe=None):
-        self.bar = subprocess.Popen([self.wine_run, exe or self.exe], env=self.env(), cwd=self.home,
-                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.processes.insert(0, self.bar)
+        self.bar = self.spawn("vatro", [self.wine_run, exe or self.exe], env=self.env(), cwd=self.home)
 
     def wine(self, *args):
         return subprocess.run([self.wine_run, *args], env=self.env(), capture_output=True, timeout=WINE_START)
@@ -606,6 +580,17 @@ CASES = {f.__name__: f for f in (second_start, first_start, menu_exit, space_fig
                                  accessibility, work_area)}
 
 
+def run_case(case, args):
+    if case == "imports":
+        return imports(args)
+    require(("Xvfb", "xdotool", "import"))
+    # The prefix first, with no display, so a test's time limits never include it.
+    s_env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=wine_prefix(args.vatro, case))
+    subprocess.run([args.wine_run, args.wine_probe, "space", "C"], env=s_env, capture_output=True, timeout=300)
+    with WineSession(case, args.vatro, args.wine_run) as s:
+        CASES[case](s, args)
+
+
 class Args:
     pass
 
@@ -615,22 +600,7 @@ def main():
     args = Args()
     args.vatro, args.power_probe, args.wine_probe, args.wine_run, args.objdump = sys.argv[2:7]
     args.keep = os.path.dirname(os.path.abspath(args.vatro))
-    try:
-        if case == "imports":
-            imports(args)
-        else:
-            require(("Xvfb", "xdotool", "import"))
-            # The prefix first, with no display, so a test's time limits never include it.
-            s_env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=wine_prefix(args.vatro, case))
-            subprocess.run([args.wine_run, args.wine_probe, "space", "C"], env=s_env, capture_output=True,
-                           timeout=300)
-            with WineSession(case, args.vatro, args.wine_run) as s:
-                CASES[case](s, args)
-    except TestFailure as failure:
-        print(f"FAIL {case}: {failure}", file=sys.stderr)
-        return 1
-    log(f"{case} passed")
-    return 0
+    return reported(run_case, case, args)
 
 
 if __name__ == "__main__":

@@ -29,6 +29,8 @@ std::uint32_t Premultiplied(std::uint32_t argb) { return (argb >> 24) == 0 ? 0 :
 
 X11Canvas::X11Canvas(X11Platform& platform, Size size, ::Window owner)
     : platform_(platform), size_(size), owner_(owner), clip_{0, 0, size.width, size.height} {
+    // Xft's drawables read its defaults through fontconfig, pictures and text alike.
+    platform_.waitForFonts();
     Display* dpy = platform_.display();
     pixmap_ = XCreatePixmap(dpy, platform_.root(), static_cast<unsigned>(std::max(1, size.width)),
                             static_cast<unsigned>(std::max(1, size.height)), static_cast<unsigned>(platform_.depth()));
@@ -184,7 +186,7 @@ std::vector<X11Platform::PlacedChar> X11Platform::placeText(std::string_view utf
 XftFont* X11Platform::font(const FontSpec& spec) {
     auto key = std::make_tuple(spec.face, spec.height, spec.bold, spec.dpi);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    fontPreparation_.wait();
+    waitForFonts();
     FcPattern* pattern = linux_desktop::FontPattern(spec);
     FcResult result = FcResultNoMatch;
     FcPattern* match = XftFontMatch(display_, screen_, pattern, &result);

@@ -207,6 +207,8 @@ public:
     Atom atom(AtomId id) const { return atoms_[static_cast<int>(id)]; }
     unsigned long pixel(Rgb color) const;
     XftFont* font(const FontSpec& spec);
+    // Fontconfig is ready for this thread: nothing of Xft (fonts, drawables) runs before.
+    void waitForFonts() { fontPreparation_.wait(); }
     // The picture uploaded at that size, kept for as long as some window that drew it keeps
     // its canvas.
     Picture imagePicture(const Image& picture, Size dest, ::Window user);

@@ -22,7 +22,7 @@ import start_trace
 from session import end
 from wlsession import test_user
 from xsession import (BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, SILVER, Session, case_names,
-                      check, fail, log, parse_ini, poll, require, run_test, wait_bar_at)
+                      check, fail, log, parse_ini, poll, require, run_test, wait_bar_at, window_from_xwininfo)
 
 X_TOOLS = ("Xvfb", "xdotool", "xprop", "xwininfo", "import")
 
@@ -699,28 +699,26 @@ def xwayland_place_saved(s):
           f"the exit saved the place the bar is shown at, {shown.x}, {shown.y}: {written}")
 
 
-class TracedProgram:
-    """The program strace started: its pid, and whether it still runs, as a session asks."""
-
-    def __init__(self, pid):
-        self.pid = pid
-
-    def poll(self):
-        try:
-            with open(f"/proc/{self.pid}/stat") as f:
-                running = f.read().rsplit(")", 1)[1].split()[0] != "Z"
-        except OSError:
-            running = False
-        return None if running else 0
+def traced_pid(trace):
+    """The pid of the program strace runs: the first in its log (strace itself starts children
+    of its own to probe the kernel, which it does not trace)."""
+    with open(trace, errors="replace") as f:
+        first = f.readline().split(" ", 1)[0]
+    return int(first) if first.isdigit() else None
 
 
-def traced_child(tracer):
-    try:
-        with open(f"/proc/{tracer.pid}/task/{tracer.pid}/children") as f:
-            children = f.read().split()
-    except OSError:
-        return None
-    return TracedProgram(int(children[0])) if children else None
+def shown_bar(s):
+    """The bar on the test's display, found by its class rather than by the pid of the
+    program strace runs."""
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--classname", "vatro"], env=s.env(),
+                           capture_output=True, text=True, timeout=10)
+    for wid in found.stdout.split():
+        info = subprocess.run(["xwininfo", "-id", wid], env=s.env(), capture_output=True, text=True, timeout=10)
+        if info.returncode == 0 and "IsViewable" in info.stdout:
+            window = window_from_xwininfo(info.stdout)
+            if window.name == BAR_TITLE:
+                return window
+    return None
 
 
 FONT_FILE = re.compile(r"\.(ttf|ttc|otf|pfb|pfa|pcf|pcf\.gz|bdf)$", re.IGNORECASE)
@@ -736,16 +734,17 @@ def map_first(s):
     trace = os.path.join(s.dir, "strace.log")
     tracer = s.spawn("strace", ["strace", "-f", "-qq", "-x", "-s", "1000000", "-e", "trace=openat,writev",
                                 "-e", "signal=none", "-o", trace, s.exe], cwd="/", env=s.env())
-    program = poll("the traced program", lambda: traced_child(tracer), timeout=20)
-    bar = poll("the bar", lambda: next((w for w in s.windows(program) if w.name == BAR_TITLE), None), timeout=30)
+    bar = poll("the bar", lambda: shown_bar(s), timeout=30)
+    program = traced_pid(trace)
+    check(program is not None, "strace's log names the program")
     poll("the bar's first paint", lambda: screenshot_where(s, lambda shot: dark(bar_area(shot, bar, CLOCK_TEXT)) >= 20),
          timeout=20)
-    os.kill(program.pid, signal.SIGTERM)
+    os.kill(program, signal.SIGTERM)
     check(tracer.wait(20) == 0, "the program ended cleanly")
     with open(trace, errors="replace") as f:
         log_text = f.read()
 
-    main = program.pid
+    main = program
     geometry = {}
     bar_window = mapped_at = font_opened = None
     moved_after_map = []

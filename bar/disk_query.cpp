@@ -12,7 +12,7 @@ std::optional<platform::DriveSpace> DiskQuery::ask(platform::Platform& platform,
         waiting->second.silenceCounted = true;
         return platform::DriveSpace{};
     }
-    if (auto space = platform.requestDriveSpace(drive, wait)) return space;
+    if (auto space = platform.services().drives.requestDriveSpace(drive, wait)) return space;
     waiting_[drive] = {now, false};
     return std::nullopt;
 }

@@ -53,8 +53,9 @@ int main(int argc, char** argv) {
     }
     // Two bars on one settings file would stand on top of each other and overwrite each
     // other's writes; the second leaves the first alone. Held until the program ends.
-    const std::string settings = vatro::SettingsFilePath(*platform);
-    const auto lock = platform->lockSettingsFile(settings);
+    vatro::platform::Files& files = platform->services().files;
+    const std::string settings = vatro::SettingsFilePath(files);
+    const auto lock = files.lockSettingsFile(settings);
     if (!lock) {
         vatro::platform::ConnectStandardStreams();
         Print(stderr, vatro::AlreadyRunningText(program, settings));

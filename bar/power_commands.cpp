@@ -29,7 +29,7 @@ void TLomake::PowerCommand(bool confirm, ui::Form& confirmation, platform::Power
     if (confirm)
         confirmation.showModal();
     else
-        application().platform().requestPower(request);
+        application().services().power.requestPower(request);
 }
 
 void TLomake::SpeedButton3Click() { PowerCommand(Settings.C3, *Reb_Lomake, platform::PowerRequest::Restart); }

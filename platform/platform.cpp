@@ -9,7 +9,7 @@ void Platform::reportUnattended(const std::string& text) {
     std::fflush(stderr);
 }
 
-std::unique_ptr<InstanceLock> Platform::lockSettingsFile(const std::string&) {
+std::unique_ptr<InstanceLock> Files::lockSettingsFile(const std::string&) {
     return std::make_unique<InstanceLock>();
 }
 

@@ -11,56 +11,15 @@
 
 #include "platform/accessible.h"
 #include "platform/canvas.h"
-#include "platform/file_store.h"
+#include "platform/clock.h"
+#include "platform/drives.h"
+#include "platform/files.h"
 #include "platform/geometry.h"
-#include "platform/instance_lock.h"
+#include "platform/power.h"
+#include "platform/sound.h"
 #include "platform/window.h"
 
 namespace vatro::platform {
-
-struct LocalTime {
-    int year = 2000;
-    int month = 1;   // 1..12
-    int day = 1;     // 1..31
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    int millisecond = 0;
-};
-
-// The user's regional settings, in the framework's own pattern language:
-// time: H HH h hh mm ss tt (anything else literal); date: d dd M MM yy yyyy.
-struct Regional {
-    std::string longTime = "H.mm.ss";
-    std::string shortDate = "d.M.yyyy";
-    std::string decimalSeparator = ".";
-    std::string am = "AM";
-    std::string pm = "PM";
-    friend bool operator==(const Regional&, const Regional&) = default;
-};
-
-struct Drive {
-    char letter = 'c';   // lower case
-    std::string label;   // what a drive list shows, e.g. "c: /"
-};
-
-enum class PowerRequest { Restart, Shutdown };
-
-// Whether a space query holds the loop for its answer a moment.
-enum class AnswerWait {
-    // A few milliseconds, so a local drive's figures show in the frame that asked for them.
-    Briefly,
-    // Not at all: the answer is taken at the loop's next wake (a periodic refresh, whose
-    // figures may show a tick later), so it costs the loop no wake of its own.
-    NextWake,
-};
-
-// The free and total bytes of a drive; -1 for both when it cannot be read.
-struct DriveSpace {
-    std::int64_t freeBytes = -1;
-    std::int64_t totalBytes = -1;
-    friend bool operator==(const DriveSpace&, const DriveSpace&) = default;
-};
 
 // Application-wide happenings, delivered from the event loop.
 class AppEvents {
@@ -87,11 +46,24 @@ public:
     virtual void runDueTimers() {}
 };
 
+// What the system offers beside its windows, one interface per concern. Each lives as long
+// as the platform that hands it out.
+struct Services {
+    Clock& clock;
+    Drives& drives;
+    Power& power;
+    Files& files;
+    Sound& sound;
+};
+
 // CreateNativePlatform() is the desktop program's backend, chosen in platform/native/: by
 // target, and on Linux between the desktops at start.
-class Platform : public TextMetrics, public FileStore {
+class Platform : public TextMetrics {
 public:
     virtual ~Platform() = default;
+
+    // The clock and the regional settings, drives, power requests, files, sound.
+    virtual Services services() = 0;
 
     // Window system.
     virtual std::unique_ptr<Window> createWindow(const WindowOptions& options, WindowEvents& events) = 0;
@@ -124,43 +96,12 @@ public:
     // Timers of whole seconds then fire just after the wall clock's second boundaries.
     virtual std::optional<std::int64_t> wallClockOffsetMs() { return std::nullopt; }
 
-    // Clock, regional settings, sound.
-    virtual LocalTime localTime() = 0;
-    virtual Regional regional() = 0;
-    virtual void beep() = 0;
-
-    // Drives are numbered 1 = A:, 2 = B:, 3 = C: ...; 0 is the drive of the current
-    // directory.
-    virtual std::vector<Drive> drives() = 0;
-    virtual char currentDrive() = 0;
-    // Asks for a drive's space without blocking the loop: the answer when the system gives
-    // it within a few milliseconds (AnswerWait::Briefly), else nullopt and the answer comes
-    // later through AppEvents::driveSpaceAnswered. While a query of the drive is
-    // outstanding no second one is asked; its answer serves both.
-    virtual std::optional<DriveSpace> requestDriveSpace(int drive, AnswerWait wait) = 0;
-
-    // Never forced: the system may ask the user or refuse.
-    virtual void requestPower(PowerRequest request) = 0;
-
     // Memory the program only reads (pictures compiled in) will not be read for a while: the
     // system may drop its resident pages, and reads them in again when next asked.
     virtual void releasePages(const void* data, std::size_t size) {
         (void)data;
         (void)size;
     }
-
-    // The directory of the running executable, ending with its separator.
-    virtual std::string executableDirectory() = 0;
-    // The user's own folder for the settings file, ending with its separator
-    // ($XDG_CONFIG_HOME/vatro/, ~/.config/vatro/ without it; %APPDATA%\Vatro\). It need not
-    // exist: replaceFile makes it at the first write.
-    virtual std::string userSettingsDirectory() = 0;
-
-    // One bar per settings file: a lock named after the file's real path, held until the
-    // result is destroyed and released by the system when the process ends, however it
-    // ends; nullptr while another process holds it. Where nothing else can run (the
-    // headless machine) every lock is granted.
-    virtual std::unique_ptr<InstanceLock> lockSettingsFile(const std::string& path);
 
     // Offers the program's accessible tree to the system's screen readers, once, at start;
     // null where there is nobody to offer it to (no accessibility bus), and nothing of it

@@ -6,6 +6,6 @@ namespace vatro {
 
 TlShutDown::TlShutDown(ui::Application& app) : TConfirmationDialog(app, "lShutDown", "Tietokoneen sammuttaminen") {}
 
-void TlShutDown::JoonappiClick() { application().platform().requestPower(platform::PowerRequest::Shutdown); }
+void TlShutDown::JoonappiClick() { application().services().power.requestPower(platform::PowerRequest::Shutdown); }
 
 }  // namespace vatro

@@ -9,7 +9,8 @@
 namespace vatro {
 
 SettingsFile OpenSettings(platform::Platform& platform) {
-    return SettingsFile(platform, SettingsFilePath(platform));
+    platform::Files& files = platform.services().files;
+    return SettingsFile(files, SettingsFilePath(files));
 }
 
 void ReadSettings(SettingsFile& file, TSettings& settings, std::span<const SettingKey> keys) {

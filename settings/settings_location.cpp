@@ -26,15 +26,15 @@ bool InstalledProgramFolder(const std::string& directory) {
 
 }  // namespace
 
-std::string SettingsFilePath(platform::Platform& platform) {
-    const std::string directory = platform.executableDirectory();
+std::string SettingsFilePath(platform::Files& files) {
+    const std::string directory = files.executableDirectory();
     const std::string besideExecutable = SettingsFileName(directory);
     // A file already beside the executable is the user's, even in a folder that no longer
     // takes new files: it is read, and a write to it reports the refusal with its path.
-    if (platform.fileExists(besideExecutable) ||
-        (!InstalledProgramFolder(directory) && platform.directoryWritable(directory)))
+    if (files.fileExists(besideExecutable) ||
+        (!InstalledProgramFolder(directory) && files.directoryWritable(directory)))
         return besideExecutable;
-    return SettingsFileName(platform.userSettingsDirectory());
+    return SettingsFileName(files.userSettingsDirectory());
 }
 
 }  // namespace vatro

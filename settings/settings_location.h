@@ -6,7 +6,7 @@
 #include <string>
 
 namespace vatro::platform {
-class Platform;
+class Files;
 }
 
 namespace vatro {
@@ -15,7 +15,7 @@ namespace vatro {
 // "Vatro.vt" in the user's own settings folder; the folder an install put the program in
 // takes no new file, even for a user who may write there. Formed afresh for every access;
 // once the program has written the user's copy, the choice stays with it.
-std::string SettingsFilePath(platform::Platform& platform);
+std::string SettingsFilePath(platform::Files& files);
 
 // The folder of an installed Linux build (its configured bindir, with a final '/'); empty
 // where there is none (Windows, whose per-user install folder is the user's own).

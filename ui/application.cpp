@@ -27,7 +27,7 @@ Control* OpenerOf(Control& within, const Popup* popup) {
 }  // namespace
 
 Application::Application(platform::Platform& platform) : platform_(platform), scale_(platform.dpi()) {
-    regional_ = platform_.regional();
+    regional_ = platform_.services().clock.regional();
     platform_.setAppEvents(this);
 }
 
@@ -249,7 +249,7 @@ void Application::restored() {
     if (OnRestore) guard(OnRestore);
 }
 
-void Application::regionalSettingsChanged() { regional_ = platform_.regional(); }
+void Application::regionalSettingsChanged() { regional_ = platform_.services().clock.regional(); }
 
 void Application::sessionEnding() {
     unattended_ = true;

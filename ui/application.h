@@ -30,6 +30,8 @@ public:
     Application& operator=(const Application&) = delete;
 
     platform::Platform& platform() const { return platform_; }
+    // The system's clock, drives, power, files and sound.
+    platform::Services services() const { return platform_.services(); }
     // The density every window is laid out for: the display's as the platform reported it
     // at start, or after a change of the screen.
     const Scale& scale() const { return scale_; }

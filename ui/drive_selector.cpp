@@ -36,7 +36,7 @@ void DriveSelector::handleNeeded() {
     Form* f = form();
     if (!f) return;
     filled_ = true;
-    drives_ = f->application().platform().drives();
+    drives_ = f->application().services().drives.drives();
     setDrive(initialDrive_);
 }
 

@@ -27,7 +27,13 @@ struct VirtualDrive {
     std::int64_t totalBytes = 0;
 };
 
-class HeadlessPlatform : public platform::Platform {
+// The virtual machine is one object: its windows and every service.
+class HeadlessPlatform : public platform::Platform,
+                         public platform::Clock,
+                         public platform::Drives,
+                         public platform::Power,
+                         public platform::Files,
+                         public platform::Sound {
 public:
     HeadlessPlatform();
     ~HeadlessPlatform() override;
@@ -110,12 +116,13 @@ public:
     // platform::TextMetrics
     int textWidth(std::string_view utf8, const platform::FontSpec& font) override;
     int lineHeight(const platform::FontSpec& font) override;
-    // platform::FileStore
+    // platform::Files
     std::optional<std::string> readFile(const std::string& path) override;
     bool fileExists(const std::string& path) override;
     bool replaceFile(const std::string& path, std::string_view content) override;
     bool directoryWritable(const std::string& directory) override { return readOnlyDirectories_.count(directory) == 0; }
     // platform::Platform
+    platform::Services services() override { return {*this, *this, *this, *this, *this}; }
     std::unique_ptr<platform::Window> createWindow(const platform::WindowOptions& options,
                                                    platform::WindowEvents& events) override;
     platform::Size screenSize() override { return screen_; }
@@ -127,6 +134,7 @@ public:
     bool hideOwnWindow(std::string_view title) override;
     std::int64_t monotonicMs() override { return now_; }
     void waitForEvents(std::int64_t deadlineMs) override;
+    // platform::Clock, Sound, Drives, Power, Files
     platform::LocalTime localTime() override;
     platform::Regional regional() override { return regional_; }
     void beep() override { record({"beep"}); }

@@ -47,7 +47,7 @@ DriveSpace QueryDriveSpace(int drive) {
     return {bytes(info.f_bavail), bytes(info.f_blocks)};
 }
 
-Services::Services() {
+DesktopServices::DesktopServices() : regional_(ReadRegionalSettings()) {
     answerFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     int fd = answerFd_;
     driveWorker_ = std::make_unique<DriveSpaceWorker>(QueryDriveSpace, [fd] {
@@ -56,7 +56,7 @@ Services::Services() {
     });
 }
 
-Services::~Services() {
+DesktopServices::~DesktopServices() {
     // The worker first: once it is closed no thread writes the eventfd any more.
     driveWorker_.reset();
     if (answerFd_ >= 0) close(answerFd_);
@@ -64,15 +64,15 @@ Services::~Services() {
     closeSound();
 }
 
-std::optional<DriveSpace> Services::requestDriveSpace(int drive, AnswerWait wait) {
+std::optional<DriveSpace> DesktopServices::requestDriveSpace(int drive, AnswerWait wait) {
     return driveWorker_->ask(drive, wait == AnswerWait::Briefly ? kQuickAnswer : std::chrono::milliseconds::zero());
 }
 
-int Services::driveAnswerFdFor(int timeoutMs) const {
+int DesktopServices::driveAnswerFdFor(int timeoutMs) const {
     return timeoutMs >= 0 && timeoutMs <= kAnswersRideMs ? -1 : answerFd_;
 }
 
-bool Services::deliverDriveAnswers(AppEvents* events) {
+bool DesktopServices::deliverDriveAnswers(AppEvents* events) {
     // Asked at every wake: without answers it makes no system call.
     std::vector<DriveAnswer> answers = driveWorker_->takeAnswers();
     if (answers.empty()) return false;
@@ -83,13 +83,13 @@ bool Services::deliverDriveAnswers(AppEvents* events) {
     return !answers.empty();
 }
 
-std::vector<Drive> Services::drives() {
+std::vector<Drive> DesktopServices::drives() {
     std::vector<Drive> result;
     for (const LetteredMount& m : LetteredMounts()) result.push_back({m.letter, std::string(1, m.letter) + ": " + m.mountPoint});
     return result;
 }
 
-char Services::currentDrive() {
+char DesktopServices::currentDrive() {
     // The lettered mount nearest above the current directory; a directory on an unlettered
     // filesystem (a tmpfs /tmp) belongs to the drive it hangs under.
     char buffer[4096];

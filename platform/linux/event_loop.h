@@ -41,7 +41,7 @@ protected:
 // The program's own descriptors, which the Linux desktop platform holds.
 struct LoopSources {
     SessionEnd& sessionEnd;
-    Services& services;
+    DesktopServices& services;
     AtspiBus& accessibility;
 };
 

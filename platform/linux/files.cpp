@@ -42,11 +42,11 @@ std::string HomeDirectory() {
 
 }  // namespace
 
-std::optional<std::string> Services::readFile(const std::string& path) {
+std::optional<std::string> DesktopServices::readFile(const std::string& path) {
     return ReadWholeFile(path, kMaxSettingsFileSize);
 }
 
-bool Services::fileExists(const std::string& path) {
+bool DesktopServices::fileExists(const std::string& path) {
     // A link that leads nowhere is a file yet to be made at its target; a loop of links,
     // and a link that may not be followed, are something that exists and cannot be read.
     struct stat info {};
@@ -56,16 +56,16 @@ bool Services::fileExists(const std::string& path) {
     return !target || lstat(target->c_str(), &info) == 0 || errno != ENOENT;
 }
 
-bool Services::replaceFile(const std::string& path, std::string_view content) {
+bool DesktopServices::replaceFile(const std::string& path, std::string_view content) {
     if (!MakeFolders(path.substr(0, path.rfind('/') + 1))) return false;
     return ReplaceWholeFile(path, content);
 }
 
-bool Services::directoryWritable(const std::string& directory) {
+bool DesktopServices::directoryWritable(const std::string& directory) {
     return access(directory.c_str(), W_OK | X_OK) == 0;
 }
 
-std::string Services::executableDirectory() {
+std::string DesktopServices::executableDirectory() {
     char buffer[4096];
     ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (length <= 0) return "./";
@@ -73,7 +73,7 @@ std::string Services::executableDirectory() {
     return path.substr(0, path.rfind('/') + 1);
 }
 
-std::string Services::userSettingsDirectory() {
+std::string DesktopServices::userSettingsDirectory() {
     // A relative XDG_CONFIG_HOME is invalid and ignored, as the desktop's rules say.
     const char* config = std::getenv("XDG_CONFIG_HOME");
     std::string base = config && config[0] == '/' ? config : HomeDirectory() + "/.config";

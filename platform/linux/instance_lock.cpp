@@ -50,7 +50,7 @@ bool HeldByThisUser(const sockaddr_un& address, socklen_t length) {
 
 }  // namespace
 
-std::unique_ptr<InstanceLock> Services::lockSettingsFile(const std::string& path) {
+std::unique_ptr<InstanceLock> DesktopServices::lockSettingsFile(const std::string& path) {
     const std::string name = InstanceLockName(LockPath(path));
     sockaddr_un address{};
     address.sun_family = AF_UNIX;

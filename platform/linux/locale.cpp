@@ -30,7 +30,7 @@ Regional ReadRegionalSettings() {
     return r;
 }
 
-LocalTime Services::localTime() {
+LocalTime DesktopServices::localTime() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     tm local{};

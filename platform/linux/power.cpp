@@ -5,7 +5,7 @@
 
 namespace vatro::platform::linux_desktop {
 
-void Services::requestPower(PowerRequest request) {
+void DesktopServices::requestPower(PowerRequest request) {
     // Sent without waiting for the answer: polkit may ask the user for a password for as
     // long as it likes while the bar keeps running. The connection stays open until exit,
     // because polkit identifies the asker by it. A refusal is not reported, and neither is
@@ -27,7 +27,7 @@ void Services::requestPower(PowerRequest request) {
         bus_ = api->unref(bus_);
 }
 
-void Services::closeBus() {
+void DesktopServices::closeBus() {
     // A connection exists only once sd-bus has been loaded. What it still has to write gets
     // the program's own wait; one that has not written it all by then (still in its
     // handshake) is dropped unflushed, since the flush would wait it out.

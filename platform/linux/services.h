@@ -1,6 +1,6 @@
-// What the Linux desktop backends share: drives, the settings file's storage, the clock and
-// the locale, power requests, event sounds. Each backend owns one Services and forwards to it, so X11 and
-// Wayland differ only in their windows.
+// What the Linux desktop backends share: the clock and the locale, drives, power requests,
+// the settings file's storage and lock, event sounds. One object serves every interface of
+// these; X11 and Wayland hand it out as it is, so they differ only in their windows.
 #pragma once
 
 #include <cstdint>
@@ -18,19 +18,25 @@ struct ca_context;
 
 namespace vatro::platform::linux_desktop {
 
-class Services {
+class DesktopServices final : public Clock, public Drives, public Power, public Files, public Sound {
 public:
-    Services();
-    ~Services();
-    Services(const Services&) = delete;
-    Services& operator=(const Services&) = delete;
+    DesktopServices();
+    ~DesktopServices() override;
+    DesktopServices(const DesktopServices&) = delete;
+    DesktopServices& operator=(const DesktopServices&) = delete;
 
-    std::vector<Drive> drives();
-    char currentDrive();
+    // Clock. The regional settings are read from the environment's locale once, as the
+    // services are made; a process's locale cannot change under it.
+    LocalTime localTime() override;
+    Regional regional() override { return regional_; }
+
+    // Drives.
+    std::vector<Drive> drives() override;
+    char currentDrive() override;
     // Space queries run on worker threads; an answer that comes late makes driveAnswerFd()
     // readable. The backend's loop calls deliverDriveAnswers at every wake, and polls the
     // descriptor only when it would not wake soon anyway (driveAnswerFdFor).
-    std::optional<DriveSpace> requestDriveSpace(int drive, AnswerWait wait);
+    std::optional<DriveSpace> requestDriveSpace(int drive, AnswerWait wait) override;
     // The descriptor to poll for a wait of timeoutMs (-1: for ever): none when the loop
     // wakes within a second anyway (the clock's tick) and takes the answer then, so a
     // refresh costs the idle bar no wake of its own.
@@ -38,20 +44,20 @@ public:
     // True when there were answers.
     bool deliverDriveAnswers(AppEvents* events);
 
-    void requestPower(PowerRequest request);
-    std::string executableDirectory();
-    std::string userSettingsDirectory();
-    std::unique_ptr<InstanceLock> lockSettingsFile(const std::string& path);
+    // Power.
+    void requestPower(PowerRequest request) override;
 
-    std::optional<std::string> readFile(const std::string& path);
-    bool fileExists(const std::string& path);
-    bool replaceFile(const std::string& path, std::string_view content);
-    bool directoryWritable(const std::string& directory);
+    // Files.
+    std::string executableDirectory() override;
+    std::string userSettingsDirectory() override;
+    std::unique_ptr<InstanceLock> lockSettingsFile(const std::string& path) override;
+    std::optional<std::string> readFile(const std::string& path) override;
+    bool fileExists(const std::string& path) override;
+    bool replaceFile(const std::string& path, std::string_view content) override;
+    bool directoryWritable(const std::string& directory) override;
 
-    LocalTime localTime();
-    // Standard error and the system log.
-    void reportUnattended(const std::string& text);
-
+    // Sound: the sound theme's bell.
+    void beep() override { playEventSound("bell"); }
     // Plays the sound theme's sound for an event ("bell"); false when it cannot be played
     // (no libcanberra, no theme, no audio device), so the caller can fall back.
     bool playEventSound(const char* eventId);
@@ -64,12 +70,16 @@ private:
     int answerFd_ = -1;
     std::unique_ptr<DriveSpaceWorker> driveWorker_;
     ca_context* sound_ = nullptr;
+    Regional regional_;
 };
 
 // The space of a drive by its number, blocking for as long as the filesystem takes.
 DriveSpace QueryDriveSpace(int drive);
 
-// The user's regional settings, read once from the locale of the environment.
+// The user's regional settings, read from the locale of the environment.
 Regional ReadRegionalSettings();
+
+// Standard error and the system log.
+void ReportUnattended(const std::string& text);
 
 }  // namespace vatro::platform::linux_desktop

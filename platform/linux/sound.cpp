@@ -55,7 +55,7 @@ const Canberra* CanberraApi() {
 
 }  // namespace
 
-bool Services::playEventSound(const char* eventId) {
+bool DesktopServices::playEventSound(const char* eventId) {
     const Canberra* api = CanberraApi();
     if (!api) return false;
     if (!sound_) {
@@ -70,7 +70,7 @@ bool Services::playEventSound(const char* eventId) {
     return api->play(sound_, 0, "event.id", eventId, nullptr) == kCanberraSuccess;
 }
 
-void Services::closeSound() {
+void DesktopServices::closeSound() {
     if (sound_) CanberraApi()->destroy(sound_);
     sound_ = nullptr;
 }

@@ -8,7 +8,7 @@
 
 namespace vatro::platform::linux_desktop {
 
-void Services::reportUnattended(const std::string& text) {
+void ReportUnattended(const std::string& text) {
     std::fprintf(stderr, "Vatro: %s\n", text.c_str());
     std::fflush(stderr);
     openlog("vatro", LOG_PID, LOG_USER);

@@ -81,11 +81,10 @@ WaylandPlatform::WaylandPlatform(wl_display* display) : display_(display) {
     sessionEnd_.start();
 
     xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    regional_ = linux_desktop::ReadRegionalSettings();
-    // After the locale is set, which fontconfig reads. The first window painted is the bar,
-    // all of whose text is in the bold face of the framework's font: that face is opened on
-    // the thread too (and its 96-DPI one, whose advances lay text out), so the first paint
-    // finds it ready.
+    // The locale, which fontconfig reads, was set as the services were made. The first
+    // window painted is the bar, all of whose text is in the bold face of the framework's
+    // font: that face is opened on the thread too (and its 96-DPI one, whose advances lay
+    // text out), so the first paint finds it ready.
     FontSpec bar;
     bar.bold = true;
     bar.dpi = dpi();
@@ -201,11 +200,6 @@ void WaylandPlatform::removeGlobal(std::uint32_t name) {
         if (!outputs_.empty()) outputChanged(*outputs_.front());
         return;
     }
-}
-
-void WaylandPlatform::beep() {
-    // A Wayland compositor has no bell of its own: the sound theme's bell, or silence.
-    services_.playEventSound("bell");
 }
 
 void WaylandPlatform::outputChanged(const Output& output) {

@@ -227,7 +227,6 @@ public:
 
     void waitForEvents(std::int64_t deadlineMs) override;
 
-    void beep() override;
 
     int textWidth(std::string_view utf8, const FontSpec& font) override { return fonts().textWidth(utf8, font); }
     int lineHeight(const FontSpec& font) override { return fonts().lineHeight(font); }

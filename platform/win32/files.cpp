@@ -49,7 +49,7 @@ bool Busy(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERR
 
 }  // namespace
 
-std::optional<std::string> Win32Platform::readFile(const std::string& path) {
+std::optional<std::string> Win32Services::readFile(const std::string& path) {
     Handle file{CreateFileW(FilePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
     if (file.h == INVALID_HANDLE_VALUE) return std::nullopt;
@@ -67,11 +67,11 @@ std::optional<std::string> Win32Platform::readFile(const std::string& path) {
     return content;
 }
 
-bool Win32Platform::fileExists(const std::string& path) {
+bool Win32Services::fileExists(const std::string& path) {
     return GetFileAttributesW(FilePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-bool Win32Platform::replaceFile(const std::string& path, std::string_view content) {
+bool Win32Services::replaceFile(const std::string& path, std::string_view content) {
     std::wstring target = FilePath(path);
     if (!MakeFolders(target.substr(0, target.rfind(L'\\') + 1))) return false;
     // The new content goes beside the old file, so the move stays on one volume.
@@ -96,7 +96,7 @@ bool Win32Platform::replaceFile(const std::string& path, std::string_view conten
     return false;
 }
 
-std::string Win32Platform::executableDirectory() {
+std::string Win32Services::executableDirectory() {
     // Long paths included: the buffer grows until the whole name fits.
     std::wstring buffer(MAX_PATH, L'\0');
     for (;;) {

@@ -80,15 +80,12 @@ Win32Platform::Win32Platform() : instance_(GetModuleHandleW(nullptr)) {
         ReleaseDC(nullptr, screen);
         if (dpi_ <= 0) dpi_ = 96;
     }
-    regional_ = ReadRegionalSettings();
-    HWND window = appWindow_;
-    driveWorker_ = std::make_unique<DriveSpaceWorker>(QueryDriveSpace, [window] {
-        PostMessageW(window, kDriveAnswerMessage, 0, 0);
-    });
+    services_ = std::make_unique<Win32Services>(appWindow_);
 }
 
 Win32Platform::~Win32Platform() {
-    driveWorker_.reset();
+    // The services first: once they are closed no drive worker posts to the window.
+    services_.reset();
     for (auto& [key, font] : fonts_) DeleteObject(font);
     if (measureDc_) DeleteDC(measureDc_);
     if (appWindow_) {
@@ -253,16 +250,12 @@ LRESULT Win32Platform::applicationMessage(UINT message, WPARAM wParam, LPARAM lP
             if (wParam == SPI_SETWORKAREA && appEvents_) appEvents_->screenChanged();
             auto* area = reinterpret_cast<const wchar_t*>(lParam);
             if (!area || std::wstring_view(area) == L"intl") {
-                Regional fresh = ReadRegionalSettings();
-                if (!(fresh == regional_)) {
-                    regional_ = fresh;
-                    if (appEvents_) appEvents_->regionalSettingsChanged();
-                }
+                if (services_->readRegionalSettingsAgain() && appEvents_) appEvents_->regionalSettingsChanged();
             }
             return 0;
         }
         case kDriveAnswerMessage:
-            deliverDriveAnswers();
+            services_->deliverDriveAnswers(appEvents_);
             return 0;
         case WM_DISPLAYCHANGE:
             if (appEvents_) appEvents_->screenChanged();

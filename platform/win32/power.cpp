@@ -49,7 +49,7 @@ private:
 
 }  // namespace
 
-void Win32Platform::requestPower(PowerRequest request) {
+void Win32Services::requestPower(PowerRequest request) {
     // A refusal changes nothing: the bar goes on as before.
     ShutdownPrivilege privilege;
     UINT flags = request == PowerRequest::Restart ? EWX_REBOOT : EWX_SHUTDOWN;

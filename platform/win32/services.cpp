@@ -32,15 +32,15 @@ Regional ReadRegionalSettings() {
     return r;
 }
 
-LocalTime Win32Platform::localTime() {
+LocalTime Win32Services::localTime() {
     SYSTEMTIME t{};
     GetLocalTime(&t);
     return {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds};
 }
 
-void Win32Platform::beep() { MessageBeep(0); }
+void Win32Services::beep() { MessageBeep(0); }
 
-std::vector<Drive> Win32Platform::drives() {
+std::vector<Drive> Win32Services::drives() {
     std::vector<Drive> result;
     DWORD present = GetLogicalDrives();
     for (int i = 0; i < 26; ++i) {
@@ -61,7 +61,7 @@ std::vector<Drive> Win32Platform::drives() {
     return result;
 }
 
-char Win32Platform::currentDrive() {
+char Win32Services::currentDrive() {
     wchar_t buffer[MAX_PATH + 1] = {};
     DWORD length = GetCurrentDirectoryW(MAX_PATH + 1, buffer);
     if (length >= 2 && buffer[1] == L':') {
@@ -83,15 +83,28 @@ DriveSpace QueryDriveSpace(int drive) {
     return {bytes(callerFree.QuadPart), bytes(total.QuadPart)};
 }
 
-std::optional<DriveSpace> Win32Platform::requestDriveSpace(int drive, AnswerWait wait) {
+std::optional<DriveSpace> Win32Services::requestDriveSpace(int drive, AnswerWait wait) {
     // A local disk answers well within this; a lost network drive answers later, or never.
     // A periodic refresh does not wait: its answer is posted to the loop.
     return driveWorker_->ask(drive, std::chrono::milliseconds(wait == AnswerWait::Briefly ? 5 : 0));
 }
 
-void Win32Platform::deliverDriveAnswers() {
+void Win32Services::deliverDriveAnswers(AppEvents* events) {
     for (const DriveAnswer& answer : driveWorker_->takeAnswers())
-        if (appEvents_) appEvents_->driveSpaceAnswered(answer.drive, answer.space);
+        if (events) events->driveSpaceAnswered(answer.drive, answer.space);
+}
+
+Win32Services::Win32Services(HWND answerWindow) : regional_(ReadRegionalSettings()) {
+    driveWorker_ = std::make_unique<DriveSpaceWorker>(QueryDriveSpace, [answerWindow] {
+        PostMessageW(answerWindow, kDriveAnswerMessage, 0, 0);
+    });
+}
+
+bool Win32Services::readRegionalSettingsAgain() {
+    Regional fresh = ReadRegionalSettings();
+    if (fresh == regional_) return false;
+    regional_ = fresh;
+    return true;
 }
 
 }  // namespace vatro::platform::win32

@@ -43,7 +43,7 @@ std::wstring ComparablePath(const std::string& path) {
 
 }  // namespace
 
-bool Win32Platform::directoryWritable(const std::string& directory) {
+bool Win32Services::directoryWritable(const std::string& directory) {
     // Rights on Windows are read from the folder's lists only with much ceremony; making a
     // file there and letting it go answers exactly what a replace needs.
     const std::wstring folder = FilePath(directory);
@@ -61,7 +61,7 @@ bool Win32Platform::directoryWritable(const std::string& directory) {
     return false;
 }
 
-std::string Win32Platform::userSettingsDirectory() {
+std::string Win32Services::userSettingsDirectory() {
     wchar_t folder[MAX_PATH] = {};
     if (FAILED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, folder))) {
         const DWORD length = GetEnvironmentVariableW(L"APPDATA", folder, MAX_PATH);
@@ -72,7 +72,7 @@ std::string Win32Platform::userSettingsDirectory() {
     return Narrow(path + L"Vatro\\");
 }
 
-std::unique_ptr<InstanceLock> Win32Platform::lockSettingsFile(const std::string& path) {
+std::unique_ptr<InstanceLock> Win32Services::lockSettingsFile(const std::string& path) {
     // In the session's own namespace: another user's bar on the same machine is another
     // session's business.
     const std::wstring name = L"Local\\" + Widen(InstanceLockName(Narrow(ComparablePath(path))));

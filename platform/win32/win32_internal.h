@@ -121,6 +121,41 @@ private:
     std::unique_ptr<Win32Canvas> canvas_;
 };
 
+// The clock and the locale, drives, power, files and sound, as Windows gives them. A drive's
+// late answer is posted to the application window, whose loop hands it on.
+class Win32Services final : public Clock, public Drives, public Power, public Files, public Sound {
+public:
+    explicit Win32Services(HWND answerWindow);
+    Win32Services(const Win32Services&) = delete;
+    Win32Services& operator=(const Win32Services&) = delete;
+
+    LocalTime localTime() override;
+    Regional regional() override { return regional_; }
+    // On WM_SETTINGCHANGE: true when the user's regional settings are others now.
+    bool readRegionalSettingsAgain();
+
+    std::vector<Drive> drives() override;
+    char currentDrive() override;
+    std::optional<DriveSpace> requestDriveSpace(int drive, AnswerWait wait) override;
+    void deliverDriveAnswers(AppEvents* events);
+
+    void requestPower(PowerRequest request) override;
+
+    std::string executableDirectory() override;
+    std::string userSettingsDirectory() override;
+    std::unique_ptr<InstanceLock> lockSettingsFile(const std::string& path) override;
+    std::optional<std::string> readFile(const std::string& path) override;
+    bool fileExists(const std::string& path) override;
+    bool replaceFile(const std::string& path, std::string_view content) override;
+    bool directoryWritable(const std::string& directory) override;
+
+    void beep() override;
+
+private:
+    Regional regional_;
+    std::unique_ptr<DriveSpaceWorker> driveWorker_;
+};
+
 class Win32Platform final : public Platform {
 public:
     Win32Platform();
@@ -128,6 +163,7 @@ public:
     Win32Platform(const Win32Platform&) = delete;
     Win32Platform& operator=(const Win32Platform&) = delete;
 
+    Services services() override { return {*services_, *services_, *services_, *services_, *services_}; }
     std::unique_ptr<Window> createWindow(const WindowOptions& options, WindowEvents& events) override;
     Size screenSize() override;
     std::vector<Rect> monitors() override;
@@ -143,27 +179,10 @@ public:
     // before it, where they keep their own phase.
     std::optional<std::int64_t> wallClockOffsetMs() override;
 
-    LocalTime localTime() override;
-    Regional regional() override { return regional_; }
-    void beep() override;
-
-    std::vector<Drive> drives() override;
-    char currentDrive() override;
-    std::optional<DriveSpace> requestDriveSpace(int drive, AnswerWait wait) override;
-
-    void requestPower(PowerRequest request) override;
-    std::string executableDirectory() override;
-    std::string userSettingsDirectory() override;
-    std::unique_ptr<InstanceLock> lockSettingsFile(const std::string& path) override;
     void reportUnattended(const std::string& text) override;
 
     int textWidth(std::string_view utf8, const FontSpec& font) override;
     int lineHeight(const FontSpec& font) override;
-
-    std::optional<std::string> readFile(const std::string& path) override;
-    bool fileExists(const std::string& path) override;
-    bool replaceFile(const std::string& path, std::string_view content) override;
-    bool directoryWritable(const std::string& directory) override;
 
     // Shared with windows and canvases.
     HINSTANCE instance() const { return instance_; }
@@ -188,13 +207,11 @@ public:
 
 private:
     void reactivate();
-    void deliverDriveAnswers();
 
     HINSTANCE instance_ = nullptr;
     HWND appWindow_ = nullptr;
     HDC measureDc_ = nullptr;
     AppEvents* appEvents_ = nullptr;
-    Regional regional_;
     int dpi_ = 96;
     std::vector<Win32Window*> windows_;
     std::map<std::tuple<std::string, int, bool, int>, HFONT> fonts_;
@@ -202,8 +219,8 @@ private:
     bool appActive_ = false;
     bool reactivatePending_ = false;
     bool sessionEnded_ = false;
-    // Last, so it closes first: no worker thread posts to the window after it is gone.
-    std::unique_ptr<DriveSpaceWorker> driveWorker_;
+    // Closed first: no worker thread posts to the window after it is gone.
+    std::unique_ptr<Win32Services> services_;
     std::unique_ptr<Win32Accessibility> accessibility_;
 };
 

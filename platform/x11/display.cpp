@@ -162,14 +162,13 @@ X11Platform::X11Platform(Display* display) : display_(display) {
 
     sessionEnd_.start();
 
-    regional_ = linux_desktop::ReadRegionalSettings();
-
     // Xft reads the same resource for its own sizes; ours are pixel sizes scaled by it.
     if (const char* value = XGetDefault(display_, "Xft", "dpi"))
         if (auto dpi = ParseXftDpi(value)) dpi_ = *dpi;
 
-    // After the locale is set, which fontconfig reads. Xft itself needs the connection,
-    // which only this thread uses: its fonts are opened at the first paint.
+    // The locale, which fontconfig reads, was set as the services were made. Xft itself
+    // needs the connection, which only this thread uses: its fonts are opened at the first
+    // paint.
     fontPreparation_.start();
 }
 

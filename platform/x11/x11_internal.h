@@ -172,7 +172,10 @@ private:
     std::unique_ptr<X11Canvas> canvas_;
 };
 
-class X11Platform final : public linux_desktop::DesktopPlatform, private linux_desktop::DisplayConnection {
+// Its sound is the X bell where the sound theme has none.
+class X11Platform final : public linux_desktop::DesktopPlatform,
+                          public Sound,
+                          private linux_desktop::DisplayConnection {
 public:
     explicit X11Platform(Display* display);
     ~X11Platform() override;
@@ -190,6 +193,8 @@ public:
 
     void waitForEvents(std::int64_t deadlineMs) override;
 
+    Services services() override { return {services_, services_, services_, services_, *this}; }
+    // Sound
     void beep() override;
 
     int textWidth(std::string_view utf8, const FontSpec& font) override;

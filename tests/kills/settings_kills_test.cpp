@@ -28,18 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The Linux backends' own settings storage.
-class LinuxStore : public platform::FileStore {
-public:
-    std::optional<std::string> readFile(const std::string& path) override { return services.readFile(path); }
-    bool fileExists(const std::string& path) override { return services.fileExists(path); }
-    bool replaceFile(const std::string& path, std::string_view content) override {
-        return services.replaceFile(path, content);
-    }
-    bool directoryWritable(const std::string& directory) override { return services.directoryWritable(directory); }
-
-private:
-    platform::linux_desktop::Services services;
-};
+using LinuxStore = platform::linux_desktop::DesktopServices;
 
 struct Key {
     const char* section;

@@ -70,7 +70,7 @@ protected:
     void wait(std::int64_t forMs) { WaitForEvents(MonotonicMs() + forMs, display, sources, &events); }
 
     SessionEnd sessionEnd;
-    Services services;
+    DesktopServices services;
     AtspiBus accessibility;
     LoopSources sources{sessionEnd, services, accessibility};
     PipeDisplay display;

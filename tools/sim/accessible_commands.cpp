@@ -6,6 +6,7 @@
 // (A menu's items are in the tree only while it is open; the scenario reaches them at any
 // time, to show what a reader holding one finds once the menu has closed.)
 #include "platform/headless/headless_accessibility.h"
+#include "platform/headless/headless_window.h"
 #include "tools/sim/command.h"
 #include "tools/sim/runner.h"
 #include "tools/sim/words.h"
@@ -36,7 +37,8 @@ Accessible& Node(ScenarioRunner& r, const ScriptLine& line, const std::string& w
     }
     if (parts.empty()) r.malformed(line, "a node: app, FORM, FORM.CONTROL or MENU.ITEM");
     ui::Form& form = r.formOnScreen(line, parts[0]);
-    if (parts.size() == 1) return tree.node(form);
+    // A reader starts from the window, as Windows' readers ask each window for its object.
+    if (parts.size() == 1) return *r.platform().windowFor(form)->events().accessible();
     ui::Control* control = form.find(parts[1]);
     if (!control || control == &form) r.malformed(line, "unknown control " + parts[0] + "." + parts[1]);
     if (parts.size() == 2) return tree.node(*control);

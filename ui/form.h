@@ -144,7 +144,8 @@ public:
     Timer& addTimer(std::string name, int intervalMs = 1000);
     const std::vector<std::unique_ptr<Timer>>& timers() const { return timers_; }
 
-    // The window system's hit test of the form's own surface; the bar answers Caption.
+    // The hit test of a left press on the form's own surface: Caption lets the user drag the
+    // whole window by it, as by a title bar (the backend's move). The bar answers Caption.
     virtual HitTest hitTest(platform::Point client, HitTest byDefault) { (void)client; return byDefault; }
 
     platform::Window* window() const { return window_.get(); }

@@ -315,7 +315,7 @@ def power_requests(s, args):
 
 def move_mode(s, args):
     """In move mode a drag on the bar's surface moves it (Windows' own move loop, asked for by
-    the hit test), "OK" ends the mode, and the new place is written at exit."""
+    the press), "OK" ends the mode, and the new place is written at exit."""
     s.write_settings(MARKED + "[Options]\r\nHD=3\r\nFree=1\r\n")
     s.start()
     wait_bar(s)
@@ -335,8 +335,8 @@ def move_mode(s, args):
     poll("the bar to follow the pointer", lambda: content_box(s.screenshot()) == moved, interval=0.2)
     s.x("xdotool", "mouseup", "1")
     time.sleep(0.3)
-    # A right click on the bare surface, which Windows takes for a title bar, opens the menu
-    # as in normal mode; choosing "Siirrä" again leaves the bar in move mode.
+    # A right click on the bare surface opens the menu as in normal mode; choosing "Siirrä"
+    # again leaves the bar in move mode.
     bare = (left + 200, top + 15)
     s.click(*bare, button=3)
     poll("the menu in move mode", lambda: s.screenshot().pixel(bare[0] + 60, bare[1] + 66) == SILVER, interval=0.2)

@@ -19,6 +19,8 @@ namespace vatro::platform::headless {
 
 class HeadlessWindow;
 
+// What the user does to a window: a press (which a disabled window answers by bringing the
+// modal one forward), or any other input (a release, the pointer's movement, a key).
 enum class InputKind { Press, Other };
 
 struct VirtualDrive {

@@ -2,7 +2,7 @@
 """The real program as a screen reader sees it, over AT-SPI2, on a private session bus with
 Debian's at-spi2-core, read with pyatspi.
 
-    accessibility_test.py CASE PATH-TO-VATRO [PATH-TO-WL-PROBE]
+    accessibility_test.py CASE PATH-TO-VATRO PATH-TO-VATRO-WL-PROBE
 
 The bar's tree, the clock ticking in it, the options dialog opened from the menu through the
 Action interface with every control in tab order, "Tallenna" pressed through it writing what
@@ -25,12 +25,12 @@ import time
 
 import atspi_reader
 from atspi_reader import AccessibilityBus
+from places import PLACES, sim_beside
 from session import end
-from xsession import SYSTEM_PYTHON, Session, case_names, check, fail, log, parse_ini, poll, require, run_test
+from xsession import (SYSTEM_PYTHON, Session, case_names, check, fail, list_cases, log, parse_ini, poll, require,
+                      run_test)
 
 BAR_NAME = "Vatro"
-# A point of the bar's outer panel between the date's and the space field's boxes.
-LAYOUT_GAP = (174, 15)
 SHUTDOWN = "Tietokoneen sammutus"
 RESTART = "Tietokoneen uudelleenkäynnistys"
 OPTIONS_KEYS = {"Left", "Top", "HD", "Free", "C1", "C2", "C3", "Col", "Be", "OnT", "Lt", "Vr"}
@@ -119,7 +119,7 @@ def tree_and_options(s):
     poll("the clock's text to change", lambda: clock_node.queryText().getText(0, -1) != first)
 
     # The menu is the bar's child while it is open.
-    s.click(bar, 40, 15, button=3)
+    s.click(bar, *PLACES.clock_box, button=3)
     s.wait_popup()
     menu = poll("the menu among the bar's children", lambda: atspi_reader.find(frame, "menu", ""))
     items = [menu.getChildAtIndex(i).name for i in range(menu.childCount)]
@@ -211,8 +211,8 @@ def focus_event(s):
     object:state-changed:focused for the control it reaches, and the reader finds it focused."""
     bar, app = start_bar(s, "[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nLt=1\n")
     frame = frame_of(app, "frame", BAR_NAME)
-    panel = LAYOUT_GAP
-    s.click(bar, *panel)
+    # The bar's outer panel between the date's and the space field's boxes.
+    s.click(bar, *PLACES.panel_gaps[1])
     events = focus_events(frame, lambda: s.x("xdotool", "key", "--delay", "100", "Tab", "Tab"), wanted=2)
     check(len(events) == 2 and events[0][0] == "label" and events[0][1].endswith("C-asemalla.") and
           events[1] == ("push button", SHUTDOWN),
@@ -437,10 +437,11 @@ def orca_speaks(s):
 
 
 X11_CASES = {"tree_and_options": tree_and_options, "focus_event": focus_event, "orca_speaks": orca_speaks}
-CASES = list(X11_CASES) + ["sway_tree", "no_bus", "hung_bus"]
+CASES = list(X11_CASES) + ["no_bus", "hung_bus", "sway_tree"]
 
 
-def run_case(name, vatro, probe=None):
+def run_case(name, vatro, probe):
+    PLACES.use(sim_beside(vatro))
     if name in ("no_bus", "hung_bus"):
         require(("Xvfb", "xdotool", "xprop", "xwininfo"))
         with Session(name, vatro) as s:
@@ -460,14 +461,8 @@ def run_case(name, vatro, probe=None):
 
 
 def main():
-    arguments = sys.argv[1:]
-    if len(arguments) == 3 and arguments[0] == "sway_tree":
-        # The Wayland case takes the probe as well; run_test checks the usual two words.
-        sys.argv = sys.argv[:3]
-        probe = arguments[2]
-        return run_test(f"{case_names(CASES)} PATH-TO-VATRO", CASES.__contains__,
-                        lambda name, vatro: run_case(name, vatro, probe))
-    return run_test(f"{case_names(CASES)} PATH-TO-VATRO", CASES.__contains__, run_case)
+    list_cases(CASES)
+    return run_test(f"{case_names(CASES)} PATH-TO-VATRO PATH-TO-VATRO-WL-PROBE", CASES.__contains__, run_case)
 
 
 if __name__ == "__main__":

@@ -4,7 +4,8 @@
     backend_test.py CASE PATH-TO-VATRO
 
 Click positions are the controls' places in their windows' layout tables, as vatro-sim of
-the same build dumps them, added to the window's position as the X server reports it.
+the same build dumps them (places.py), added to the window's position as the X server
+reports it.
 """
 
 import os
@@ -18,65 +19,15 @@ import subprocess
 import sys
 import time
 
+from places import PLACES, sim_beside
 import start_trace
 from session import end
 from wlsession import test_user
 from xsession import (BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, SILVER, Session, case_names,
-                      check, fail, log, parse_ini, poll, require, run_test, wait_bar_at, window_from_xwininfo)
+                      check, fail, list_cases, log, parse_ini, poll, require, run_test, wait_bar_at,
+                      window_from_xwininfo)
 
 X_TOOLS = ("Xvfb", "xdotool", "xprop", "xwininfo", "import")
-
-REPO = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(REPO, "tools", "sim"))
-from layout import Layout  # noqa: E402
-
-
-def _vatro_sim():
-    """vatro-sim of the same build: CTest names it, else it stands beside the vatro tested."""
-    if os.environ.get("VATRO_SIM"):
-        return os.environ["VATRO_SIM"]
-    return os.path.join(os.path.dirname(os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else ".")), "vatro-sim")
-
-
-# Where the controls stand, in their windows' client coordinates, as the layout tables
-# place them: vatro-sim runs the same program and dumps them.
-LAYOUT = Layout.from_sim(_vatro_sim())
-CLOCK_TEXT = LAYOUT.rect("Lomake", "Kellonaika")
-ALARM_CLOCK = LAYOUT.rect("Lomake", "Image2")
-SPACE_TEXT = LAYOUT.rect("Lomake", "Vapaatila")
-GAUGE = LAYOUT.rect("Lomake", "Pylvas")
-
-
-def _gap(left, right):
-    """A point of Panel1's own surface between two of the bar's boxes."""
-    a, b = LAYOUT.rect("Lomake", left), LAYOUT.rect("Lomake", right)
-    return (a[0] + a[2] + b[0]) // 2, a[1] + a[3] // 2
-
-
-PANEL_GAPS = [_gap("Panel2", "Panel4"), _gap("Panel4", "Panel3"), _gap("Panel3", "SpeedButton4")]
-ON_CLOCK_BOX = LAYOUT.centre("Lomake", "Panel2")   # a right click here opens the bar's menu
-ON_SPACE_TEXT = LAYOUT.centre("Lomake", "Vapaatila")
-SHUTDOWN_BUTTON = LAYOUT.centre("Lomake", "SpeedButton4")
-RESTART_BUTTON = LAYOUT.centre("Lomake", "SpeedButton3")
-OK_BUTTON = LAYOUT.centre("Lomake", "nappi")
-BARE_SURFACE = (200, 15)            # Panel1 itself once move mode hides the boxes
-
-MENU_ITEMS = list(LAYOUT.captions["pMenu"].values())
-MENU_HEIGHT = LAYOUT.item_rows("pMenu")
-
-
-def menu_item(caption):
-    return LAYOUT.item_centre("pMenu", LAYOUT.item_named("pMenu", caption))
-
-
-# Other windows.
-JATKA = LAYOUT.centre("varoitus", "SpeedButton1")
-GIGATAVUINA = LAYOUT.centre("Options", "tGiga")
-PYLVAANA = LAYOUT.centre("Options", "tBar")
-TALLENNA = LAYOUT.centre("Options", "bSave")
-SULJE = LAYOUT.centre("Options", "bSulje")
-KYLLA = LAYOUT.centre("Reb_Lomake", "Joonappi")
-EN = LAYOUT.centre("Reb_Lomake", "Einappi")
 
 MARKED = "[Lomake]\nTst=101\n"
 
@@ -104,15 +55,15 @@ def dark(pixels):
 
 
 def open_menu(s, bar):
-    s.click(bar, *ON_CLOCK_BOX, button=3)
+    s.click(bar, *PLACES.clock_box, button=3)
     popup = s.wait_popup()
-    check(popup.height == MENU_HEIGHT, f"the menu has room for {len(MENU_ITEMS)} items: {popup}")
+    check(popup.height == PLACES.menu_height, f"the menu has room for {len(PLACES.menu_items)} items: {popup}")
     return popup
 
 
 def choose(s, bar, item):
     popup = open_menu(s, bar)
-    s.click(popup, *menu_item(item))
+    s.click(popup, *PLACES.menu_item(item))
 
 
 def start_marked_bar(s, settings=MARKED, at=(SCREEN_WIDTH - BAR_WIDTH, 0)):
@@ -134,10 +85,10 @@ def first_start(s):
     s.start_bar()
     warning = s.wait_window("Varoitus !", timeout=20)
     check(s.find(BAR_TITLE) is None, "the bar is on screen before the warning has been answered")
-    size = LAYOUT.client_size("varoitus")
+    size = PLACES.client_size("varoitus")
     check((warning.width, warning.height) == size, f"the warning's client area is {size}: {warning}")
     s.check_no_taskbar_entries()
-    s.click(warning, *JATKA)
+    s.click(warning, *PLACES.jatka)
     bar = s.wait_bar()
     s.wait_gone("Varoitus !")
     check((bar.x, bar.y, bar.width, bar.height) == (SCREEN_WIDTH - BAR_WIDTH, 0, BAR_WIDTH, BAR_HEIGHT),
@@ -146,25 +97,25 @@ def first_start(s):
     s.park_pointer()
 
     first = s.screenshot()
-    for point in PANEL_GAPS:
+    for point in PLACES.panel_gaps:
         colour = first.pixel(*on_bar(bar, point))
         check(colour == SILVER, f"the bar's surface at {point} is {colour}, not silver")
-    red = sum(1 for r, g, b in bar_area(first, bar, ALARM_CLOCK) if r > 150 and g < 90 and b < 90)
+    red = sum(1 for r, g, b in bar_area(first, bar, PLACES.alarm_clock) if r > 150 and g < 90 and b < 90)
     check(red >= 20, f"the red alarm clock is drawn ({red} red pixels)")
-    clock = bar_area(first, bar, CLOCK_TEXT)
+    clock = bar_area(first, bar, PLACES.clock_text)
     check(dark(clock) >= 20, "the clock shows a time")
 
     # The clock changes every second: a second screenshot, a second later, differs there.
     time.sleep(1.0)
     later = poll("the clock to show the next second",
-                 lambda: screenshot_where(s, lambda shot: bar_area(shot, bar, CLOCK_TEXT) != clock))
-    check(dark(bar_area(later, bar, CLOCK_TEXT)) >= 20, "the clock still shows a time")
+                 lambda: screenshot_where(s, lambda shot: bar_area(shot, bar, PLACES.clock_text) != clock))
+    check(dark(bar_area(later, bar, PLACES.clock_text)) >= 20, "the clock still shows a time")
 
 
 def menu_exit(s):
     """The menu's "Sulje" ends the program, which writes its position and the marker."""
     s.start_bar()
-    s.click(s.wait_window("Varoitus !", timeout=20), *JATKA)
+    s.click(s.wait_window("Varoitus !", timeout=20), *PLACES.jatka)
     bar = s.wait_bar()
     choose(s, bar, "Sulje")
     s.check_clean_exit(s.wait_exit())
@@ -178,24 +129,24 @@ def options_dialog(s):
     shows the chosen unit at once."""
     bar = start_marked_bar(s, "[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nLt=1\n")
     before = s.screenshot()
-    megabytes = bar_area(before, bar, SPACE_TEXT)
+    megabytes = bar_area(before, bar, PLACES.space_text)
     check(dark(megabytes) >= 20, "the bar shows the free space")
     gauge_colours = {(255, 0, 255), (0, 255, 255)}
-    check(not gauge_colours & set(bar_area(before, bar, GAUGE)), "no gauge is drawn in megabyte form")
+    check(not gauge_colours & set(bar_area(before, bar, PLACES.gauge)), "no gauge is drawn in megabyte form")
 
-    s.double_click(bar, *ON_SPACE_TEXT)
+    s.double_click(bar, *PLACES.on_space_text)
     dialog = s.wait_window("Asetukset")
-    size = LAYOUT.client_size("Options")
+    size = PLACES.client_size("Options")
     check((dialog.width, dialog.height) == size, f"the options dialog's client area is {size}: {dialog}")
     check((dialog.x, dialog.y) == centred(*size), f"the options dialog is centred at its first showing: {dialog}")
     s.check_no_taskbar_entries()
-    s.click(dialog, *GIGATAVUINA)
-    s.click(dialog, *TALLENNA)
+    s.click(dialog, *PLACES.centre("Options", "tGiga"))
+    s.click(dialog, *PLACES.tallenna)
     s.wait_gone("Asetukset")
     s.park_pointer()
     # Sooner than the disk display's own ten-second tick could bring it.
     poll("the space text to change to gigabytes",
-         lambda: bar_area(s.screenshot(), bar, SPACE_TEXT) != megabytes, timeout=2.0)
+         lambda: bar_area(s.screenshot(), bar, PLACES.space_text) != megabytes, timeout=2.0)
 
     written = parse_ini(s.settings())
     expected = {"Left": str(dialog.x), "Top": str(dialog.y), "HD": "3", "Free": "2", "C1": "0", "C2": "0",
@@ -204,38 +155,39 @@ def options_dialog(s):
     check(written.get("Lomake") == {"Tst": "101", "P": "0"}, f"the dialog wrote P into Lomake: {written}")
 
     # The gauge form draws in its own colours, so it shows whatever the drive holds.
-    s.double_click(bar, *ON_SPACE_TEXT)
+    s.double_click(bar, *PLACES.on_space_text)
     dialog = s.wait_window("Asetukset")
-    s.click(dialog, *PYLVAANA)
-    s.click(dialog, *TALLENNA)
+    s.click(dialog, *PLACES.centre("Options", "tBar"))
+    s.click(dialog, *PLACES.tallenna)
     s.wait_gone("Asetukset")
     s.park_pointer()
-    poll("the gauge to show", lambda: gauge_colours & set(bar_area(s.screenshot(), bar, GAUGE)), timeout=2.0)
+    poll("the gauge to show", lambda: gauge_colours & set(bar_area(s.screenshot(), bar, PLACES.gauge)), timeout=2.0)
     check(parse_ini(s.settings())["Options"]["Free"] == "4", "the gauge form is saved")
 
 
 def move_mode(s, corner=True):
     """"Siirrä" lets the pointer drag the bar; "OK" pulls it back inside the screen."""
     bar = start_marked_bar(s)
-    boxes = (70, 2, 300, 25)
+    boxes = PLACES.boxes
     check(set(bar_area(s.screenshot(), bar, boxes)) != {SILVER}, "the bar shows its boxes")
     choose(s, bar, "Siirrä")
     # In move mode the bar is its bare silver surface, but for the "OK" button at its left.
     poll("the bar's bare surface", lambda: set(bar_area(s.screenshot(), bar, boxes)) == {SILVER})
 
-    s.drag(bar, *BARE_SURFACE, bar.x + BARE_SURFACE[0] - 300, bar.y + BARE_SURFACE[1] + 300)
+    bare = PLACES.bare_surface
+    s.drag(bar, *bare, bar.x + bare[0] - 300, bar.y + bare[1] + 300)
     moved = wait_bar_at(s, (bar.x - 300, bar.y + 300), "the bar to follow the pointer by (-300, 300)")
 
     # The pointer stops at the screen's edge, the bar goes on past it. A window manager holds
     # a window at an edge until it is pushed well past, so there the bar leaves by its right
     # edge only: its "OK" button must stay within reach.
     pointer = (SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1 if corner else 400)
-    s.drag(moved, *BARE_SURFACE, *pointer)
-    off = wait_bar_at(s, (pointer[0] - BARE_SURFACE[0], pointer[1] - BARE_SURFACE[1]),
+    s.drag(moved, *bare, *pointer)
+    off = wait_bar_at(s, (pointer[0] - bare[0], pointer[1] - bare[1]),
                       "the bar to follow the pointer past the screen's edge")
     check(off.x + BAR_WIDTH > SCREEN_WIDTH, f"the bar is partly off the screen: {off}")
 
-    s.click(off, *OK_BUTTON)
+    s.click(off, *PLACES.ok_button)
     home = (SCREEN_WIDTH - BAR_WIDTH, SCREEN_HEIGHT - BAR_HEIGHT if corner else off.y)
     back = wait_bar_at(s, home, "\"OK\" to pull the bar back on screen")
     s.park_pointer()
@@ -259,7 +211,7 @@ def dialog_stays_wm(s):
     s.x("xdotool", "windowmove", str(about.id), "100", "120")
     moved = poll("About where it was moved",
                  lambda: (lambda w: w if w and (w.x, w.y) != (about.x, about.y) else None)(s.find("Vatro - Tietoja")))
-    s.click(bar, *ON_CLOCK_BOX)
+    s.click(bar, *PLACES.clock_box)
     time.sleep(0.5)
     now = s.find("Vatro - Tietoja")
     check(now is not None and (now.id, now.x, now.y) == (moved.id, moved.x, moved.y),
@@ -289,17 +241,17 @@ def window_properties(s, on_top):
     check(bar_above == bool(on_top), f"bar above the newer window: {bar_above}, OnT={on_top}")
     end(other)
 
-    s.double_click(bar, *ON_SPACE_TEXT)
+    s.double_click(bar, *PLACES.on_space_text)
     dialog = s.wait_window("Asetukset")
     s.check_no_taskbar_entries()
-    s.click(dialog, *SULJE)
+    s.click(dialog, *PLACES.sulje)
     s.wait_gone("Asetukset")
     popup = open_menu(s, bar)
     check(popup.override_redirect, "the menu is a popup the window manager leaves alone")
-    s.click(popup, *menu_item("Sulje"))
+    s.click(popup, *PLACES.menu_item("Sulje"))
     confirm = s.wait_window("Vatroin sulkeminen")
     s.check_no_taskbar_entries()
-    s.click(confirm, *EN)
+    s.click(confirm, *PLACES.en)
     s.wait_gone("Vatroin sulkeminen")
     check(s.bar.poll() is None, "the program goes on after \"En\"")
 
@@ -315,12 +267,12 @@ def window_properties_normal(s):
 def power_unconfirmed(s):
     """Without confirmations each button asks logind at once, interactively."""
     bar = start_marked_bar(s, "[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nC2=0\nC3=0\n")
-    s.press_power_button(bar, *RESTART_BUTTON)
+    s.press_power_button(bar, *PLACES.restart_button)
     poll("logind to be asked to reboot", lambda: s.logind_calls() == ["Reboot True"])
     written = parse_ini(s.settings())["Lomake"]
     check(written.get("Left") == str(bar.x) and written.get("top") == str(bar.y),
           f"the position was saved before the request: {written}")
-    s.press_power_button(bar, *SHUTDOWN_BUTTON)
+    s.press_power_button(bar, *PLACES.shutdown_button)
     poll("logind to be asked to power off", lambda: s.logind_calls() == ["Reboot True", "PowerOff True"])
     time.sleep(0.5)
     check(s.logind_calls() == ["Reboot True", "PowerOff True"], f"one request each: {s.logind_calls()}")
@@ -331,20 +283,20 @@ def power_confirmed(s):
     """With confirmations a dialog asks first; its "Kyllä" asks logind, its "En" closes it."""
     bar = start_marked_bar(s, "[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nC2=1\nC3=1\n")
     expected = []
-    for button, title, method in [(RESTART_BUTTON, "Uudelleenkäynnistys", "Reboot"),
-                                  (SHUTDOWN_BUTTON, "Tietokoneen sammuttaminen", "PowerOff")]:
+    for button, title, method in [(PLACES.restart_button, "Uudelleenkäynnistys", "Reboot"),
+                                  (PLACES.shutdown_button, "Tietokoneen sammuttaminen", "PowerOff")]:
         s.press_power_button(bar, *button)
         dialog = s.wait_window(title)
-        size = LAYOUT.client_size("Reb_Lomake")
+        size = PLACES.client_size("Reb_Lomake")
         check((dialog.width, dialog.height) == size, f"the confirmation's client area is {size}: {dialog}")
         s.check_no_taskbar_entries()
         time.sleep(0.5)
         check(s.logind_calls() == expected, f"nothing is requested before the answer: {s.logind_calls()}")
-        s.press_power_button(dialog, *KYLLA)
+        s.press_power_button(dialog, *PLACES.kylla)
         expected.append(f"{method} True")
         poll(f"logind to be asked for {method}", lambda: s.logind_calls() == expected)
         check(s.find(title) is not None, "the dialog stays open after \"Kyllä\"")
-        s.click(dialog, *EN)
+        s.click(dialog, *PLACES.en)
         s.wait_gone(title)
         s.park_pointer()
     time.sleep(0.5)
@@ -365,14 +317,15 @@ def power_hung_bus(s):
         s.start_bar(DBUS_SYSTEM_BUS_ADDRESS=f"unix:path={hung}")
         bar = s.wait_bar(timeout=20)
         s.park_pointer()
-        s.click(bar, *RESTART_BUTTON)
+        s.click(bar, *PLACES.restart_button)
         # The position is saved just before the request goes out.
         poll("the click to be taken", lambda: parse_ini(s.settings())["Lomake"].get("Left") == str(bar.x))
-        last = bar_area(s.screenshot(), bar, CLOCK_TEXT)
+        last = bar_area(s.screenshot(), bar, PLACES.clock_text)
         for _ in range(2):
             # A deadline a loaded machine meets with the two seconds' hold, far short of sd-bus's.
             last = poll("the clock's next second after the click",
-                        lambda: (lambda now: now if now != last else None)(bar_area(s.screenshot(), bar, CLOCK_TEXT)),
+                        lambda: (lambda now: now if now != last else None)(
+                            bar_area(s.screenshot(), bar, PLACES.clock_text)),
                         timeout=10)
         s.end_bar()
     finally:
@@ -384,7 +337,7 @@ def keyboard(s):
     box, Return presses the focused button; in a confirmation Return does nothing and Escape
     answers "En"."""
     bar = start_marked_bar(s, "[Lomake]\nTst=101\n[Options]\nLeft=10\nTop=10\nHD=3\nFree=1\nLt=1\nC1=1\n")
-    s.double_click(bar, *ON_SPACE_TEXT)
+    s.double_click(bar, *PLACES.on_space_text)
     dialog = s.wait_window("Asetukset")
     # Without a window manager the keys go where the pointer is.
     s.move_pointer(dialog.x + 300, dialog.y + 300)
@@ -410,7 +363,7 @@ def keyboard(s):
     s.park_pointer()
     choose(s, bar, "Sulje")
     confirm = s.wait_window("Vatroin sulkeminen")
-    s.click(confirm, *KYLLA)
+    s.click(confirm, *PLACES.kylla)
     s.check_clean_exit(s.wait_exit())
 
 
@@ -794,12 +747,13 @@ def report_over_menu(s):
     s.write_settings(MARKED + "[Options]\nHD=8\nFree=1\n")
     s.start_bar()
     report = s.wait_window("Vatro", timeout=20)
-    s.click(report, report.width // 2, report.height - 22)   # its OK button
+    s.click(report, *PLACES.report_ok(report.width, report.height))
     s.wait_gone("Vatro")
     bar = s.wait_bar()
     popup = open_menu(s, bar)
     # "Sulje" lit under the pointer: the item an Enter left to the menu would choose.
-    s.x("xdotool", "mousemove", str(popup.x + menu_item("Sulje")[0]), str(popup.y + menu_item("Sulje")[1]))
+    x, y = PLACES.menu_item("Sulje")
+    s.x("xdotool", "mousemove", str(popup.x + x), str(popup.y + y))
     # The next refresh fails up to ten seconds on; a sanitized build on a loaded machine
     # may take several more to show its report.
     report = s.wait_window("Vatro", timeout=30)
@@ -821,9 +775,9 @@ CASES = {
     "first_start": (first_start, ()),
     "menu_exit": (menu_exit, ()),
     "options_dialog": (options_dialog, ()),
-    "move_mode": (move_mode, ()),
     "keyboard": (keyboard, ()),
     "report_over_menu": (report_over_menu, ()),
+    "move_mode": (move_mode, ()),
     "move_mode_wm": (move_mode_wm, ("wm",)),
     "dialog_stays_wm": (dialog_stays_wm, ("wm",)),
     "window_properties_on_top": (window_properties_on_top, ("wm",)),
@@ -837,12 +791,12 @@ CASES = {
     "settings_file_kinds": (settings_file_kinds, ()),
     "settings_link_rule": (settings_link_rule, ()),
     "no_display": (no_display, ("no-display",)),
-    "command_line": (command_line, ("no-display",)),
-    "one_bar_per_settings_file": (one_bar_per_settings_file, ()),
-    "map_first": (map_first, ("strace",)),
     "wayland_without_layer_shell": (wayland_without_layer_shell, ("weston",)),
     "wayland_without_layer_shell_nor_x": (wayland_without_layer_shell_nor_x, ("weston", "no-display")),
     "xwayland_place_saved": (xwayland_place_saved, ("weston", "xwayland", "no-display")),
+    "command_line": (command_line, ("no-display",)),
+    "one_bar_per_settings_file": (one_bar_per_settings_file, ()),
+    "map_first": (map_first, ("strace",)),
 }
 
 
@@ -857,11 +811,13 @@ def run_case(name, vatro):
     tools += ("Xwayland", "xdotool", "xwininfo") if "xwayland" in needs else ()
     require(tools, window_manager=wm, dbusmock=bus)
     check(os.access(vatro, os.X_OK), f"{vatro} is not an executable")
+    PLACES.use(sim_beside(vatro))
     with Session(name, vatro, window_manager=wm, system_bus=bus, display=display) as s:
         function(s)
 
 
 def main():
+    list_cases(CASES)
     return run_test(f"{case_names(CASES)} PATH-TO-VATRO", CASES.__contains__, run_case)
 
 

@@ -13,8 +13,10 @@ import re
 import sys
 import time
 
+from places import PLACES, sim_beside
 from session import end, start_x_server
-from xsession import BAR_HEIGHT, BAR_WIDTH, Session, case_names, check, log, poll, require, run_test, wait_bar_at
+from xsession import (BAR_HEIGHT, BAR_WIDTH, Session, case_names, check, list_cases, log, poll, require, run_test,
+                      wait_bar_at)
 
 X_TOOLS = ("Xvfb", "xdotool", "xprop", "xwininfo", "import")
 SCREENSHOTS = "."
@@ -140,17 +142,6 @@ def offscreen_start(s):
 
 # --- dialogs under window managers ----------------------------------------------------------
 
-# Client points of the controls pressed, from the forms' layout tables.
-RESTART_BUTTON = (362, 15)          # the bar's SpeedButton3 at 350, 4, 25 x 22
-SHUTDOWN_BUTTON = (334, 15)         # SpeedButton4 at 322, 4
-ON_CLOCK_BOX = (40, 15)             # a right click here opens the bar's menu
-ON_SPACE_TEXT = (263, 15)           # a double click here opens the options
-MENU_ITEMS = ["Tietoja", "Asetukset", "Siirrä", "Sulje"]   # rows of 18 pixels in a 3-pixel frame
-JATKA = (72, 140)                   # the warning's SpeedButton1 at 32, 128, 81 x 25
-EN = (44, 52)                       # a confirmation's Einappi at 8, 40, 73 x 25
-SULJE = (240, 268)                  # the options' bSulje at 192, 256, 97 x 25
-ABOUT_OK = (325, 310)               # the About box's SpeedButton4 at 288, 298 in Panel1
-
 # Each dialog's title-bar buttons as its table names them.
 BUTTONS = {
     "Varoitus !": {"close", "minimize", "maximize"},
@@ -231,9 +222,9 @@ def wait_back(s, window):
 
 
 def open_menu_item(s, bar, item):
-    s.click(bar, *ON_CLOCK_BOX, button=3)
+    s.click(bar, *PLACES.clock_box, button=3)
     popup = s.wait_popup()
-    s.click(popup, 24, 3 + 18 * MENU_ITEMS.index(item) + 9)
+    s.click(popup, *PLACES.menu_item(item))
 
 
 def hide_by_window_manager(s, window, wm):
@@ -257,29 +248,29 @@ def dialogs(s, wm):
         warning = check_dialog(s, "Varoitus !", wm)
         poll("the restored warning to leave the taskbar",
              lambda: "_NET_WM_STATE_SKIP_TASKBAR" in s.net_wm_state(warning))
-    s.click(warning, *JATKA)
+    s.click(warning, *PLACES.jatka)
     bar = s.wait_bar()
     s.park_pointer()
 
     # The first run asks before a restart. A dialog the manager minimised (or that was hidden)
     # comes back to the front, with the focus, on a click on the bar.
-    s.press_power_button(bar, *RESTART_BUTTON)
+    s.press_power_button(bar, *PLACES.restart_button)
     title = "Uudelleenkäynnistys"
     confirm = check_dialog(s, title, wm)
     hide_by_window_manager(s, confirm, wm)
     s.wait_gone(title)
-    s.click(bar, *ON_SPACE_TEXT)
+    s.click(bar, *PLACES.on_space_text)
     wait_back(s, confirm)
     confirm = check_dialog(s, title, wm)
-    s.click(confirm, *EN)
+    s.click(confirm, *PLACES.en)
     s.wait_gone(title)
     check(s.logind_calls() == [], f"nothing was requested: {s.logind_calls()}")
 
     open_menu_item(s, bar, "Tietoja")
-    s.click(check_dialog(s, "Vatro - Tietoja", wm), *ABOUT_OK)
+    s.click(check_dialog(s, "Vatro - Tietoja", wm), *PLACES.about_ok)
     s.wait_gone("Vatro - Tietoja")
-    s.double_click(bar, *ON_SPACE_TEXT)
-    s.click(check_dialog(s, "Asetukset", wm), *SULJE)
+    s.double_click(bar, *PLACES.on_space_text)
+    s.click(check_dialog(s, "Asetukset", wm), *PLACES.sulje)
     s.wait_gone("Asetukset")
     s.end_bar()
 
@@ -289,7 +280,7 @@ def dialogs(s, wm):
     s.start_bar()
     bar = s.wait_bar(timeout=20)
     s.park_pointer()
-    s.press_power_button(bar, *SHUTDOWN_BUTTON)
+    s.press_power_button(bar, *PLACES.shutdown_button)
     confirm = check_dialog(s, "Tietokoneen sammuttaminen", wm)
     if wm != "none":
         def stacking():
@@ -305,10 +296,10 @@ def dialogs(s, wm):
         extents = numbers(window_property(s, confirm, "_NET_FRAME_EXTENTS"))
         s.click(confirm, confirm.width + extents[1] - 11, -extents[2] // 2)
     else:
-        s.click(confirm, *EN)
+        s.click(confirm, *PLACES.en)
     s.wait_gone("Tietokoneen sammuttaminen")
     open_menu_item(s, bar, "Sulje")
-    s.click(check_dialog(s, "Vatroin sulkeminen", wm), *EN)
+    s.click(check_dialog(s, "Vatroin sulkeminen", wm), *PLACES.en)
     s.wait_gone("Vatroin sulkeminen")
     check(s.logind_calls() == [], f"nothing was requested: {s.logind_calls()}")
 
@@ -326,8 +317,8 @@ def corner_above_taskbar_icewm(s):
     s.wait_bar(timeout=20)
     bar = wait_bar_at(s, corner, "the bar above the taskbar at start")
     s.park_pointer()
-    s.double_click(bar, *ON_SPACE_TEXT)
-    s.click(s.wait_window("Asetukset"), *SULJE)
+    s.double_click(bar, *PLACES.on_space_text)
+    s.click(s.wait_window("Asetukset"), *PLACES.sulje)
     s.wait_gone("Asetukset")
     time.sleep(0.5)
     wait_bar_at(s, corner, "the bar above the taskbar after the options dialog")
@@ -374,14 +365,14 @@ def on_top_no_window_manager(s):
         return upper in order and lower in order and order.index(upper) < order.index(lower)
 
     poll("the bar raised over the other program's window", lambda: above(bar.id, clock.id))
-    s.double_click(bar, *ON_SPACE_TEXT)
+    s.double_click(bar, *PLACES.on_space_text)
     dialog = s.wait_window("Asetukset")
     s.x("xdotool", "windowmove", str(dialog.id), str(bar.x), "0")
     poll("the dialog moved over the bar", lambda: (w := s.find("Asetukset")) is not None and (w.x, w.y) == (bar.x, 0))
     time.sleep(0.5)
     check(above(dialog.id, bar.id) and above(bar.id, clock.id),
           f"the dialog above the bar above the other window: {[hex(w) for w in top_down(s)[:4]]}")
-    s.click(s.find("Asetukset"), *SULJE)
+    s.click(s.find("Asetukset"), *PLACES.sulje)
     s.wait_gone("Asetukset")
     end(other)
 
@@ -422,11 +413,13 @@ def run_case(name, vatro, screenshots):
     wm = next((n for n in needs if n in ("openbox", "icewm")), False)
     require(X_TOOLS + tools, dbusmock="bus" in needs)
     check(os.access(vatro, os.X_OK), f"{vatro} is not an executable")
+    PLACES.use(sim_beside(vatro))
     with Session(name, vatro, window_manager=wm, system_bus="bus" in needs) as s:
         function(s)
 
 
 def main():
+    list_cases(CASES)
     return run_test(f"{case_names(CASES)} PATH-TO-VATRO SCREENSHOT-DIR", CASES.__contains__, run_case)
 
 

@@ -17,24 +17,17 @@ import subprocess
 import sys
 import time
 
+from places import PLACES, sim_beside
 from session import end
 from wlsession import test_user
-from xsession import (BAR_HEIGHT, BAR_WIDTH, SILVER, Session, case_names, check, fail, log, parse_ini, poll,
-                      require, run_test, wait_bar_at)
+from xsession import (BAR_HEIGHT, BAR_WIDTH, SILVER, Session, case_names, check, fail, list_cases, log, parse_ini,
+                      poll, require, run_test, wait_bar_at)
 
 SCREEN = (1920, 1080)
 X_TOOLS = ("Xvfb", "xdotool", "xprop", "xwininfo", "import", "xterm", "xclock", "wmctrl", "dbus-daemon")
 MARKED = "[Lomake]\nTst=101\n"
 SETTINGS = MARKED + "P=1\n[Options]\nHD=3\nFree=1\nC3=1\nOnT=1\n"
 
-# Client points of the controls pressed, from the forms' layout tables.
-RESTART_BUTTON = (362, 15)          # the bar's SpeedButton3 at 350, 4, 25 x 22
-ON_CLOCK_BOX = (40, 15)             # a right click here opens the bar's menu
-ON_SPACE_TEXT = (263, 15)           # a double click here opens the options
-OK_BUTTON = (30, 15)                # move mode's nappi at 2, 4, 57 x 22
-MENU_ITEMS = ["Tietoja", "Asetukset", "Siirrä", "Sulje"]   # rows of 18 pixels in a 3-pixel frame
-EN = (44, 52)                       # a confirmation's Einappi at 8, 40, 73 x 25
-SULJE = (240, 268)                  # the options' bSulje at 192, 256, 97 x 25
 SCREENSHOTS = "."
 
 
@@ -90,14 +83,15 @@ def frame_of(s, window):
 
 
 def open_menu_item(s, bar, item):
-    s.click(bar, *ON_CLOCK_BOX, button=3)
+    s.click(bar, *PLACES.clock_box, button=3)
     popup = s.wait_popup()
-    s.click(popup, 24, 3 + 18 * MENU_ITEMS.index(item) + 9)
+    s.click(popup, *PLACES.menu_item(item))
 
 
 def bare_surface(s, bar):
     """The bar's middle, which shows only its surface in move mode."""
-    return s.screenshot().area(bar.x + 70, bar.y + 2, 230, 23)
+    x, y, w, h = PLACES.boxes
+    return s.screenshot().area(bar.x + x, bar.y + y, w, h)
 
 
 def settled(s, title):
@@ -145,21 +139,21 @@ def desktop(s, wm):
 
     # The options dialog: its whole frame centred, and the keyboard back with the other window.
     s.park_pointer()
-    s.double_click(bar, *ON_SPACE_TEXT)
+    s.double_click(bar, *PLACES.on_space_text)
     s.wait_window("Asetukset")
     options = settled(s, "Asetukset")
     x, y, w, h = frame_of(s, options)
     centred = ((SCREEN[0] - w) // 2, (SCREEN[1] - h) // 2)
     check(abs(x - centred[0]) <= 2 and abs(y - centred[1]) <= 2,
           f"the options dialog's frame {x}, {y}, {w} x {h} centred at {centred}")
-    s.click(options, *SULJE)
+    s.click(options, *PLACES.sulje)
     s.wait_gone("Asetukset")
     keeps_keyboard(s, other, bar, "after the options dialog")
 
     # A confirmation: none of the buttons its table does not name, and rolled up by the
     # manager it comes back at once.
     s.x("xdotool", "windowactivate", str(other.id))
-    s.press_power_button(bar, *RESTART_BUTTON)
+    s.press_power_button(bar, *PLACES.restart_button)
     title = "Uudelleenkäynnistys"
     confirm = settled(s, title)
     actions = set(s.x("xprop", "-id", str(confirm.id), "_NET_WM_ALLOWED_ACTIONS").replace(",", " ").split())
@@ -174,7 +168,7 @@ def desktop(s, wm):
         poll(f"{title!r} rolled down again", lambda: "_NET_WM_STATE_SHADED" not in s.net_wm_state(confirm)
              and s.find(title) is not None)
     confirm = settled(s, title)
-    s.click(confirm, *EN)
+    s.click(confirm, *PLACES.en)
     s.wait_gone(title)
     check(s.logind_calls() == [], f"nothing was requested: {s.logind_calls()}")
     keeps_keyboard(s, other, bar, "after \"En\"")
@@ -204,7 +198,7 @@ def desktop(s, wm):
 
     # A click on the bar gives it the keyboard: Shift+F10 and the Menu key open its menu.
     for keys in ("shift+F10", "Menu"):
-        s.click(bar, *ON_CLOCK_BOX)
+        s.click(bar, *PLACES.clock_box)
         poll("the bar to have the keyboard after a click on it", lambda: active_window(s) == bar.id)
         s.x("xdotool", "key", keys)
         s.wait_popup()
@@ -216,10 +210,10 @@ def desktop(s, wm):
     # Move mode: the bar dragged by its surface, and the exit writes the place shown.
     open_menu_item(s, bar, "Siirrä")
     poll("move mode's bare surface", lambda: set(bare_surface(s, bar)) == {SILVER})
-    s.drag(bar, 200, 15, 900, 400)
+    s.drag(bar, *PLACES.bare_surface, 900, 400)
     moved = settled(s, bar.name)
     check((moved.x, moved.y) != (bar.x, bar.y), f"the drag moved the bar: {moved}")
-    s.click(moved, *OK_BUTTON)
+    s.click(moved, *PLACES.ok_button)
     # The boxes come back once "OK" has ended move mode, after every motion of the drag.
     poll("the bar's boxes to show again", lambda: set(bare_surface(s, s.find(bar.name) or moved)) != {SILVER})
     shown = settled(s, bar.name)
@@ -317,6 +311,7 @@ def run_case(name, vatro, screenshots):
     function, tools = CASES[name]
     require(X_TOOLS + tools, dbusmock=name != "gnome_wayland")
     check(os.access(vatro, os.X_OK), f"{vatro} is not an executable")
+    PLACES.use(sim_beside(vatro))
     if name == "gnome_wayland":
         session = GnomeWaylandSession(name, vatro)
     else:
@@ -326,6 +321,7 @@ def run_case(name, vatro, screenshots):
 
 
 def main():
+    list_cases(CASES)
     return run_test(f"{case_names(CASES)} PATH-TO-VATRO SCREENSHOT-DIR", CASES.__contains__, run_case)
 
 

@@ -6,14 +6,20 @@ limit's caption ends before the number box), and screenshots of the bar and of t
 are kept in OUTPUT-FOLDER for a person to look at.
 
     scaling_test.py DPI PATH-TO-VATRO OUTPUT-FOLDER
+
+The boxes the texts must fit are the layout tables' at 96 DPI, from vatro-sim's dump, grown
+by the rounding rule here; the clicks go where the dump at the test's density puts them.
 """
 
 import os
 import sys
 
-from xsession import (BAR_TITLE, SCREEN_HEIGHT, SCREEN_WIDTH, Session, check, log, poll, require,
+from places import PLACES, sim_beside
+from xsession import (BAR_TITLE, SCREEN_HEIGHT, SCREEN_WIDTH, Session, check, list_cases, log, poll, require,
                       run_test)
 
+# The densities the layouts are checked at (Xft.dpi through xrdb); any other may be named.
+DENSITIES = ["96", "120", "144", "168", "192"]
 X_TOOLS = ("Xvfb", "xdotool", "xprop", "xwininfo", "import", "xrdb")
 SETTINGS = "[Lomake]\nTst=101\nP=1\n[Options]\nHD=3\nFree=2\nLt=1\n"
 
@@ -32,16 +38,18 @@ def scaled(rect, dpi, origin=(0, 0)):
     return (origin[0] + left, origin[1] + top, mul_div(x + w, dpi) - left, mul_div(y + h, dpi) - top)
 
 
-# The bar's text labels in their panels, as the bar's layout table places them at 96 DPI.
-LABELS = {
-    "the clock": ((4, 4, 84, 22), (26, 5, 54, 13)),        # Panel2, Kellonaika
-    "the date": ((92, 4, 80, 22), (8, 5, 65, 13)),         # Panel4, lPaivays
-    "the free space": ((177, 4, 142, 22), (34, 5, 105, 13)),  # Panel3, Vapaatila
-}
+def in_panel(form, panel, control):
+    """A control's rectangle at 96 DPI in its panel, and the panel's in the form."""
+    outer = PLACES.rect(form, panel)
+    x, y, w, h = PLACES.rect(form, control)
+    return outer, (x - outer[0], y - outer[1], w, h)
 
 
-# In the options dialog: "Vapaatilan raja" in Panel3, left of the number box.
-LIMIT_PANEL, LIMIT_CAPTION, LIMIT_BOX = (2, 136, 311, 105), (168, 80, 0, 13), (240, 75, 41, 22)
+def labels():
+    """The bar's text labels in their panels."""
+    return {"the clock": in_panel("Lomake", "Panel2", "Kellonaika"),
+            "the date": in_panel("Lomake", "Panel4", "lPaivays"),
+            "the free space": in_panel("Lomake", "Panel3", "Vapaatila")}
 
 
 def ink_columns(shot, bar, rect):
@@ -53,9 +61,10 @@ def ink_columns(shot, bar, rect):
 
 def limit_caption_fits(shot, dialog, dpi):
     """The caption's ink ends at least a column before the number box, which would cover
-    what reaches further."""
-    origin = scaled(LIMIT_PANEL, dpi)[:2]
-    caption, box = scaled(LIMIT_CAPTION, dpi, origin), scaled(LIMIT_BOX, dpi, origin)
+    what reaches further: "Vapaatilan raja" in Panel3, left of the number box."""
+    panel, caption = in_panel("Options", "Panel3", "Label6")
+    origin = scaled(panel, dpi)[:2]
+    caption, box = scaled(caption, dpi, origin), scaled(in_panel("Options", "Panel3", "spinni")[1], dpi, origin)
     columns = ink_columns(shot, dialog, (caption[0], caption[1], box[0] - caption[0], caption[3]))
     check(columns, "the limit's caption is drawn")
     log(f"the limit's caption: ink in columns {columns[0]}..{columns[-1]}, the number box from {box[0]}")
@@ -83,13 +92,15 @@ def dense_display(s, dpi, out):
     s.park_pointer()
 
     # Every text is there and ends before its label's edge, where it would be cut.
+    boxes = labels()
+
     def texts_drawn():
         shot = s.screenshot()
         return shot if all(ink_columns(shot, bar, scaled(label, dpi, scaled(panel, dpi)[:2]))
-                           for panel, label in LABELS.values()) else None
+                           for panel, label in boxes.values()) else None
 
     shot = poll("the bar's texts", texts_drawn, timeout=5)
-    for what, (panel, label) in LABELS.items():
+    for what, (panel, label) in boxes.items():
         box = scaled(label, dpi, scaled(panel, dpi)[:2])
         columns = ink_columns(shot, bar, box)
         log(f"{what}: text in columns {columns[0]}..{columns[-1]} of the label {box}")
@@ -97,13 +108,16 @@ def dense_display(s, dpi, out):
     save(s, os.path.join(out, f"bar_{dpi}dpi.png"), bar)
 
     # The menu's rows and frame grow too.
-    s.click(bar, mul_div(40, dpi), mul_div(15, dpi), button=3)
+    dense = PLACES.at(dpi)
+    s.click(bar, *dense.clock_box, button=3)
     popup = s.wait_popup()
-    check(popup.height == 2 * mul_div(3, dpi) + 4 * mul_div(18, dpi), f"the menu's four rows are scaled: {popup}")
-    item = mul_div(3, dpi) + mul_div(18, dpi) + mul_div(18, dpi) // 2   # the second row: the options
-    s.click(popup, mul_div(24, dpi), item)
+    first = PLACES.menu_item_rect(PLACES.menu_items[0])
+    frame, row, rows = first[1], first[3], len(PLACES.menu_items)
+    check(popup.height == 2 * mul_div(frame, dpi) + rows * mul_div(row, dpi),
+          f"the menu's {rows} rows are scaled: {popup}")
+    s.click(popup, *dense.menu_item("Asetukset"))
     dialog = s.wait_window("Asetukset")
-    client = (mul_div(316, dpi), mul_div(365, dpi))
+    client = tuple(mul_div(v, dpi) for v in PLACES.client_size("Options"))
     check((dialog.width, dialog.height) == client, f"the options dialog's client area is {client}: {dialog}")
     check(dialog.x + dialog.width <= SCREEN_WIDTH and dialog.y + dialog.height <= SCREEN_HEIGHT,
           f"the options dialog lies on the screen: {dialog}")
@@ -118,12 +132,14 @@ def run(dpi, vatro, out):
     dpi = int(dpi)
     require(X_TOOLS)
     check(os.access(vatro, os.X_OK), f"{vatro} is not an executable")
+    PLACES.use(sim_beside(vatro))
     os.makedirs(out, exist_ok=True)
     with Session(f"scaling-{dpi}", vatro) as s:
         dense_display(s, dpi, out)
 
 
 def main():
+    list_cases(DENSITIES)
     return run_test("DPI PATH-TO-VATRO OUTPUT-FOLDER", str.isdigit, run)
 
 

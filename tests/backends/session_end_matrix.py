@@ -5,11 +5,12 @@ session manager ends it, and every run must write the place shown and the marker
 its folder is read-only, report the refused write and end with status 1 (or, with no file of
 its own there, write the user's own settings folder).
 
-    session_end_matrix.py {x11,wayland} SHARD/SHARDS PATH-TO-VATRO [PATH-TO-VATRO-WL-PROBE]
+    session_end_matrix.py {x11,wayland}.SHARD PATH-TO-VATRO PATH-TO-VATRO-WL-PROBE
 
-The runs (state x way x repetition) are dealt out over SHARDS, so CTest runs the shards side
-by side, each run with a display or compositor of its own. VATRO_SESSION_END_RUNS sets the
-repetitions (20 unless told; a slow sanitized build asks for fewer).
+The runs (state x way x repetition) of each backend are dealt out over its shards, each a
+case of its own, so CTest runs the shards side by side, each run with a display or
+compositor of its own. VATRO_SESSION_END_RUNS sets the repetitions (20 unless told; a slow
+sanitized build asks for fewer).
 """
 
 import os
@@ -18,16 +19,21 @@ import signal
 import sys
 import time
 
-from backend_test import (BARE_SURFACE, SCREEN_WIDTH as X11_WIDTH, choose as x11_choose, open_menu as x11_open_menu)
+from backend_test import SCREEN_WIDTH as X11_WIDTH, choose as x11_choose, open_menu as x11_open_menu
+from places import PLACES, sim_beside
 from session import reported
 from wlsession import WlSession, test_user
 from wlsession import require as require_sway
-from xsession import BAR_TITLE, BAR_WIDTH, SILVER, Session, TestFailure, check, fail, log, poll, require, wait_bar_at
+from xsession import (BAR_TITLE, BAR_WIDTH, SILVER, Session, TestFailure, check, fail, list_cases, log, poll, require,
+                      wait_bar_at)
 
 X_TOOLS = ("Xvfb", "xdotool", "xprop", "xwininfo", "import")
 RUNS = int(os.environ.get("VATRO_SESSION_END_RUNS", "20"))
 # A compositor takes a second or two to start: sway has fewer states and runs.
 WAYLAND_RUNS = max(1, RUNS // 4)
+# The shards of each backend's runs: x11.0 to x11.11, wayland.0 to wayland.2.
+SHARDS = {"x11": 12, "wayland": 3}
+CASES = [f"{backend}.{shard}" for backend, count in SHARDS.items() for shard in range(count)]
 
 MARKED_AT = (100, 200)
 # Stored with blanks, so every value the exit writes changes the file's bytes and the write
@@ -116,8 +122,10 @@ def x11_menu(s):
 def x11_move_mode(s):
     bar = x11_marked(s)
     x11_choose(s, bar, "Siirrä")
-    poll("move mode's bare surface", lambda: set(s.screenshot().area(bar.x + 70, bar.y + 2, 230, 23)) == {SILVER})
-    s.drag(bar, *BARE_SURFACE, bar.x + BARE_SURFACE[0] + 250, bar.y + BARE_SURFACE[1] + 150)
+    x, y, w, h = PLACES.boxes
+    poll("move mode's bare surface", lambda: set(s.screenshot().area(bar.x + x, bar.y + y, w, h)) == {SILVER})
+    bare = PLACES.bare_surface
+    s.drag(bar, *bare, bar.x + bare[0] + 250, bar.y + bare[1] + 150)
     moved = wait_bar_at(s, (bar.x + 250, bar.y + 150), "the bar to follow the pointer")
     return moved.x, moved.y
 
@@ -246,9 +254,10 @@ def runs(backend):
     return table
 
 
-def run_shard(backend, shard, vatro, probe=None):
-    index, count = (int(n) for n in shard.split("/"))
-    check(0 <= index < count, f"shard {shard}: the index counts from 0 to SHARDS - 1")
+def run_shard(case, vatro, probe):
+    backend, index = case.split(".")
+    index, count = int(index), SHARDS[backend]
+    PLACES.use(sim_beside(vatro))
     if backend == "x11":
         require(X_TOOLS)
     else:
@@ -275,11 +284,10 @@ def run_shard(backend, shard, vatro, probe=None):
 
 
 def main():
+    list_cases(CASES)
     arguments = sys.argv[1:]
-    if len(arguments) not in (3, 4) or arguments[0] not in ("x11", "wayland") or "/" not in arguments[1] or \
-            (arguments[0] == "wayland") != (len(arguments) == 4):
-        print(f"usage: {sys.argv[0]} {{x11,wayland}} SHARD/SHARDS PATH-TO-VATRO [PATH-TO-VATRO-WL-PROBE]",
-              file=sys.stderr)
+    if len(arguments) != 3 or arguments[0] not in CASES:
+        print(f"usage: {sys.argv[0]} {{{','.join(CASES)}}} PATH-TO-VATRO PATH-TO-VATRO-WL-PROBE", file=sys.stderr)
         return 2
     return reported(run_shard, *arguments)
 

@@ -14,7 +14,7 @@ import subprocess
 import sys
 import time
 
-from xsession import Session, case_names, check, fail, log, parse_ini, poll, require, run_test
+from xsession import Session, case_names, check, fail, list_cases, log, parse_ini, poll, require, run_test
 
 X_TOOLS = ("Xvfb", "xdotool", "xprop", "xwininfo", "import")
 CLOCK_TEXT = (30, 9, 54, 13)        # Kellonaika, in Panel2 at 4, 4
@@ -162,6 +162,7 @@ def run_case(name, vatro, slow_fs):
 
 
 def main():
+    list_cases(CASES)
     return run_test(f"{case_names(CASES)} PATH-TO-VATRO PATH-TO-VATRO-SLOW-FS", CASES.__contains__, run_case)
 
 

@@ -14,25 +14,25 @@ import time
 
 from backend_test import choose as x11_choose
 from backend_test import start_marked_bar as x11_start_marked_bar
-from backend_test import (BARE_SURFACE, CLOCK_TEXT, EN, KYLLA, LAYOUT, MARKED, OK_BUTTON, ON_CLOCK_BOX,
-                          ON_SPACE_TEXT, PANEL_GAPS, SULJE, dark, menu_item)
+from backend_test import MARKED, dark
+from places import PLACES, sim_beside
 from session import end
 from wlsession import BACKGROUND, SCREEN_HEIGHT, SCREEN_WIDTH, WlSession, require
-from xsession import (BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SILVER, Session, TestFailure, check, fail, log, parse_ini,
-                      poll, case_names, run_test)
+from xsession import (BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SILVER, Session, TestFailure, check, fail, list_cases, log,
+                      parse_ini, poll, case_names, run_test)
 
-ABOUT_TITLE, ABOUT_SIZE = "Vatro - Tietoja", LAYOUT.client_size("AboutBox")
-ABOUT_OK = LAYOUT.centre("AboutBox", "SpeedButton4")
+ABOUT_TITLE = "Vatro - Tietoja"
 CONFIRM_TITLE = "Vatroin sulkeminen"
-OPTIONS_TITLE, OPTIONS_SIZE = "Asetukset", LAYOUT.client_size("Options")
-DRIVE_SELECTOR = LAYOUT.centre("Options", "A_valitsin")
-UNDER_SELECTOR = (18, 52, 121, 30)  # the dialog's own surface until the drive list drops over it
-ACTIVE_COLOURS = (250, 200)     # on the caption of the check box "Aktiiviset värit"
-ACTIVE_COLOURS_BOX = (177, 193, 14, 14)
+OPTIONS_TITLE = "Asetukset"
 HINT_BACKGROUND = (255, 255, 225)
-# The hint opens 20 below the pointer: its first row inside the frame, above the text.
-SPACE_HINT_AT = (ON_SPACE_TEXT[0], ON_SPACE_TEXT[1] + 20 + 1)
 OTHER_BLUE = (0, 0, 255)
+
+
+def under_selector():
+    """30 rows of the options dialog below its drive selector: the dialog's own surface until
+    the drive list drops over it."""
+    x, y, w, h = PLACES.rect("Options", "A_valitsin")
+    return x, y + h + 1, w, 30
 
 
 def bar_shown_at(shot, place, scale=1):
@@ -42,7 +42,7 @@ def bar_shown_at(shot, place, scale=1):
     x, y = place
     BAR_WIDTH, BAR_HEIGHT = globals()["BAR_WIDTH"] * scale, globals()["BAR_HEIGHT"] * scale
     screen_width, screen_height = shot.width, shot.height
-    if any(shot.pixel(x + gx * scale, y + gy * scale) != SILVER for gx, gy in PANEL_GAPS):
+    if any(shot.pixel(x + gx, y + gy) != SILVER for gx, gy in PLACES.at(96 * scale).panel_gaps):
         return False
     outside = []
     if x > 0:
@@ -78,13 +78,14 @@ def keep_screenshot(s, name):
 
 
 def clock_area(shot, place):
-    x, y, w, h = CLOCK_TEXT
+    x, y, w, h = PLACES.clock_text
     return shot.area(place[0] + x, place[1] + y, w, h)
 
 
 def open_menu(s, bar, scale=1):
     """A right click on the clock box opens the menu with its corner at the pointer."""
-    at = (bar[0] + ON_CLOCK_BOX[0] * scale, bar[1] + ON_CLOCK_BOX[1] * scale)
+    box = PLACES.at(96 * scale).clock_box
+    at = (bar[0] + box[0], bar[1] + box[1])
     s.click(*at, button="right")
     # The background under the bar, until the menu covers it; clear of the pointer's image.
     below = (at[0] + 40 * scale, bar[1] + BAR_HEIGHT * scale + 5)
@@ -94,7 +95,7 @@ def open_menu(s, bar, scale=1):
 
 def choose(s, bar, item):
     at = open_menu(s, bar)
-    x, y = menu_item(item)
+    x, y = PLACES.menu_item(item)
     s.click(at[0] + x, at[1] + y)
 
 
@@ -128,10 +129,11 @@ def on_top(s):
     right = SCREEN_WIDTH - BAR_WIDTH
     s.send("window 400 100")   # floated at 1400, 0 by the test's compositor configuration
     poll("the other program's window", lambda: "another program" in s.views())
-    covered = (right + PANEL_GAPS[0][0], PANEL_GAPS[0][1])  # a silver gap under the other window
+    gaps = PLACES.panel_gaps
+    covered = (right + gaps[0][0], gaps[0][1])  # a silver gap under the other window
     for on_top_value, expected in [(1, SILVER), (0, OTHER_BLUE)]:
         start_bar(s, f"[Lomake]\nTst=101\n[Options]\nOnT={on_top_value}\n")
-        uncovered = (right + PANEL_GAPS[2][0], PANEL_GAPS[2][1])
+        uncovered = (right + gaps[2][0], gaps[2][1])
         poll("the bar to show beside the other window", lambda: s.screenshot().pixel(*uncovered) == SILVER)
         time.sleep(0.3)
         colour = s.screenshot().pixel(*covered)
@@ -152,19 +154,21 @@ def menu_about_exit(s):
     wait_bar_at(s, bar, "the bar at the top right")
     choose(s, bar, "Tietoja")
     about = s.wait_view(ABOUT_TITLE)
-    check(about[2:] == ABOUT_SIZE, f"the About box is {ABOUT_SIZE}: {about}")
+    size = PLACES.client_size("AboutBox")
+    check(about[2:] == size, f"the About box is {size}: {about}")
     keep_screenshot(s, "about")
-    s.click(about[0] + ABOUT_OK[0], about[1] + ABOUT_OK[1])
+    x, y = PLACES.about_ok
+    s.click(about[0] + x, about[1] + y)
     poll("the About box to close", lambda: ABOUT_TITLE not in s.views())
 
     choose(s, bar, "Sulje")
     confirm = s.wait_view(CONFIRM_TITLE)
-    s.click(confirm[0] + EN[0], confirm[1] + EN[1])
+    s.click(confirm[0] + PLACES.en[0], confirm[1] + PLACES.en[1])
     poll("the confirmation to close", lambda: CONFIRM_TITLE not in s.views())
     check(s.bar.poll() is None, "the program goes on after \"En\"")
     choose(s, bar, "Sulje")
     confirm = s.wait_view(CONFIRM_TITLE)
-    s.click(confirm[0] + KYLLA[0], confirm[1] + KYLLA[1])
+    s.click(confirm[0] + PLACES.kylla[0], confirm[1] + PLACES.kylla[1])
     s.check_clean_exit(s.wait_exit())
     written = parse_ini(s.settings())
     check(written.get("Lomake") == {"Tst": "101", "Left": str(bar[0]), "Top": "0"},
@@ -178,35 +182,42 @@ def popups(s):
     bar = (SCREEN_WIDTH - BAR_WIDTH, 0)
     start_bar(s, "[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nLt=1\n")
     wait_bar_at(s, bar, "the bar at the top right")
-    s.move_pointer(bar[0] + ON_SPACE_TEXT[0], bar[1] + ON_SPACE_TEXT[1])
-    hint = (bar[0] + SPACE_HINT_AT[0], bar[1] + SPACE_HINT_AT[1])
+    space = PLACES.on_space_text
+    s.move_pointer(bar[0] + space[0], bar[1] + space[1])
+    # The hint opens 20 below the pointer: its first row inside the frame, above the text.
+    hint = (bar[0] + space[0], bar[1] + space[1] + 20 + 1)
     poll("the space text's hint", lambda: s.screenshot().pixel(*hint) == HINT_BACKGROUND)
     keep_screenshot(s, "hint")
 
-    s.double_click(bar[0] + ON_SPACE_TEXT[0], bar[1] + ON_SPACE_TEXT[1])
+    s.double_click(bar[0] + space[0], bar[1] + space[1])
     dialog = s.wait_view(OPTIONS_TITLE)
-    check(dialog[2:] == OPTIONS_SIZE, f"the options window is {OPTIONS_SIZE}: {dialog}")
+    size = PLACES.client_size("Options")
+    check(dialog[2:] == size, f"the options window is {size}: {dialog}")
     check(s.screenshot().pixel(*hint) != HINT_BACKGROUND, "the hint went with the click")
-    x, y, w, h = UNDER_SELECTOR
+    x, y, w, h = under_selector()
 
     def under():
         return s.screenshot().area(dialog[0] + x, dialog[1] + y, w, h)
 
     closed = under()
-    bx, by, bw, bh = ACTIVE_COLOURS_BOX
+    # The check box "Aktiiviset värit": its square at its left, pressed on its caption.
+    bx, by, bw, bh = PLACES.rect("Options", "cVarit")
+    caption = (bx + bh + (bw - bh) // 2, by + bh // 2)
+    bw = bh
     box = s.screenshot().area(dialog[0] + bx, dialog[1] + by, bw, bh)
-    s.click(dialog[0] + DRIVE_SELECTOR[0], dialog[1] + DRIVE_SELECTOR[1])
+    drive_selector = PLACES.centre("Options", "A_valitsin")
+    s.click(dialog[0] + drive_selector[0], dialog[1] + drive_selector[1])
     listed = poll("the drive list below its selector", lambda: (lambda now: now if now != closed else None)(under()))
     check(dark(listed) > dark(closed), "the drive list names a drive")
     keep_screenshot(s, "drive_list")
     # A press outside the list closes it and reaches nothing else: the check box stays as it was.
-    s.click(dialog[0] + ACTIVE_COLOURS[0], dialog[1] + ACTIVE_COLOURS[1])
+    s.click(dialog[0] + caption[0], dialog[1] + caption[1])
     poll("the drive list to close", lambda: under() == closed)
     time.sleep(0.3)
     check(s.screenshot().area(dialog[0] + bx, dialog[1] + by, bw, bh) == box,
           "the press that closed the list did not reach the check box beneath")
     check(s.bar.poll() is None and OPTIONS_TITLE in s.views(), "the options stay open")
-    s.click(dialog[0] + SULJE[0], dialog[1] + SULJE[1])
+    s.click(dialog[0] + PLACES.sulje[0], dialog[1] + PLACES.sulje[1])
     poll("the options to close", lambda: OPTIONS_TITLE not in s.views())
 
 
@@ -238,13 +249,13 @@ def key_repeat(s):
     wait_bar_at(s, bar, "the bar at the top right")
     choose(s, bar, "Asetukset")
     dialog = s.wait_view(OPTIONS_TITLE)
-    x, y, w, h = LAYOUT.rect("Options", "spinni")
+    x, y, w, h = PLACES.rect("Options", "spinni")
     s.click(dialog[0] + x + 6, dialog[1] + y + h // 2)   # on its number: the focus, no step
     s.send("keydown Up")
     time.sleep(1.5)   # sway repeats after 600 ms, 25 times a second
     s.send("keyup Up")
     time.sleep(0.5)
-    sx, sy = LAYOUT.centre("Options", "bSave")
+    sx, sy = PLACES.centre("Options", "bSave")
     s.click(dialog[0] + sx, dialog[1] + sy)
     poll("Tallenna to close the options", lambda: OPTIONS_TITLE not in s.views())
     limit = int(parse_ini(s.settings()).get("Options", {}).get("Vr", "0"))
@@ -284,7 +295,7 @@ def keyboard_stays_with(s, typed, on_top):
     wait_bar_at(s, bar, "the bar at the top right")
     time.sleep(1.5)   # a tick or two of the clock, each a commit of the bar's surface
     type_line(s, typed, f"while the bar runs {on_top}")
-    s.move_pointer(bar[0] + PANEL_GAPS[1][0], bar[1] + PANEL_GAPS[1][1])
+    s.move_pointer(bar[0] + PLACES.panel_gaps[1][0], bar[1] + PLACES.panel_gaps[1][1])
     time.sleep(0.3)
     type_line(s, typed, f"with the pointer on the bar {on_top}")
 
@@ -305,34 +316,35 @@ def keyboard_stays_with(s, typed, on_top):
     poll("Escape to close About", lambda: ABOUT_TITLE not in s.views())
     type_line(s, typed, f"after about {on_top}")
 
-    s.double_click(bar[0] + ON_SPACE_TEXT[0], bar[1] + ON_SPACE_TEXT[1])
+    s.double_click(bar[0] + PLACES.on_space_text[0], bar[1] + PLACES.on_space_text[1])
     dialog = s.wait_view(OPTIONS_TITLE)
     s.park_pointer()
     time.sleep(0.3)
-    x, y, w, h = UNDER_SELECTOR
+    x, y, w, h = under_selector()
     closed = s.screenshot().area(dialog[0] + x, dialog[1] + y, w, h)
-    s.click(dialog[0] + DRIVE_SELECTOR[0], dialog[1] + DRIVE_SELECTOR[1])
+    drive_selector = PLACES.centre("Options", "A_valitsin")
+    s.click(dialog[0] + drive_selector[0], dialog[1] + drive_selector[1])
     poll("the drive list below its selector",
          lambda: s.screenshot().area(dialog[0] + x, dialog[1] + y, w, h) != closed)
     keep_screenshot(s, f"drive_list_on_top_{on_top}")
     s.park_pointer()   # its image would stand in the area compared
     s.send("key Escape")
     poll("Escape to close the drive list", lambda: s.screenshot().area(dialog[0] + x, dialog[1] + y, w, h) == closed)
-    s.click(dialog[0] + SULJE[0], dialog[1] + SULJE[1])
+    s.click(dialog[0] + PLACES.sulje[0], dialog[1] + PLACES.sulje[1])
     poll("the options to close", lambda: OPTIONS_TITLE not in s.views())
     type_line(s, typed, f"after the options {on_top}")
 
     # On top, move mode takes the keyboard for its "OK" (the bar's default button) once the
     # bar is clicked, and gives it back after; below the windows its "OK" is clicked.
     choose(s, bar, "Siirrä")
-    date_box = LAYOUT.rect("Lomake", "Panel4")
-    boxes = (bar[0] + date_box[0], bar[1] + date_box[1])   # the date box's bevel, silver in move mode
+    corner = PLACES.date_box_corner
+    boxes = (bar[0] + corner[0], bar[1] + corner[1])
     poll("the bar's bare surface", lambda: s.screenshot().pixel(*boxes) == SILVER)
-    s.click(bar[0] + BARE_SURFACE[0], bar[1] + BARE_SURFACE[1])
+    s.click(bar[0] + PLACES.bare_surface[0], bar[1] + PLACES.bare_surface[1])
     if on_top:
         s.send("key Enter")
     else:
-        s.click(bar[0] + OK_BUTTON[0], bar[1] + OK_BUTTON[1])
+        s.click(bar[0] + PLACES.ok_button[0], bar[1] + PLACES.ok_button[1])
     poll("move mode to end", lambda: s.screenshot().pixel(*boxes) != SILVER)
     type_line(s, typed, f"after move mode {on_top}")
     s.end_bar()
@@ -352,7 +364,7 @@ def dialog_stays(s):
                  lambda: (lambda v: v if v and v[:2] == (about[0] - 300, about[1] + 150) else None)(
                      s.views().get(ABOUT_TITLE)))
     for press in range(2):
-        s.click(bar[0] + ON_CLOCK_BOX[0], bar[1] + ON_CLOCK_BOX[1])
+        s.click(bar[0] + PLACES.clock_box[0], bar[1] + PLACES.clock_box[1])
         time.sleep(0.5)
         now = s.views().get(ABOUT_TITLE)
         check(now == moved, f"after a click on the bar About is {now}, where it was moved to {moved}")
@@ -370,19 +382,22 @@ def move_mode(s):
     start_bar(s, MARKED)
     wait_bar_at(s, start, "the bar at the top right")
     choose(s, start, "Siirrä")
-    boxes = (start[0] + 70, 2)
+    corner = PLACES.date_box_corner
+    boxes = (start[0] + corner[0], start[1] + corner[1])
     poll("the bar's bare surface", lambda: s.screenshot().pixel(*boxes) == SILVER)
 
-    s.drag(start[0] + BARE_SURFACE[0], start[1] + BARE_SURFACE[1], -450, 300)
+    bare = PLACES.bare_surface
+    s.drag(start[0] + bare[0], start[1] + bare[1], -450, 300)
     moved = (start[0] - 450, start[1] + 300)
     wait_bar_at(s, moved, "the bar to follow the pointer by (-450, 300)")
 
     # Past the right and bottom edges, with its "OK" button still in reach.
-    s.drag(moved[0] + BARE_SURFACE[0], moved[1] + BARE_SURFACE[1], 600, 760)
+    s.drag(moved[0] + bare[0], moved[1] + bare[1], 600, 760)
     off = (moved[0] + 600, moved[1] + 760)
-    poll("the bar past the edges", lambda: s.screenshot().pixel(off[0] + OK_BUTTON[0], SCREEN_HEIGHT - 2) != BACKGROUND)
+    ok = PLACES.ok_button
+    poll("the bar past the edges", lambda: s.screenshot().pixel(off[0] + ok[0], SCREEN_HEIGHT - 2) != BACKGROUND)
     keep_screenshot(s, "move_outside")
-    s.click(off[0] + OK_BUTTON[0], SCREEN_HEIGHT - 4)
+    s.click(off[0] + ok[0], SCREEN_HEIGHT - 4)
     home = (SCREEN_WIDTH - BAR_WIDTH, SCREEN_HEIGHT - BAR_HEIGHT)
     wait_bar_at(s, home, "\"OK\" to bring the bar back inside")
     s.end_bar()
@@ -397,17 +412,20 @@ def scaled_output(s):
     start_bar(s, "[Lomake]\nTst=101\nP=1\n[Options]\nC1=1\n")
     shot = wait_bar_at(s, (SCREEN_WIDTH - width, 0), "the bar at the top right, twice the size")
     keep_screenshot(s, "scale_2")
-    x, y, w, h = CLOCK_TEXT
-    clock = shot.area(SCREEN_WIDTH - width + 2 * x, 2 * y, 2 * w, 2 * h)
+    dense = PLACES.at(2 * 96)
+    x, y, w, h = dense.clock_text
+    clock = shot.area(SCREEN_WIDTH - width + x, y, w, h)
     # A font drawn at twice the height, not one doubled pixel by pixel: its edges are grey.
     check(dark(clock) >= 80, "the clock shows a time")
     check(len(set(clock)) > 8, f"the clock's text is drawn at the output's density ({len(set(clock))} shades)")
     at = open_menu(s, (SCREEN_WIDTH - width, 0), scale=2)
-    x, y = menu_item("Sulje")
-    s.click(at[0] + 2 * x, at[1] + 2 * y)
+    x, y = dense.menu_item("Sulje")
+    s.click(at[0] + x, at[1] + y)
     confirm = s.wait_view(CONFIRM_TITLE)
-    check(confirm[2:] == (2 * 216, 2 * 73), f"the confirmation is twice 216 x 73: {confirm}")
-    s.click(confirm[0] + 2 * EN[0], confirm[1] + 2 * EN[1])
+    size = PLACES.client_size("lVarmLomake")
+    check(confirm[2:] == (2 * size[0], 2 * size[1]), f"the confirmation is twice {size[0]} x {size[1]}: {confirm}")
+    x, y = dense.en
+    s.click(confirm[0] + x, confirm[1] + y)
     poll("the confirmation to close", lambda: CONFIRM_TITLE not in s.views())
     s.end_bar()
     written = parse_ini(s.settings())["Lomake"]
@@ -423,7 +441,7 @@ def set_scale(s, scale):
 def drawn_at_scale(shot, bar, scale):
     """The clock's text is drawn at the output's density: at scale 2 not every 2 x 2 block of
     its pixels is one colour, as in a drawing enlarged pixel by pixel."""
-    x, y, w, h = (v * scale for v in CLOCK_TEXT)
+    x, y, w, h = PLACES.at(96 * scale).clock_text
     area = [[shot.pixel(bar[0] + x + dx, bar[1] + y + dy) for dx in range(w)] for dy in range(h)]
     blocks = [{area[j][i], area[j][i + 1], area[j + 1][i], area[j + 1][i + 1]}
               for j in range(0, h - 1, 2) for i in range(0, w - 1, 2)]
@@ -432,7 +450,7 @@ def drawn_at_scale(shot, bar, scale):
 
 def without_changing_boxes(shot, bar):
     """The bar's pixels at scale 1, but for the boxes whose texts change as it runs."""
-    changing = [LAYOUT.rect("Lomake", name) for name in ("Panel2", "Panel4", "Panel3")]
+    changing = [PLACES.rect("Lomake", name) for name in ("Panel2", "Panel4", "Panel3")]
     return [shot.pixel(bar[0] + x, bar[1] + y) for y in range(BAR_HEIGHT) for x in range(BAR_WIDTH)
             if not any(cx <= x < cx + cw and cy <= y < cy + ch for cx, cy, cw, ch in changing)]
 
@@ -452,6 +470,7 @@ def scale_change(s):
     of its own place keeps its place in the output's pixels; each exit saves the place shown,
     and that place comes back."""
     corner = (SCREEN_WIDTH - BAR_WIDTH, 0)
+    about_size = PLACES.client_size("AboutBox")
     start_bar(s, "[Lomake]\nTst=101\nP=1\n")
     wait_bar_at(s, corner, "the bar at the top right")
     time.sleep(0.5)   # past its first frames
@@ -466,7 +485,7 @@ def scale_change(s):
     poll("the bar's clock drawn at twice the density, not enlarged",
          lambda: drawn_at_scale(s.screenshot(), corner2, 2), timeout=2)
     about = poll("About at twice its size", lambda: (lambda v: v if v and v[2:] == (
-        2 * ABOUT_SIZE[0], 2 * ABOUT_SIZE[1]) else None)(s.views().get(ABOUT_TITLE)))
+        2 * about_size[0], 2 * about_size[1]) else None)(s.views().get(ABOUT_TITLE)))
     poll("About drawn at twice the density", lambda: sharp(s.screenshot(), about), timeout=2)
     keep_screenshot(s, "scale_change_2")
     s.send("key Escape")
@@ -500,13 +519,14 @@ def scale_change(s):
 def text_as_on_x11(s):
     """Text has the X11 backend's faces and metrics: the About box, all fixed texts and
     pictures, is the same pixel for pixel on a virtual X display and on Wayland."""
+    size = PLACES.client_size("AboutBox")
     with Session("text_as_on_x11", s.vatro_source) as x:
         bar = x11_start_marked_bar(x)
         x11_choose(x, bar, "Tietoja")
         about = x.wait_window(ABOUT_TITLE)
         x.park_pointer()
         time.sleep(0.5)
-        on_x11 = x.screenshot().area(about.x, about.y, *ABOUT_SIZE)
+        on_x11 = x.screenshot().area(about.x, about.y, *size)
         x.end_bar()
     bar = (SCREEN_WIDTH - BAR_WIDTH, 0)
     start_bar(s, MARKED)
@@ -515,8 +535,8 @@ def text_as_on_x11(s):
     about = s.wait_view(ABOUT_TITLE)
     s.park_pointer()
     time.sleep(0.5)
-    on_wayland = s.screenshot().area(about[0], about[1], *ABOUT_SIZE)
-    differ = [(i % ABOUT_SIZE[0], i // ABOUT_SIZE[0]) for i, (a, b) in enumerate(zip(on_x11, on_wayland)) if a != b]
+    on_wayland = s.screenshot().area(about[0], about[1], *size)
+    differ = [(i % size[0], i // size[0]) for i, (a, b) in enumerate(zip(on_x11, on_wayland)) if a != b]
     check(not differ, f"{len(differ)} pixels of the About box differ from X11's, first at {differ[:5]}")
     check(dark(on_wayland) > 500, "the About box shows its texts")
 
@@ -524,8 +544,9 @@ def text_as_on_x11(s):
 def beep_sound_theme(s):
     """The hourly beep on Wayland is the sound theme's bell (there is no bell to fall back on)."""
     from desktop_test import hourly_beeps
+    gap = PLACES.panel_gaps[0]
     heard = hourly_beeps(s, True, lambda: poll(
-        "the bar", lambda: s.screenshot().pixel(SCREEN_WIDTH - BAR_WIDTH + PANEL_GAPS[0][0], 15) == SILVER),
+        "the bar", lambda: s.screenshot().pixel(SCREEN_WIDTH - BAR_WIDTH + gap[0], gap[1]) == SILVER),
         x_bell=False)
     check(heard == ["sound-theme"], f"the beep went {heard}, not the sound theme's bell")
 
@@ -584,13 +605,13 @@ CASES = {
     "move_mode": move_mode,
     "keyboard_stays": keyboard_stays,
     "dialog_stays": dialog_stays,
+    "compositor_lost": compositor_lost,
+    "compositor_lost_refused": compositor_lost_refused,
+    "screen_change": screen_change,
     "scaled_output": scaled_output,
     "scale_change": scale_change,
     "text_as_on_x11": text_as_on_x11,
     "beep_sound_theme": beep_sound_theme,
-    "compositor_lost": compositor_lost,
-    "compositor_lost_refused": compositor_lost_refused,
-    "screen_change": screen_change,
 }
 
 
@@ -598,11 +619,13 @@ def run_case(name, vatro, probe):
     require()
     for path in (vatro, probe):
         check(os.access(path, os.X_OK), f"{path} is not an executable")
+    PLACES.use(sim_beside(vatro))
     with WlSession(name, vatro, probe, scale=2 if name == "scaled_output" else 1) as s:
         CASES[name](s)
 
 
 def main():
+    list_cases(CASES)
     return run_test(f"{case_names(CASES)} PATH-TO-VATRO PATH-TO-VATRO-WL-PROBE", CASES.__contains__, run_case)
 
 

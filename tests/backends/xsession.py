@@ -81,6 +81,14 @@ def run_test(usage, accepts, body):
     return reported(body, *arguments)
 
 
+def list_cases(cases):
+    """`SCRIPT --list-cases` prints the script's cases, one a line, and ends: CMake asks every
+    suite's script for them and makes one test of each, so the cases are written only here."""
+    if sys.argv[1:] == ["--list-cases"]:
+        print("\n".join(cases))
+        sys.exit(0)
+
+
 def case_names(cases):
     """The usage word of a table of cases: {first,second,...}."""
     return "{" + ",".join(cases) + "}"

@@ -18,7 +18,8 @@ import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "backends"))
-from wine_test import WINE_START, WineSession, choose, pass_warning, wait_bar, wine_prefix  # noqa: E402
+from places import sim_beside  # noqa: E402
+from wine_test import WINE_START, WineSession, choose, pass_warning, use_layout, wait_bar, wine_prefix  # noqa: E402
 from xsession import check, log, poll, require, run_test  # noqa: E402
 
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vatro"
@@ -136,9 +137,11 @@ def run(setup, zip_path, ico, wine_run, objdump, version):
     prefix = wine_prefix(setup, "installer")
     subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=prefix), capture_output=True)
     shutil.rmtree(prefix, ignore_errors=True)
-    # The prefix first, with no display, so the time limits below never include it.
-    subprocess.run([wine_run, "cmd", "/c", "exit"], env=dict(os.environ, WINEDEBUG="-all", WINEPREFIX=prefix),
-                   capture_output=True, timeout=300)
+    # The prefix first, with no display, so the time limits below never include it; then the
+    # layout of the build the installer holds.
+    env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=prefix)
+    subprocess.run([wine_run, "cmd", "/c", "exit"], env=env, capture_output=True, timeout=300)
+    use_layout(wine_run, sim_beside(setup), env)
     with WineSession("installer", setup, wine_run) as s:
         installer(s, setup, version)
 

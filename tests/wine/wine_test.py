@@ -4,7 +4,8 @@
     wine_test.py CASE VATRO.EXE POWER-PROBE.EXE WINE-PROBE.EXE WINE-RUN.SH OBJDUMP
 
 Each case gets its own folder (with a blank and a non-ASCII letter in its name) holding a
-copy of the executable, and its own Xvfb. The Wine prefix is the build tree's, shared.
+copy of the executable, and its own Xvfb and Wine prefix. Click positions are the controls'
+places in their windows' layout tables, as vatro-sim.exe of the same build dumps them.
 The restart and shutdown buttons are pressed only in the power probe's build, whose
 ExitWindowsEx is a recorder: no test can end the session of the machine it runs on.
 """
@@ -18,17 +19,11 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "backends"))
+from places import PLACES, sim_beside  # noqa: E402
 from session import ProcessGroup, reported, start_xvfb  # noqa: E402
 from xsession import (BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, SILVER, TIMEOUT, Image,  # noqa: E402
-                      check, fail, log, poll, require)
+                      check, fail, list_cases, log, poll, require)
 
-CLOCK_TEXT = (30, 9, 54, 13)       # Kellonaika, in Panel2 at 4, 4
-GAUGE = (225, 5, 91, 20)           # Pylvas
-ON_CLOCK_BOX = (40, 15)
-SHUTDOWN_BUTTON = (334, 15)
-RESTART_BUTTON = (362, 15)
-JATKA = (72, 140)                  # the warning's SpeedButton1 at 32, 128, 81 x 25
-MENU_ITEMS = ["Tietoja", "Asetukset", "Siirrä", "Sulje"]
 FUCHSIA = (255, 0, 255)
 MARKED = "[Lomake]\r\nTst=101\r\n"
 # What the Linux build writes at the first exit from the top right corner of this screen.
@@ -132,6 +127,17 @@ class WineSession(ProcessGroup):
             fail(f"timed out waiting for {what}")
 
 
+def use_layout(wine_run, sim, env):
+    """Takes the places clicked from vatro-sim.exe of the same build, run under Wine in the
+    case's prefix without a display, before the case's time limits start."""
+    env = {name: value for name, value in env.items() if name not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    PLACES.use([wine_run, sim], env)
+    try:
+        PLACES.layout()
+    except (RuntimeError, OSError, subprocess.SubprocessError) as error:
+        fail(f"the layout from {sim}: {error}")
+
+
 def wine_prefix(program, case):
     """A prefix of the case's own in the build tree (the folder of CMakeCache.txt), kept for
     the next run: one wineserver serves one X display, so cases on displays of their own
@@ -164,9 +170,11 @@ BAR_BOX = (SCREEN_WIDTH - BAR_WIDTH, 0, BAR_WIDTH, BAR_HEIGHT)
 
 def wait_bar(s, timeout=WINE_START):
     """The bar alone on the screen, at the top right corner."""
+    gap = on_bar(PLACES.panel_gaps[0])
+
     def alone():
         shot = s.screenshot()
-        return shot if content_box(shot) == BAR_BOX and shot.pixel(BAR_BOX[0] + 90, 15) == SILVER else None
+        return shot if content_box(shot) == BAR_BOX and shot.pixel(*gap) == SILVER else None
     return poll(f"the bar alone at {BAR_BOX}", alone, timeout=timeout, interval=0.3)
 
 
@@ -182,16 +190,26 @@ def bar_area(shot, area):
 def pass_warning(s):
     warning = poll("the warning", lambda: s.window("Varoitus !"), timeout=WINE_START, interval=0.3)
     log(f"warning at {warning}")
-    check(warning[2:] == (246, 162), f"the warning's client area is 246 x 162: {warning}")
-    s.click(warning[0] + JATKA[0], warning[1] + JATKA[1])
+    size = PLACES.client_size("varoitus")
+    check(warning[2:] == size, f"the warning's client area is {size[0]} x {size[1]}: {warning}")
+    s.click(*at(warning, PLACES.jatka))
+
+
+def at(origin, point):
+    """A point of a window or an open menu whose client area starts at origin."""
+    return origin[0] + point[0], origin[1] + point[1]
+
+
+def open_menu(s, origin):
+    """A right click at origin opens the menu there; returns it once it shows."""
+    s.click(*origin, button=3)
+    poll("the menu", lambda: s.screenshot().pixel(*at(origin, PLACES.menu_last_row)) == SILVER, interval=0.2)
 
 
 def choose(s, item):
-    x, y = on_bar(ON_CLOCK_BOX)
-    s.click(x, y, button=3)
-    # The menu opens at the pointer: a 3-pixel frame and rows of 18 pixels.
-    poll("the menu", lambda: s.screenshot().pixel(x + 60, y + 3 + 18 * 3 + 9) == SILVER, interval=0.2)
-    s.click(x + 24, y + 3 + 18 * MENU_ITEMS.index(item) + 9)
+    menu = on_bar(PLACES.clock_box)
+    open_menu(s, menu)
+    s.click(*at(menu, PLACES.menu_item(item)))
 
 
 # --- the cases ------------------------------------------------------------------------------
@@ -230,15 +248,15 @@ def first_start(s, args):
     first = wait_bar(s)
     s.park_pointer()
     first = s.screenshot()
-    red = sum(1 for r, g, b in bar_area(first, (8, 5, 21, 23)) if r > 150 and g < 90 and b < 90)
+    red = sum(1 for r, g, b in bar_area(first, PLACES.alarm_clock) if r > 150 and g < 90 and b < 90)
     check(red >= 20, f"the red alarm clock is drawn ({red} red pixels)")
-    clock = bar_area(first, CLOCK_TEXT)
+    clock = bar_area(first, PLACES.clock_text)
     check(sum(1 for p in clock if sum(p) < 200) >= 20, "the clock shows a time")
     kept = s.save_screenshot("bar.png")
     shutil.copy(kept, os.path.join(args.keep, "wine_first_start.png"))
     time.sleep(1.0)
     poll("the clock to show the next second",
-         lambda: bar_area(s.screenshot(), CLOCK_TEXT) != clock, interval=0.2)
+         lambda: bar_area(s.screenshot(), PLACES.clock_text) != clock, interval=0.2)
     check(s.bar.poll() is None, "the program runs")
 
 
@@ -248,7 +266,7 @@ def menu_exit(s, args):
     s.start()
     pass_warning(s)
     wait_bar(s)
-    s.click(*on_bar((90, 15)))  # the bar's own surface, so the keyboard goes to it
+    s.click(*on_bar(PLACES.panel_gaps[0]))  # the bar's own surface, so the keyboard goes to it
     s.x("xdotool", "key", "alt+F4")
     time.sleep(1.0)
     check(s.bar.poll() is None and content_box(s.screenshot()) == BAR_BOX, "Alt+F4 closed the bar")
@@ -270,7 +288,7 @@ def space_figures(s, args):
     free, total = (int(n) for n in answer.stdout.split())
     used = 100 - round(free * 100 / total)
     shot = s.screenshot()
-    x, y, w, h = GAUGE
+    x, y, w, h = PLACES.gauge
     row = shot.area(BAR_BOX[0] + x, BAR_BOX[1] + y + 2, w, 1)
     filled = sum(1 for p in row if p == FUCHSIA)
     log(f"C: {free} of {total} bytes free, {used} % used; the gauge fills {filled} of {w} pixels")
@@ -301,9 +319,9 @@ def power_requests(s, args):
     s.start(probe)
     wait_bar(s)
     log_path = os.path.join(s.home, "power-requests.log")
-    s.click(*on_bar(RESTART_BUTTON))
+    s.click(*on_bar(PLACES.restart_button))
     poll("the restart request", lambda: os.path.exists(log_path) and open(log_path).read().count("\n") == 1)
-    s.click(*on_bar(SHUTDOWN_BUTTON))
+    s.click(*on_bar(PLACES.shutdown_button))
     poll("the shutdown request", lambda: open(log_path).read().count("\n") == 2)
     lines = open(log_path).read().split("\n")[:2]
     # EWX_REBOOT is 2 and EWX_SHUTDOWN 1; EWX_FORCE (4) and EWX_FORCEIFHUNG (0x10) never.
@@ -320,8 +338,10 @@ def move_mode(s, args):
     s.start()
     wait_bar(s)
     choose(s, "Siirrä")
-    poll("the OK button of move mode", lambda: s.screenshot().pixel(*on_bar((200, 15))) == SILVER, interval=0.2)
-    start = on_bar((200, 15))
+    poll("move mode's bare surface", lambda: s.screenshot().pixel(*on_bar(PLACES.date_box_corner)) == SILVER,
+         interval=0.2)
+    grip = PLACES.bare_surface
+    start = on_bar(grip)
     s.x("xdotool", "mousemove", str(start[0]), str(start[1]))
     time.sleep(0.2)
     s.x("xdotool", "mousedown", "1")
@@ -330,28 +350,26 @@ def move_mode(s, args):
         s.x("xdotool", "mousemove", str(start[0] + (target[0] - start[0]) * i // 8),
             str(start[1] + (target[1] - start[1]) * i // 8))
         time.sleep(0.05)
-    left, top = target[0] - 200, target[1] - 15
+    left, top = target[0] - grip[0], target[1] - grip[1]
     moved = (left, top, BAR_WIDTH, BAR_HEIGHT)
     poll("the bar to follow the pointer", lambda: content_box(s.screenshot()) == moved, interval=0.2)
     s.x("xdotool", "mouseup", "1")
     time.sleep(0.3)
     # A right click on the bare surface opens the menu as in normal mode; choosing "Siirrä"
     # again leaves the bar in move mode.
-    bare = (left + 200, top + 15)
-    s.click(*bare, button=3)
-    poll("the menu in move mode", lambda: s.screenshot().pixel(bare[0] + 60, bare[1] + 66) == SILVER, interval=0.2)
-    s.click(bare[0] + 24, bare[1] + 3 + 18 * MENU_ITEMS.index("Siirrä") + 9)
-    poll("the menu to close", lambda: s.screenshot().pixel(bare[0] + 60, bare[1] + 66) != SILVER, interval=0.2)
-    s.click(left + 30, top + 15)  # nappi, at 2, 4, 57 x 22
+    bare = (left + grip[0], top + grip[1])
+    open_menu(s, bare)
+    s.click(*at(bare, PLACES.menu_item("Siirrä")))
+    poll("the menu to close", lambda: s.screenshot().pixel(*at(bare, PLACES.menu_last_row)) != SILVER, interval=0.2)
+    s.click(*at((left, top), PLACES.ok_button))
     # Back in normal mode the clock shows, and ticks.
+    x, y, w, h = PLACES.clock_text
     clock = poll("the clock back", lambda: (lambda a: a if sum(1 for p in a if sum(p) < 200) >= 20 else None)(
-        s.screenshot().area(left + CLOCK_TEXT[0], top + CLOCK_TEXT[1], CLOCK_TEXT[2], CLOCK_TEXT[3])), interval=0.2)
-    poll("the clock to tick", lambda: s.screenshot().area(left + CLOCK_TEXT[0], top + CLOCK_TEXT[1], CLOCK_TEXT[2],
-                                                          CLOCK_TEXT[3]) != clock, interval=0.2)
-    choose_at = (left + ON_CLOCK_BOX[0], top + ON_CLOCK_BOX[1])
-    s.click(*choose_at, button=3)
-    poll("the menu", lambda: s.screenshot().pixel(choose_at[0] + 60, choose_at[1] + 66) == SILVER, interval=0.2)
-    s.click(choose_at[0] + 24, choose_at[1] + 3 + 18 * MENU_ITEMS.index("Sulje") + 9)
+        s.screenshot().area(left + x, top + y, w, h)), interval=0.2)
+    poll("the clock to tick", lambda: s.screenshot().area(left + x, top + y, w, h) != clock, interval=0.2)
+    menu = at((left, top), PLACES.clock_box)
+    open_menu(s, menu)
+    s.click(*at(menu, PLACES.menu_item("Sulje")))
     s.wait_exit("the program to end")
     written = s.settings()
     check(f"Left={left}\r\n".encode() in written and f"Top={top}\r\n".encode() in written,
@@ -365,14 +383,13 @@ def report_over_menu(s, args):
     s.write_settings(MARKED + "[Options]\r\nHD=8\r\nFree=1\r\n")
     s.start()
     report = poll("the report of the refresh at start", lambda: s.window("Vatro"), timeout=WINE_START, interval=0.3)
-    s.click(report[0] + report[2] // 2, report[1] + report[3] - 22)   # its OK button
+    s.click(*at(report, PLACES.report_ok(*report[2:])))
     wait_bar(s)
-    x, y = on_bar(ON_CLOCK_BOX)
-    s.click(x, y, button=3)
-    below = (x + 60, y + 3 + 18 * 3 + 9)
-    poll("the menu", lambda: s.screenshot().pixel(*below) == SILVER, interval=0.2)
+    menu = on_bar(PLACES.clock_box)
+    open_menu(s, menu)
+    below = at(menu, PLACES.menu_last_row)
     # The highlighted item Enter would choose, were the menu left in charge.
-    s.x("xdotool", "mousemove", str(x + 24), str(y + 3 + 18 * MENU_ITEMS.index("Sulje") + 9))
+    s.x("xdotool", "mousemove", *map(str, at(menu, PLACES.menu_item("Sulje"))))
     poll("the next refresh's report", lambda: s.window("Vatro"), timeout=15, interval=0.3)
     poll("the menu to close with the report's opening", lambda: s.screenshot().pixel(*below) != SILVER, interval=0.2)
     # Without a window manager the keyboard stays where X put it: the test hands it to the
@@ -429,8 +446,7 @@ def work_area(s, args):
     corner = (SCREEN_WIDTH - BAR_WIDTH, SCREEN_HEIGHT - taskbar - BAR_HEIGHT, BAR_WIDTH, BAR_HEIGHT)
     poll(f"the bar alone at {corner}", lambda: content_box(s.screenshot()) == corner, timeout=WINE_START,
          interval=0.3)
-    x, y = corner[0] + ON_CLOCK_BOX[0], corner[1] + ON_CLOCK_BOX[1]
-    s.click(x, y, button=3)
+    s.click(*at(corner, PLACES.clock_box), button=3)
     # The menu opens upwards from the pointer near the bottom: Wine keeps it on the screen.
     def above_bar():
         shot = s.screenshot()
@@ -438,9 +454,9 @@ def work_area(s, args):
         return content_box(shot)
 
     menu = poll("the menu above the bar", above_bar, interval=0.2)
-    s.click(menu[0] + 24, menu[1] + 3 + 18 * MENU_ITEMS.index("Sulje") + 9)
+    s.click(*at(menu, PLACES.menu_item("Sulje")))
     confirm = poll("the exit confirmation", lambda: s.window("Vatroin sulkeminen"), timeout=WINE_START, interval=0.3)
-    s.click(confirm[0] + 44, confirm[1] + 52 - 40)  # its label, so the keyboard goes to it
+    s.click(*at(confirm, PLACES.confirmation_label))  # so the keyboard goes to it
     s.x("xdotool", "key", "alt+F4")
     poll("the confirmation to close", lambda: s.window("Vatroin sulkeminen") is None, interval=0.3)
     time.sleep(0.5)
@@ -461,10 +477,10 @@ def clock_in_system_menu(s, args):
     s.x("xdotool", "key", "--window", about, "alt+space")
     # The system menu is a window of Wine's own, over the screen's middle where the box is.
     poll("the system menu", lambda: menu_open(s, before), interval=0.2)
-    clock = bar_area(s.screenshot(), CLOCK_TEXT)
+    clock = bar_area(s.screenshot(), PLACES.clock_text)
     time.sleep(1.0)
-    poll("the clock to tick while the system menu is open", lambda: bar_area(s.screenshot(), CLOCK_TEXT) != clock,
-         interval=0.2)
+    poll("the clock to tick while the system menu is open",
+         lambda: bar_area(s.screenshot(), PLACES.clock_text) != clock, interval=0.2)
     check(menu_open(s, before), "the system menu stayed open meanwhile")
     s.x("xdotool", "key", "Escape")
 
@@ -575,18 +591,21 @@ def accessibility(s, args):
     check("\r\nP=" in written, f"\"Tallenna\" wrote P: {written!r}")
 
 
-CASES = {f.__name__: f for f in (second_start, first_start, menu_exit, space_figures, end_session, power_requests, move_mode,
-                                 report_over_menu, dense_display, dialog_over_bar, clock_in_system_menu,
-                                 accessibility, work_area)}
+# The cases in the order CTest lists them; "imports" reads the executables only.
+CASES = {f.__name__: f for f in (imports, first_start, menu_exit, space_figures, end_session, power_requests,
+                                 move_mode, report_over_menu, dense_display, dialog_over_bar, clock_in_system_menu,
+                                 second_start, accessibility, work_area)}
 
 
 def run_case(case, args):
     if case == "imports":
         return imports(args)
     require(("Xvfb", "xdotool", "import"))
-    # The prefix first, with no display, so a test's time limits never include it.
+    # The prefix first, with no display, so a test's time limits never include it; then the
+    # layout, from vatro-sim.exe in the same prefix.
     s_env = dict(os.environ, WINEDEBUG="-all", WINEPREFIX=wine_prefix(args.vatro, case))
     subprocess.run([args.wine_run, args.wine_probe, "space", "C"], env=s_env, capture_output=True, timeout=300)
+    use_layout(args.wine_run, sim_beside(args.vatro), s_env)
     with WineSession(case, args.vatro, args.wine_run) as s:
         CASES[case](s, args)
 
@@ -596,6 +615,11 @@ class Args:
 
 
 def main():
+    list_cases(CASES)
+    if len(sys.argv) != 7 or sys.argv[1] not in CASES:
+        print(f"usage: {sys.argv[0]} {{{','.join(CASES)}}} VATRO.EXE POWER-PROBE.EXE WINE-PROBE.EXE WINE-RUN.SH "
+              "OBJDUMP", file=sys.stderr)
+        return 2
     case = sys.argv[1]
     args = Args()
     args.vatro, args.power_probe, args.wine_probe, args.wine_run, args.objdump = sys.argv[2:7]

@@ -24,14 +24,18 @@ class Layout:
         self._read(dump_text)
 
     @classmethod
-    def from_sim(cls, sim, settings=MARKED_SETTINGS):
-        """Starts the program in vatro-sim on `settings` and reads its dump."""
-        lines = ["file"] + settings.splitlines() + ["end", "start", "dump"]
+    def from_sim(cls, sim, settings=MARKED_SETTINGS, dpi=96, env=None):
+        """Starts the program in vatro-sim on `settings` at a display of `dpi` and reads its
+        dump. `sim` is vatro-sim's path, or a command that ends with it (the emulator first,
+        for a cross build's vatro-sim.exe), run in `env` when given."""
+        command = [sim] if isinstance(sim, str) else list(sim)
+        lines = [f"dpi {dpi}", "file"] + settings.splitlines() + ["end", "start", "dump"]
         with tempfile.TemporaryDirectory(prefix="vatro-layout-") as folder:
             path = os.path.join(folder, "layout.sim")
             with open(path, "w") as f:
                 f.write("\n".join(lines) + "\n")
-            result = subprocess.run([sim, path], capture_output=True, text=True, timeout=60)
+            result = subprocess.run(command + [path], capture_output=True, text=True, encoding="utf-8",
+                                    errors="replace", timeout=120, env=env)
         if result.returncode != 0:
             raise RuntimeError(f"vatro-sim could not dump the layout: {result.stdout}{result.stderr}")
         return cls(result.stdout)

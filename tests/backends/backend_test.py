@@ -690,8 +690,8 @@ def map_first(s):
     bar = poll("the bar", lambda: shown_bar(s), timeout=30)
     program = traced_pid(trace)
     check(program is not None, "strace's log names the program")
-    poll("the bar's first paint", lambda: screenshot_where(s, lambda shot: dark(bar_area(shot, bar, CLOCK_TEXT)) >= 20),
-         timeout=20)
+    poll("the bar's first paint",
+         lambda: screenshot_where(s, lambda shot: dark(bar_area(shot, bar, PLACES.clock_text)) >= 20), timeout=20)
     os.kill(program, signal.SIGTERM)
     check(tracer.wait(20) == 0, "the program ended cleanly")
     with open(trace, errors="replace") as f:

@@ -8,7 +8,7 @@ a script lists its cases without it and a table that moves a control moves the t
 with it.
 
     PLACES.use(sim_beside(vatro))          # or a cross build's: [wine-run.sh, vatro-sim.exe]
-    bar.click(*PLACES.clock_box)            # the bar's places at 96 DPI
+    s.click(bar, *PLACES.clock_box)         # the bar's places at 96 DPI
     PLACES.at(192).menu_item("Sulje")       # the same program at 192 DPI
 """
 

@@ -14,11 +14,10 @@ import subprocess
 import sys
 import time
 
+from places import PLACES, sim_beside
 from xsession import Session, case_names, check, fail, list_cases, log, parse_ini, poll, require, run_test
 
 X_TOOLS = ("Xvfb", "xdotool", "xprop", "xwininfo", "import")
-CLOCK_TEXT = (30, 9, 54, 13)        # Kellonaika, in Panel2 at 4, 4
-SPACE_TEXT = (211, 9, 105, 13)      # Vapaatila, in Panel3 at 177, 4
 SETTINGS = "[Lomake]\nTst=101\nP=5\nLeft=100\ntop=200\n[Options]\nHD=0\nFree=1\nLt=1\n"
 ERROR_TITLE = "Vatro"                # the standard error report
 
@@ -52,10 +51,10 @@ def bar_area(s, bar, area):
 def clock_ticks(s, bar, times=3):
     """The clock's text changes from one second to the next, `times` times over. A loop held
     by the drive shows no change at all; a loaded machine may paint a tick late."""
-    last = bar_area(s, bar, CLOCK_TEXT)
+    last = bar_area(s, bar, PLACES.clock_text)
     for _ in range(times):
         last = poll("the clock's next second",
-                    lambda: (lambda now: now if now != last else None)(bar_area(s, bar, CLOCK_TEXT)), timeout=5)
+                    lambda: (lambda now: now if now != last else None)(bar_area(s, bar, PLACES.clock_text)), timeout=5)
 
 
 def start(s, mount_point):
@@ -113,10 +112,10 @@ def slow_drive_start(s, slow_fs):
     # has taken close to 3 s): the bar must show before the answer, the answer before 10 s.
     with slow_drive(s, slow_fs, 5000) as mount_point:
         bar, started = start(s, mount_point)
-        before = bar_area(s, bar, SPACE_TEXT)
+        before = bar_area(s, bar, PLACES.space_text)
         waited = time.monotonic() - started
         check(waited < 4.5, f"the first look at the bar took {waited:.1f} s")
-        poll("the late answer to show", lambda: bar_area(s, bar, SPACE_TEXT) != before, timeout=8)
+        poll("the late answer to show", lambda: bar_area(s, bar, PLACES.space_text) != before, timeout=8)
         shown = time.monotonic() - started
         log(f"the figure showed {shown:.1f} s after the start")
         check(shown < 9.5, f"the figure waited for the next refresh ({shown:.1f} s)")
@@ -157,6 +156,7 @@ def run_case(name, vatro, slow_fs):
     require(X_TOOLS)
     check(os.path.exists("/dev/fuse"), "no /dev/fuse: FUSE is not available here")
     check(os.access(slow_fs, os.X_OK), f"{slow_fs} is not an executable")
+    PLACES.use(sim_beside(vatro))
     with Session(name, vatro) as s:
         CASES[name](s, slow_fs)
 

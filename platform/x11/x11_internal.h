@@ -308,6 +308,15 @@ private:
     // Motion, with the motion queued right behind it taken in one step.
     void pointerMoved(X11Window& window, XEvent& event);
     void deliverRelease(XEvent& event);
+    // Moving a window by its surface (move.cpp). Our own move follows the pointer; true when
+    // the motion was the move's.
+    bool followMove(X11Window& window, Point root);
+    // The left button's release ends either move; true when the window manager's move had
+    // it, so the release reaches no window (ours still reaches the press's window).
+    bool releaseEndsMove(const XButtonEvent& release);
+    // The manager's move ended with a release it kept: the pointer came back, or moved, with
+    // the button up. True when it had.
+    bool wmMoveReleasedUnseen(X11Window& window, unsigned state, Point client);
     void finishWmMove(X11Window& window, Point client);
     // Has Xlib read what the server sent, or notes the connection lost when it has ended.
     void readConnection();

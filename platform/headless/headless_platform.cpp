@@ -115,6 +115,9 @@ HeadlessWindow* HeadlessPlatform::windowFor(const platform::WindowEvents& events
 
 bool HeadlessPlatform::takesInput(const platform::WindowEvents& events, InputKind kind) {
     HeadlessWindow* window = windowFor(events);
+    if (window && kind == InputKind::Key && keyboard_ == KeyboardPolicy::OnRequest && !pointerGrab() &&
+        !window->events().wantsKeys())
+        return false;
     if (!window || window->inputEnabled()) return true;
     if (kind != InputKind::Press) return false;
     HeadlessWindow* modal = nullptr;

@@ -20,8 +20,12 @@ namespace vatro::platform::headless {
 class HeadlessWindow;
 
 // What the user does to a window: a press (which a disabled window answers by bringing the
-// modal one forward), or any other input (a release, the pointer's movement, a key).
-enum class InputKind { Press, Other };
+// modal one forward), a key, or any other input (a release, the pointer's movement).
+enum class InputKind { Press, Key, Other };
+
+// Which windows the window system gives the keyboard to: any the user works in, as X11 and
+// Windows do, or only one that asks for it now, as a Wayland layer shell does for the bar.
+enum class KeyboardPolicy { Always, OnRequest };
 
 struct VirtualDrive {
     enum class State { Readable, Unreadable } state = State::Readable;
@@ -48,6 +52,7 @@ public:
     // The part of the primary screen left to windows, in window coordinates; nullopt: the
     // whole screen, as a desktop without panels has it.
     void setWorkArea(std::optional<platform::Rect> area) { workArea_ = area; }
+    void setKeyboardPolicy(KeyboardPolicy policy) { keyboard_ = policy; }
     // The system tells the program that the screen changed, as RandR would.
     void announceScreenChange();
     void setDpi(int dpi) { dpi_ = dpi; }
@@ -104,8 +109,10 @@ public:
     void setMovingWindow(HeadlessWindow* window) { moving_ = window; }
     // The user's input to a window, as the window system routes it: nothing reaches a window
     // disabled behind a modal one, and a press on it brings the modal window forward with
-    // the keyboard, so the program is never stuck behind a dialog the user cannot see.
-    // False when the input is not delivered.
+    // the keyboard, so the program is never stuck behind a dialog the user cannot see. Under
+    // KeyboardPolicy::OnRequest a key reaches only a window that wants keys now, or any while
+    // a popup holds the pointer (an open menu holds the keyboard too); the rest go to the
+    // user's other windows. False when the input is not delivered.
     bool takesInput(const platform::WindowEvents& events, InputKind kind);
     // A loop of the window system's own (a drag by the title bar, a system menu) runs for
     // this long: the program's loop waits meanwhile, and the window system calls it only to
@@ -160,6 +167,7 @@ private:
     std::vector<platform::Rect> extraMonitors_;
     std::optional<platform::Rect> workArea_;
     int dpi_ = 96;
+    KeyboardPolicy keyboard_ = KeyboardPolicy::Always;
     std::int64_t now_ = 0;
     std::int64_t waitTarget_ = 0;
     std::int64_t clockBaseMs_ = 0;     // local time, in ms since 1970, at monotonic 0

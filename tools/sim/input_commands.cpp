@@ -259,7 +259,7 @@ void Key(ScenarioRunner& r, const ScriptLine& line) {
         ui::Form* form = &r.formOnScreen(line, w[1]);
         platform::headless::HeadlessPlatform* platform = &r.platform();
         r.platform().post([platform, form, k = *key] {
-            if (platform->takesInput(*form, InputKind::Other)) form->key(k);
+            if (platform->takesInput(*form, InputKind::Key)) form->key(k);
         });
         return;
     }
@@ -268,7 +268,7 @@ void Key(ScenarioRunner& r, const ScriptLine& line) {
     // key: the key then does nothing, rather than reaching whatever had the focus.
     platform::headless::HeadlessPlatform* platform = &r.platform();
     r.platform().post([platform, t, k = *key] {
-        if (!t.control->canFocus() || !platform->takesInput(*t.form, InputKind::Other)) return;
+        if (!t.control->canFocus() || !platform->takesInput(*t.form, InputKind::Key)) return;
         t.form->setFocus(t.control);
         t.form->key(k);
     });

@@ -1,5 +1,5 @@
 // The simulated machine: screen, clock, regional settings, drives, the executable and
-// its settings file, and `start`. All of these but `dpi` and `exe` may also be used while
+// its settings file, which windows the keyboard reaches, and `start`. All of these but `dpi` and `exe` may also be used while
 // the program runs.
 #include "tools/sim/command.h"
 #include "tools/sim/runner.h"
@@ -58,6 +58,15 @@ void WorkArea(ScenarioRunner& r, const ScriptLine& line) {
     int height = r.number(line, w[4], 1, kMaxScreenSide, usage);
     r.platform().setWorkArea(platform::Rect{left, top, width, height});
     ScreenChanged(r);
+}
+
+// Which windows take keys: every one (X11, Windows), or only one that asks for them now, as
+// a Wayland layer shell gives the bar the keyboard only while its menu or move mode is on.
+void Keyboard(ScenarioRunner& r, const ScriptLine& line) {
+    const auto& w = line.words;
+    if (w.size() != 2 || (w[1] != "always" && w[1] != "on-request")) r.malformed(line, "keyboard always | on-request");
+    r.platform().setKeyboardPolicy(w[1] == "always" ? platform::headless::KeyboardPolicy::Always
+                                                    : platform::headless::KeyboardPolicy::OnRequest);
 }
 
 // The program reads the display's density once, when it starts.
@@ -181,6 +190,7 @@ constexpr Command kCommands[] = {
     {"monitor", Phase::Machine, Monitor},
     {"work-area", Phase::Machine, WorkArea},
     {"dpi", Phase::Machine, Dpi},
+    {"keyboard", Phase::Machine, Keyboard},
     {"time", Phase::Machine, Time},
     {"locale", Phase::Machine, Locale},
     {"drive", Phase::Machine, Drive},

@@ -436,9 +436,9 @@ void X11Platform::updateWorkArea() {
     if (!screenKnown_) updateScreen();
     const Rect primary{origin_.x, origin_.y, screenSize_.width, screenSize_.height};
     // One rectangle per desktop, over the whole root window: the current desktop's, cut to
-    // the primary monitor, whose corners are the bar's.
-    // Without a window manager no panel is managed, and what the properties say is stale:
-    // asked first, that costs one question to the server instead of three.
+    // the primary monitor, whose corners are the bar's. Without a window manager they count
+    // for nothing (one that has ended may leave them behind), so it is asked for first: at a
+    // start without one, that is one question to the server instead of three.
     Rect area = primary;
     const bool managed = windowManagerRunning();
     auto values = managed ? cardinals(root_, atom(AtomId::NetWorkarea), XA_CARDINAL) : std::vector<long>{};

@@ -166,5 +166,43 @@ TEST_F(FormDescriptionTest, EveryFormOfTheProgramBuilds) {
                                                "lShutDown", "varoitus"}));
 }
 
+// Counts what the program asks of the fonts.
+class MeasuringPlatform : public platform::headless::HeadlessPlatform {
+public:
+    int textWidth(std::string_view utf8, const platform::FontSpec& font) override {
+        ++measures;
+        return HeadlessPlatform::textWidth(utf8, font);
+    }
+    int lineHeight(const platform::FontSpec& font) override {
+        ++measures;
+        return HeadlessPlatform::lineHeight(font);
+    }
+    int measures = 0;
+};
+
+// The bar goes on screen before the fonts are ready, so making the seven forms (the bar's
+// creation with its settings and its first refresh included) must ask them nothing; a
+// hidden form's labels take their sizes when it first shows, or when asked for them.
+TEST(FormTexts, AreMeasuredOnlyWhenAFormFirstShowsOrIsAskedFor) {
+    MeasuringPlatform platform;
+    ui::Application app(platform);
+    StartProgram(app);
+    EXPECT_EQ(platform.measures, 0);
+
+    auto& version = static_cast<ui::Label&>(*app.findForm("AboutBox")->find("Label4"));
+    const int designedWidth = version.width();
+    app.findForm("AboutBox")->measureTexts();
+    EXPECT_GT(platform.measures, 0);
+    EXPECT_NE(version.width(), designedWidth);
+    EXPECT_EQ(version.width(), platform.textWidth(version.caption(), version.font().spec));
+
+    const int before = platform.measures;
+    ui::Form& warning = *app.findForm("varoitus");
+    warning.showForm();
+    EXPECT_GT(platform.measures, before);
+    auto& missing = static_cast<ui::Label&>(*warning.find("Label1"));
+    EXPECT_EQ(missing.width(), platform.textWidth(missing.caption(), missing.font().spec));
+}
+
 }  // namespace
 }  // namespace vatro

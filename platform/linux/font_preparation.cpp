@@ -7,7 +7,7 @@
 namespace vatro::platform::linux_desktop {
 
 void FontPreparation::start(std::function<void()> more) {
-    if (thread_.joinable()) return;
+    if (settled_ || thread_.joinable()) return;
     try {
         thread_ = std::thread([more = std::move(more)] {
             if (!FcInit()) return;

@@ -1,8 +1,11 @@
 // Fontconfig's start (its configuration files and every font folder's cache: the slowest step
-// of the program's start by far) on a thread of its own, from the platform's creation on,
-// while the main thread reads the settings, builds the forms and maps the bar. The first use
-// of a font waits for it here, so the fonts are never touched from two threads at once; and
-// the thread never outlives the platform, whatever ends the start.
+// of the program's start by far) on a thread of its own, from the moment the first window is
+// asked onto the screen: while the server or compositor maps it and the rest of the start
+// goes on, the fonts are made ready for its first paint. Begun earlier, beside the main
+// thread's own work, it would only slow that down (they share the processor and the memory
+// map) and the window would come later. The first use of a font waits for the thread, so the
+// fonts are never touched from two threads at once; and the thread never outlives the
+// platform, whatever ends the start.
 #pragma once
 
 #include <functional>
@@ -17,17 +20,20 @@ public:
     FontPreparation(const FontPreparation&) = delete;
     FontPreparation& operator=(const FontPreparation&) = delete;
 
-    // Initialises fontconfig, then runs `more` (faces to open ahead), on the thread. What
-    // fails there is left for the main thread to meet again, and report, at its first use.
-    // Only once the process's locale is set: fontconfig reads it as it parses.
+    // Initialises fontconfig, then runs `more` (faces to open ahead), on the thread; nothing
+    // once the fonts have been used (waited for) already. What fails there is left for the
+    // main thread to meet again, and report, at its first use.
     void start(std::function<void()> more = {});
-    // Returns once the thread has ended; at once when it never started or was waited for.
+    // Returns once the thread has ended, at once when there is none; from then on the fonts
+    // belong to the calling thread.
     void wait() {
+        settled_ = true;
         if (thread_.joinable()) thread_.join();
     }
 
 private:
     std::thread thread_;
+    bool settled_ = false;
 };
 
 }  // namespace vatro::platform::linux_desktop

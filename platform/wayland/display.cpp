@@ -81,10 +81,15 @@ WaylandPlatform::WaylandPlatform(wl_display* display) : display_(display) {
     sessionEnd_.start();
 
     xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    // The locale, which fontconfig reads, was set as the services were made. The first
-    // window painted is the bar, all of whose text is in the bold face of the framework's
-    // font: that face is opened on the thread too (and its 96-DPI one, whose advances lay
-    // text out), so the first paint finds it ready.
+}
+
+void WaylandPlatform::showRequested() {
+    if (firstMapDone_) return;
+    firstMapDone_ = true;
+    flush();
+    // All of the bar's text is in the bold face of the framework's font, as are a dialog's
+    // buttons: that face is opened on the font thread too (and its 96-DPI one, whose advances
+    // lay text out), so the paint after the compositor's answer finds it ready.
     FontSpec bar;
     bar.bold = true;
     bar.dpi = dpi();
@@ -92,12 +97,6 @@ WaylandPlatform::WaylandPlatform(wl_display* display) : display_(display) {
         fonts_.prepare(bar);
         if (bar.dpi != 96) fonts_.prepare(bar.designed());
     });
-}
-
-void WaylandPlatform::showRequested() {
-    if (firstMapDone_) return;
-    firstMapDone_ = true;
-    flush();
     // The theme's files are read once the bar's surface is asked for; the pointer can only
     // enter it after the compositor's answer.
     if (!cursorTheme_) loadCursor();

@@ -1,7 +1,7 @@
 # The Debian package: `cpack -G DEB` in a build configured with -DCMAKE_INSTALL_PREFIX=/usr
 # (a Release build as scripts/test.sh makes it). The program is stripped, its symbols go into
 # a separate vatro-dbgsym package with a debug link to them, and the dependencies are what
-# dpkg-shlibdeps finds the program linked against.
+# dpkg-shlibdeps finds the program linked against, and the display libraries named below.
 set(CPACK_PACKAGE_NAME vatro)
 set(CPACK_PACKAGE_VENDOR "The Vatro developers")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -18,6 +18,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
+# Each backend loads its display libraries only when the program runs on it, so
+# dpkg-shlibdeps does not see them; they are named here, at the versions it would ask for the
+# functions the backends call.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libx11-6 (>= 2:1.7.0), libxft2 (>> 2.1.1), libxrender1, libxrandr2 (>= 2:1.5.0), \
+libwayland-client0 (>= 1.20.0), libwayland-cursor0 (>= 1.0.2), libxkbcommon0 (>= 0.5.0)")
 # The hourly beep's sound and sd-bus (power requests to logind, screen readers) are loaded
 # only when used, so dpkg-shlibdeps does not see them; the layout is drawn for the metrics
 # of Liberation Sans.

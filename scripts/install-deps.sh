@@ -13,14 +13,15 @@ set -euo pipefail
 run_packages=(
   # The compiler and the build system.
   g++ cmake ninja-build pkg-config
-  # The X11 backend: windows, anti-aliased text, monitors.
+  # The X11 backend: windows, anti-aliased text, monitors. Its libraries, like the Wayland
+  # backend's, are loaded when the program runs on it; their headers are what building needs.
   libx11-dev libxft-dev libfontconfig-dev libxrandr-dev
   # The sound theme that holds the bell. sd-bus (logind) and libcanberra (event sounds) are
   # loaded at run time from declarations of our own; their headers, not needed to build,
   # let the build check those declarations.
   sound-theme-freedesktop libsystemd-dev libcanberra-dev
-  # The Wayland backend: the client library and wayland-scanner, the standard protocols, the
-  # keyboard map, text drawing.
+  # The Wayland backend: the client library and wayland-scanner, the core and the standard
+  # protocols, the keyboard map, text drawing.
   libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev libfreetype-dev
   # A font metric-compatible with the classic UI font, so the layout holds.
   fonts-liberation

@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <string>
+
 namespace vatro::platform::linux_desktop {
 
 void* OpenRuntimeLibrary(const char* soname) { return dlopen(soname, RTLD_NOW | RTLD_LOCAL); }
@@ -9,5 +11,10 @@ void* OpenRuntimeLibrary(const char* soname) { return dlopen(soname, RTLD_NOW | 
 void* FindRuntimeSymbol(void* library, const char* name) { return dlsym(library, name); }
 
 void CloseRuntimeLibrary(void* library) { dlclose(library); }
+
+std::string RuntimeLibraryError() {
+    const char* error = dlerror();
+    return error ? error : "unknown error";
+}
 
 }  // namespace vatro::platform::linux_desktop

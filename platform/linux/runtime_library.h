@@ -3,6 +3,7 @@
 // Their few declarations are written in the tree, so their headers are not needed to build.
 #pragma once
 
+#include <string>
 #include <type_traits>
 
 namespace vatro::platform::linux_desktop {
@@ -19,6 +20,8 @@ LibrarySymbol(const char*, Function&) -> LibrarySymbol<Function>;
 void* OpenRuntimeLibrary(const char* soname);
 void* FindRuntimeSymbol(void* library, const char* name);
 void CloseRuntimeLibrary(void* library);
+// The loader's account of the last failure to open a library or find a symbol.
+std::string RuntimeLibraryError();
 
 // Opens `soname` and resolves every symbol. The library then stays loaded for the rest of
 // the run; when it is missing or lacks one of them it is closed again, every pointer is

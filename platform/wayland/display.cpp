@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/wayland/wayland_internal.h"
+#include "platform/wayland/wayland_libraries.h"
 #include "platform/wayland/wayland_platform.h"
 
 namespace vatro::platform::wayland {
@@ -340,12 +341,21 @@ std::unique_ptr<Platform> CreateWaylandPlatform(WaylandAbsence* why) {
     const char* name = std::getenv("WAYLAND_DISPLAY");
     *why = WaylandAbsence::NotNamed;
     if (!name || !*name) return nullptr;
+    wayland::LoadWaylandLibraries();
     *why = WaylandAbsence::Unreachable;
     wl_display* display = wl_display_connect(nullptr);
-    if (!display) return nullptr;
+    if (!display) {
+        wayland::UnloadWaylandLibraries();
+        return nullptr;
+    }
     auto platform = std::make_unique<wayland::WaylandPlatform>(display);
     *why = WaylandAbsence::NoLayerShell;
-    if (!platform->usable()) return nullptr;
+    if (!platform->usable()) {
+        // The program runs on X11 then, which needs nothing of these.
+        platform.reset();
+        wayland::UnloadWaylandLibraries();
+        return nullptr;
+    }
     return platform;
 }
 

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/x11/x11_internal.h"
+#include "platform/x11/x11_libraries.h"
 #include "platform/x11/x11_platform.h"
 #include "platform/x11/xft_dpi.h"
 
@@ -493,6 +494,7 @@ unsigned long X11Platform::pixel(Rgb color) const {
 namespace vatro::platform {
 
 std::unique_ptr<Platform> CreateX11Platform() {
+    x11::LoadX11Libraries();
     const char* name = XDisplayName(nullptr);
     Display* display = XOpenDisplay(nullptr);
     if (!display)

@@ -23,9 +23,9 @@ from places import PLACES, sim_beside
 import start_trace
 from session import end
 from wlsession import test_user
-from xsession import (BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, SILVER, Session, case_names,
-                      check, fail, list_cases, log, parse_ini, poll, require, run_test, wait_bar_at,
-                      window_from_xwininfo)
+from xsession import (BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, SILVER, WAYLAND_LIBRARIES,
+                      X11_LIBRARIES, Session, case_names, check, fail, list_cases, log, parse_ini, poll, require,
+                      run_test, wait_bar_at, window_from_xwininfo)
 
 X_TOOLS = ("Xvfb", "xdotool", "xprop", "xwininfo", "import")
 
@@ -94,6 +94,7 @@ def first_start(s):
     check((bar.x, bar.y, bar.width, bar.height) == (SCREEN_WIDTH - BAR_WIDTH, 0, BAR_WIDTH, BAR_HEIGHT),
           f"the bar is {BAR_WIDTH} x {BAR_HEIGHT} at the top right corner: {bar}")
     s.check_no_taskbar_entries()
+    s.check_libraries(loaded=X11_LIBRARIES, foreign=WAYLAND_LIBRARIES)
     s.park_pointer()
 
     first = s.screenshot()
@@ -505,6 +506,29 @@ def no_display(s):
         check(not os.path.exists(s.settings_path), "no settings file is written")
 
 
+def missing_library(s):
+    """A display library that lacks what the backend needs (here libc under the library's
+    name, found first through LD_LIBRARY_PATH): the program says which library, before it
+    opens any display, and ends with status 1. For X11, and for Wayland when a compositor is
+    named."""
+    with open("/proc/self/maps") as f:
+        libc = next(line.split()[-1] for line in f if os.path.basename(line.split()[-1]).startswith("libc.so"))
+    for soname, env, first_function in [
+            ("libX11.so.6", {"DISPLAY": free_display_name()}, "X"),
+            ("libwayland-client.so.0", {"WAYLAND_DISPLAY": "vatro-no-compositor"}, "wl_")]:
+        stand_ins = os.path.join(s.dir, soname)
+        os.makedirs(stand_ins)
+        os.symlink(libc, os.path.join(stand_ins, soname))
+        result = subprocess.run([s.exe], env=s.env(LD_LIBRARY_PATH=stand_ins, **env), cwd="/", capture_output=True,
+                                text=True, timeout=20)
+        log(f"{soname}: status {result.returncode}, {result.stderr.strip()!r}")
+        check(result.returncode == 1, f"status {result.returncode} without a whole {soname}")
+        expected = f"vatro: cannot load {soname}: undefined symbol: {first_function}"
+        check(result.stderr.startswith(expected) and result.stderr.count("\n") == 1,
+              f"one line names the library and what it lacks: {result.stderr!r}")
+        check(not os.path.exists(s.settings_path), "no settings file is written")
+
+
 def start_weston(s):
     """A headless weston (no layer shell) of the test's own; returns its runtime folder."""
     runtime = os.path.join(s.dir, "run")
@@ -517,13 +541,15 @@ def start_weston(s):
 
 def wayland_without_layer_shell(s):
     """A Wayland compositor without the layer shell (weston): the bar runs on X11 as it does
-    where there is no Wayland at all."""
+    where there is no Wayland at all, and keeps nothing of the Wayland libraries it asked the
+    compositor through."""
     runtime = start_weston(s)
     s.write_settings(MARKED)
     s.start_bar(WAYLAND_DISPLAY="vatro-weston", XDG_RUNTIME_DIR=runtime)
     bar = s.wait_bar(timeout=20)
     check((bar.x, bar.y, bar.width, bar.height) == (SCREEN_WIDTH - BAR_WIDTH, 0, BAR_WIDTH, BAR_HEIGHT),
           f"the bar is on the X display at the top right corner: {bar}")
+    s.check_libraries(loaded=X11_LIBRARIES, foreign=WAYLAND_LIBRARIES)
 
 
 def wayland_without_layer_shell_nor_x(s):
@@ -795,6 +821,7 @@ CASES = {
     "wayland_without_layer_shell_nor_x": (wayland_without_layer_shell_nor_x, ("weston", "no-display")),
     "xwayland_place_saved": (xwayland_place_saved, ("weston", "xwayland", "no-display")),
     "command_line": (command_line, ("no-display",)),
+    "missing_library": (missing_library, ("no-display",)),
     "one_bar_per_settings_file": (one_bar_per_settings_file, ()),
     "map_first": (map_first, ("strace",)),
 }

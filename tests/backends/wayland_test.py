@@ -18,8 +18,8 @@ from backend_test import MARKED, dark
 from places import PLACES, sim_beside
 from session import end
 from wlsession import BACKGROUND, SCREEN_HEIGHT, SCREEN_WIDTH, WlSession, require
-from xsession import (BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SILVER, Session, TestFailure, check, fail, list_cases, log,
-                      parse_ini, poll, case_names, run_test)
+from xsession import (BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SILVER, WAYLAND_LIBRARIES, X11_LIBRARIES, Session,
+                      TestFailure, check, fail, list_cases, log, parse_ini, poll, case_names, run_test)
 
 ABOUT_TITLE = "Vatro - Tietoja"
 CONFIRM_TITLE = "Vatroin sulkeminen"
@@ -104,7 +104,8 @@ def choose(s, bar, item):
 
 def corners(s):
     """The bar is 377 x 29 at each corner for P = 1 to 4 and at the stored place for P = 5; the
-    clock ticks; SIGTERM saves the place the user sees."""
+    clock ticks; nothing of the X11 backend is in the process; SIGTERM saves the place the
+    user sees."""
     right, bottom = SCREEN_WIDTH - BAR_WIDTH, SCREEN_HEIGHT - BAR_HEIGHT
     cases = [(1, (right, 0)), (2, (right, bottom)), (3, (0, bottom)), (4, (0, 0)), (5, (300, 200))]
     for code, place in cases:
@@ -117,6 +118,7 @@ def corners(s):
             poll("the clock to show the next second",
                  lambda: clock_area(s.screenshot(), place) != clock_area(shot, place))
             check(dark(clock_area(s.screenshot(), place)) >= 20, "the clock shows a time")
+            s.check_libraries(loaded=WAYLAND_LIBRARIES, foreign=X11_LIBRARIES)
         s.end_bar()
         written = parse_ini(s.settings())["Lomake"]
         check((written.get("Left"), written.get("top")) == tuple(map(str, place)),

@@ -25,6 +25,10 @@ SCREEN_WIDTH, SCREEN_HEIGHT = 1024, 768
 BAR_WIDTH, BAR_HEIGHT = 377, 29
 BAR_TITLE = " " * 14
 SILVER = (192, 192, 192)
+# Each backend's libraries, with what only they bring along, by the start of their names: a
+# bar has those of the backend it runs on mapped and nothing of the other's.
+X11_LIBRARIES = ("libX11", "libXft", "libXrender", "libXrandr", "libxcb", "libXau", "libXdmcp")
+WAYLAND_LIBRARIES = ("libwayland-client", "libwayland-cursor", "libxkbcommon", "libffi")
 
 # Executable -> Debian package, for the message when something is missing.
 TOOLS = {
@@ -185,6 +189,16 @@ class ProgramSession(ProcessGroup):
     def end_bar(self):
         self.bar.send_signal(signal.SIGTERM)
         self.check_clean_exit(self.wait_exit("the program to end after SIGTERM"))
+
+    def check_libraries(self, loaded, foreign):
+        """The running bar has mapped a library of each name in `loaded` (the backend it runs
+        on) and none whose name begins with one in `foreign` (the other backend's)."""
+        with open(f"/proc/{self.bar.pid}/maps") as f:
+            names = {os.path.basename(line.split(None, 5)[5].strip()) for line in f if len(line.split(None, 5)) == 6}
+        for name in loaded:
+            check(any(n.startswith(name) for n in names), f"the bar has {name} mapped: {sorted(names)}")
+        others = sorted(n for n in names if n.startswith(tuple(foreign)))
+        check(not others, f"the bar maps nothing of the other backend: {others}")
 
     def dump_settings(self):
         if os.path.exists(self.settings_path):

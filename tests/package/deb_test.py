@@ -88,6 +88,43 @@ def build_package(build, out):
     return os.path.join(out, debs[0]), os.path.join(out, ddebs[0])
 
 
+def library_package(soname):
+    """The package of the library the loader finds for `soname` here."""
+    found = re.search(rf"^\s*{re.escape(soname)} \(.*\) => (\S+)$", run("ldconfig", "-p").stdout, re.M)
+    check(found, f"{soname} is installed here, to be looked up")
+    for path in (found.group(1), os.path.realpath(found.group(1))):
+        result = run("dpkg", "-S", path, check_status=False)
+        if result.returncode == 0:
+            return result.stdout.split(":")[0]
+    fail(f"no package holds {found.group(1)}")
+
+
+def relations(deb, *fields):
+    """The packages a package's fields name (alternatives included), without their versions."""
+    names = set()
+    for line in run("dpkg-deb", "-f", deb, *fields).stdout.splitlines():
+        _, _, value = line.partition(": ") if len(fields) > 1 else ("", "", line)
+        names.update(alternative.split()[0] for alternative in re.split(r"[,|]", value) if alternative.strip())
+    return names
+
+
+def check_dependencies(deb, binary):
+    """Every library the program names, those it links and those it loads at run time (the
+    display libraries of both backends, sd-bus, libcanberra), has its package among the
+    package's Depends or Recommends; the display libraries among its Depends."""
+    depends, recommends = relations(deb, "Depends"), relations(deb, "Recommends")
+    with open(binary, "rb") as f:
+        sonames = sorted({name.decode() for name in re.findall(rb"lib[\w+-]+\.so\.\d+", f.read())})
+    check("libX11.so.6" in sonames and "libwayland-client.so.0" in sonames,
+          f"the display libraries are found in the program: {sonames}")
+    for soname in sonames:
+        package = library_package(soname)
+        wanted = depends if soname.startswith(("libX", "libwayland", "libxkbcommon")) else depends | recommends
+        check(package in wanted, f"{soname} ({package}) is among the package's dependencies: "
+                                 f"Depends {sorted(depends)}, Recommends {sorted(recommends)}")
+    log(f"the package depends on the packages of {len(sonames)} libraries: {' '.join(sonames)}")
+
+
 def check_package(deb, ddeb, version, work):
     listing = run("dpkg-deb", "-c", deb).stdout
     paths = {line.split()[-1].removeprefix("./") for line in listing.splitlines()}
@@ -96,14 +133,13 @@ def check_package(deb, ddeb, version, work):
                              f"missing {sorted(expected - paths)}")
     for line in listing.splitlines():
         check(" root/root " in line, f"every path belongs to root: {line}")
-    fields = run("dpkg-deb", "-f", deb, "Package", "Version", "Depends").stdout
+    fields = run("dpkg-deb", "-f", deb, "Package", "Version").stdout
     check(f"Version: {version}" in fields, f"the package's version is {version}: {fields}")
-    check("libx11-6" in fields and "libwayland-client0" in fields,
-          f"dpkg-shlibdeps named the libraries the program links: {fields}")
 
     tree = os.path.join(work, "tree")
     run("dpkg-deb", "-x", deb, tree)
     binary = os.path.join(tree, "usr/bin/vatro")
+    check_dependencies(deb, binary)
     kind = run("file", "-b", binary).stdout
     check("stripped" in kind and "not stripped" not in kind, f"the program is stripped: {kind}")
     sections = run("readelf", "-S", "-W", binary).stdout

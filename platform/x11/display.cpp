@@ -471,6 +471,16 @@ Size X11Platform::screenSize() {
     return screenSize_;
 }
 
+bool X11Platform::flush() {
+    // Xlib's flush reads the socket as well, so one with nothing to send still costs the
+    // reads that find nothing, on every wake; the serial tells whether a request waits.
+    const unsigned long next = XNextRequest(display_);
+    if (next == flushedRequest_) return false;
+    XFlush(display_);
+    flushedRequest_ = XNextRequest(display_);
+    return true;
+}
+
 void X11Platform::beep() {
     // Most desktops no longer sound the X bell (no bell module in the sound server, or the
     // window manager swallows it), so the sound theme's bell comes first.

@@ -15,7 +15,9 @@ void X11Platform::waitForEvents(std::int64_t deadlineMs) {
 }
 
 std::optional<int> X11Platform::prepareWait() {
-    XFlush(display_);
+    // A flush reads what the socket holds into Xlib's queue, where the poll would not see
+    // it: such events are dispatched first.
+    if (alive() && flush() && XEventsQueued(display_, QueuedAlready) > 0) return std::nullopt;
     return alive() ? std::optional<int>(ConnectionNumber(display_)) : std::optional<int>(-1);
 }
 
@@ -68,7 +70,7 @@ void X11Platform::paintDamaged() {
         if (!window->damage_.empty() && window->visible_) ids.push_back(xid);
     for (::Window xid : ids)
         if (X11Window* window = find(xid)) window->paintDamage();
-    XFlush(display_);
+    flush();
 }
 
 void X11Platform::dispatch(XEvent& event) {

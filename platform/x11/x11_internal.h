@@ -255,6 +255,8 @@ public:
     void startMove(X11Window& window, Point client);
     bool waitForProperty(::Window window, Atom property, int timeoutMs);
     GC copyGc() const { return copyGc_; }
+    // Sends what was asked of the server since the last flush; true when something went.
+    bool flush();
     // The server time of the last input event, for requests the window manager weighs
     // against focus stealing; CurrentTime before the first.
     Time lastInputTime() const { return static_cast<Time>(times_.last()); }
@@ -264,6 +266,9 @@ public:
     void setIdentity(::Window window);
 
 private:
+    // The serial of the next request at the last flush: nothing was asked since while it
+    // still is.
+    unsigned long flushedRequest_ = 0;
     struct ImageKey {
         std::uint64_t contentHash;
         int width, height, destWidth, destHeight;

@@ -1,0 +1,159 @@
+#!/usr/bin/python3
+"""Writes cmake/hot_code.ld: the code the bar runs, from its start through a minute's idle
+ticks and drive refreshes on X11, gathered before the rest of the program's code.
+
+    scripts/hot-code.py [BUILD]      (default: build; its vatro and the link's vatro.map)
+
+The kernel maps a program's code in 64 KiB windows around each page it runs, so code that
+never runs at idle (the dialogs' handlers, the Wayland backend under X11, the accessibility
+export without a reader, the error paths) stays resident wherever it shares a window with
+code that does. The linker script lists the input sections of every function the bar ran
+under callgrind, and the link places them first; what the list does not name keeps its
+place after them, so a stale list costs memory, never behaviour. Run it again after large
+changes and commit the result. It needs Xvfb and valgrind.
+"""
+
+import os
+import re
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUTPUT = os.path.join(REPO, "cmake", "hot_code.ld")
+SETTINGS = "[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nLt=1\n"
+# Start, the first drive query, the tick of every second and a refresh of the drive or two.
+RUN_SECONDS = 25
+
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten",
+                               "tcp", "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    while not number.endswith(b"\n"):
+        if not select.select([read_end], [], [], 10)[0]:
+            server.kill()
+            raise RuntimeError("Xvfb did not report its display")
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            raise RuntimeError("Xvfb ended at start")
+        number += chunk
+    os.close(read_end)
+    return server, ":" + number.decode().strip()
+
+
+def executed_functions(vatro, folder):
+    """The demangled names of the program's own functions that ran, as callgrind names them."""
+    home = os.path.join(folder, "bar")
+    os.makedirs(home)
+    program = os.path.join(home, "vatro")
+    shutil.copy2(vatro, program)
+    with open(os.path.join(home, "Vatro.vt"), "w") as f:
+        f.write(SETTINGS)
+    out = os.path.join(folder, "callgrind.out")
+    server, display = start_xvfb()
+    try:
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": folder, "DISPLAY": display,
+               "LC_ALL": "C.UTF-8", "DBUS_SYSTEM_BUS_ADDRESS": f"unix:path={folder}/no_system_bus"}
+        bar = subprocess.Popen(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", program], cwd="/",
+                               env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(RUN_SECONDS)
+        bar.terminate()
+        bar.wait(60)
+    finally:
+        server.terminate()
+        server.wait()
+    listing = subprocess.run(["callgrind_annotate", "--threshold=100", "--inclusive=no", out], check=True,
+                             capture_output=True, text=True).stdout
+    names = set()
+    # Valgrind names the object of the code in .text only: what an earlier list placed
+    # before it shows as "???" (every library's code has its name).
+    for line in listing.splitlines():
+        suffix = next((s for s in (f" [{program}]", " [???]") if line.endswith(s)), None)
+        if not suffix:
+            continue
+        entry = re.sub(r"^\s*[\d,]+\s+\(\s*[\d.]+%\)\s+", "", line[: -len(suffix)])
+        # "file:function", where the file may be "???"; recursion shows as a trailing 'N.
+        name = re.sub(r"'\d+$", "", entry.split(":", 1)[1] if ":" in entry else entry)
+        names.add(name)
+        # A call through a thunk may be counted to the thunk alone.
+        names.add(re.sub(r"^(non-)?virtual thunk to ", "", name))
+    return names
+
+
+def function_addresses(vatro, names):
+    symbols = subprocess.run(["nm", "-C", "-S", "--defined-only", vatro], check=True, capture_output=True,
+                             text=True).stdout
+    addresses = []
+    for line in symbols.splitlines():
+        parts = line.split(" ", 3)
+        if len(parts) == 4 and parts[2] in "tTwW" and parts[3] in names:
+            addresses.append(int(parts[0], 16))
+    return addresses
+
+
+def text_sections(link_map):
+    """(address, size, name) of every input section the link kept in the code."""
+    sections = []
+    with open(link_map) as f:
+        lines = f.read().splitlines()
+    for i, line in enumerate(lines):
+        m = re.match(r"^ (\.text\.\S+)(?:\s+(0x[0-9a-f]+)\s+(0x[0-9a-f]+)\s+\S.*)?$", line)
+        if not m:
+            continue
+        name, address, size = m.group(1), m.group(2), m.group(3)
+        if address is None and i + 1 < len(lines):
+            n = re.match(r"^\s+(0x[0-9a-f]+)\s+(0x[0-9a-f]+)\s+\S", lines[i + 1])
+            if not n:
+                continue
+            address, size = n.group(1), n.group(2)
+        if address and int(address, 16) and int(size, 16):
+            sections.append((int(address, 16), int(size, 16), name))
+    sections.sort()
+    return sections
+
+
+def main():
+    build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(REPO, "build")
+    vatro, link_map = os.path.join(build, "vatro"), os.path.join(build, "vatro.map")
+    missing = [tool for tool in ("Xvfb", "valgrind", "callgrind_annotate", "nm") if not shutil.which(tool)]
+    missing += [path for path in (vatro, link_map) if not os.path.exists(path)]
+    if missing:
+        print(f"cannot run: missing {', '.join(missing)}", file=sys.stderr)
+        return 1
+    folder = tempfile.mkdtemp(prefix="vatro-hot-")
+    os.chmod(folder, 0o755)
+    try:
+        names = executed_functions(vatro, folder)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    sections = text_sections(link_map)
+    starts = [s[0] for s in sections]
+    import bisect
+    hot = set()
+    for address in function_addresses(vatro, names):
+        i = bisect.bisect_right(starts, address) - 1
+        if i >= 0 and address < sections[i][0] + sections[i][1]:
+            hot.add(i)
+    # In the link's own order, so code that ran together stays together.
+    chosen = [sections[i][2] for i in sorted(hot)]
+    with open(OUTPUT, "w") as f:
+        f.write("/* Written by scripts/hot-code.py: the code the idle bar runs, placed before the rest so the\n"
+                "   pages it needs are not shared with code that never runs. Regenerate it, do not edit it. */\n")
+        f.write("SECTIONS\n{\n  .text.hot_code :\n  {\n    *(.text.startup .text.startup.*)\n")
+        for name in dict.fromkeys(chosen):
+            f.write(f"    *({name})\n")
+        f.write("  }\n}\nINSERT BEFORE .text;\n")
+    print(f"{OUTPUT}: {len(chosen)} sections of {len(sections)}, "
+          f"{sum(sections[i][1] for i in hot)} of {sum(s[1] for s in sections)} bytes")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

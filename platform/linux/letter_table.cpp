@@ -13,6 +13,7 @@ namespace {
 
 // No mount table comes near this; a larger one is cut off rather than held whole.
 constexpr std::size_t kMaxTableBytes = 16u << 20;
+constexpr std::size_t kReadBytes = 16384;
 
 }  // namespace
 
@@ -40,12 +41,15 @@ bool LetterTable::stale() {
 void LetterTable::read() {
     std::string text;
     if (fd_ >= 0 && lseek(fd_, 0, SEEK_SET) == 0) {
-        char buffer[16384];
+        // Read straight into the text: a buffer on the stack of a drive's thread would stay
+        // resident there for the rest of the run.
         for (;;) {
-            ssize_t got = ::read(fd_, buffer, sizeof buffer);
+            const std::size_t held = text.size();
+            text.resize(held + kReadBytes);
+            ssize_t got = ::read(fd_, text.data() + held, kReadBytes);
+            text.resize(held + static_cast<std::size_t>(got > 0 ? got : 0));
             if (got < 0 && errno == EINTR) continue;
             if (got <= 0) break;
-            text.append(buffer, static_cast<std::size_t>(got));
             if (text.size() >= kMaxTableBytes) break;
         }
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/linux/malloc_arenas.h"
 #include "platform/platform.h"
 #include "platform/wayland/wayland_platform.h"
 #include "platform/x11/x11_platform.h"
@@ -12,6 +13,7 @@
 namespace vatro::platform {
 
 std::unique_ptr<Platform> CreateNativePlatform() {
+    linux_desktop::ShareOneMallocArena();
     WaylandAbsence why = WaylandAbsence::NotNamed;
     if (auto wayland = CreateWaylandPlatform(&why)) return wayland;
     try {

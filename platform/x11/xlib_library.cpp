@@ -18,6 +18,7 @@ using EventPredicate = Bool (*)(Display*, XEvent*, XPointer);
     F(char*, XGetDefault, Display*, const char*, const char*)                                               \
     F(Status, XInternAtoms, Display*, char**, int, Bool, Atom*)                                             \
     F(int, XFlush, Display*)                                                                                \
+    F(unsigned long, XNextRequest, Display*)                                                                \
     F(int, XFree, void*)                                                                                    \
     F(int, XBell, Display*, int)                                                                            \
     F(int, XEventsQueued, Display*, int)                                                                    \

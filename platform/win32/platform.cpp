@@ -55,15 +55,8 @@ Win32Platform::Win32Platform() : instance_(GetModuleHandleW(nullptr)) {
     // system's "no disk" box.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
 
-    WNDCLASSEXW cls{};
-    cls.cbSize = sizeof cls;
-    cls.lpfnWndProc = ApplicationProc;
-    cls.hInstance = instance_;
-    cls.hIcon = LoadIconW(instance_, MAKEINTRESOURCEW(1));
-    cls.hIconSm = cls.hIcon;
-    cls.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    cls.lpszClassName = kApplicationClass;
-    if (!RegisterClassExW(&cls)) throw std::runtime_error("Vatro: cannot register the window class");
+    if (!RegisterWindowClass(instance_, kApplicationClass, ApplicationProc))
+        throw std::runtime_error("Vatro: cannot register the window class");
 
     // A real top-level window, never shown: it hears the session's end, setting changes and
     // the program's activation, and owning the forms keeps them off the taskbar.

@@ -26,6 +26,10 @@ namespace vatro::platform::win32 {
 class Win32Platform;
 class Win32Accessibility;
 
+// Registers a class of the program's windows, with its icon and the arrow cursor, once a
+// process; false when the system refuses it.
+bool RegisterWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure);
+
 // One DIB section per window: fills, lines and pictures write its pixels directly, text goes
 // through GDI, and WM_PAINT copies the damaged part to the screen.
 class Win32Canvas final : public PixelCanvas {
@@ -72,6 +76,8 @@ public:
     FrameExtents frame() const override { return frame_; }
     void setTitle(const std::string& title) override;
     void setTopmost(bool topmost) override;
+    // Windows marks no window as modal: a dialog is modal by the program's other windows
+    // being disabled (setInputEnabled), which is what the system and its readers go by.
     void setModality(Modality) override {}
     void bringToFront() override;
     void show() override;

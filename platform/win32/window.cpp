@@ -25,20 +25,6 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-void RegisterWindowClass(HINSTANCE instance, const wchar_t* name, UINT style) {
-    WNDCLASSEXW cls{};
-    if (GetClassInfoExW(instance, name, &cls)) return;
-    cls.cbSize = sizeof cls;
-    cls.style = style;
-    cls.lpfnWndProc = WindowProc;
-    cls.hInstance = instance;
-    cls.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    cls.hIconSm = cls.hIcon;
-    cls.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    cls.lpszClassName = name;
-    RegisterClassExW(&cls);
-}
-
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0
 #endif
@@ -116,7 +102,7 @@ Win32Window::Win32Window(Win32Platform& platform, const WindowOptions& options, 
             break;
     }
     const wchar_t* cls = popup() ? kShadowClass : kWindowClass;
-    RegisterWindowClass(platform.instance(), cls, 0);
+    RegisterWindowClass(platform.instance(), cls, WindowProc);
 
     RECT outer{0, 0, options.clientSize.width, options.clientSize.height};
     AdjustWindowRectEx(&outer, style_, FALSE, exStyle_);

@@ -725,13 +725,13 @@ std::vector<Interface> Interfaces() {
 bool RegisterAtspiObjects(sd_bus* bus, AtspiBus& exported) {
     // Kept for the life of the process: sd-bus reads the tables for as long as the
     // connection serves them.
-    static const std::vector<Interface> interfaces = Interfaces();
-    for (const Interface& interface : interfaces)
+    static const std::vector<Interface> kInterfaces = Interfaces();
+    for (const Interface& interface : kInterfaces)
         if (Api().addFallbackVtable(bus, nullptr, "/org/a11y/atspi/accessible", interface.name, interface.table.data(),
                                     Find, &exported) < 0)
             return false;
-    static const std::vector<SdBusVtable> cache = {Start(), Method("GetItems", "", kCacheSignature, GetItems), End()};
-    return Api().addFallbackVtable(bus, nullptr, "/org/a11y/atspi/cache", "org.a11y.atspi.Cache", cache.data(), FindCache,
+    static const std::vector<SdBusVtable> kCache = {Start(), Method("GetItems", "", kCacheSignature, GetItems), End()};
+    return Api().addFallbackVtable(bus, nullptr, "/org/a11y/atspi/cache", "org.a11y.atspi.Cache", kCache.data(), FindCache,
                                    &exported) >= 0;
 }
 

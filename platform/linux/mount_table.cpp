@@ -51,14 +51,14 @@ std::vector<MountEntry> ParseMountTable(std::string_view text) {
 }
 
 bool IsPseudoFilesystem(const MountEntry& entry) {
-    static constexpr std::string_view pseudo[] = {
+    static constexpr std::string_view kPseudo[] = {
         "autofs",     "binfmt_misc", "bpf",        "cgroup",    "cgroup2",   "configfs",   "debugfs",
         "devpts",     "devtmpfs",    "efivarfs",   "fusectl",   "hugetlbfs", "mqueue",     "nfsd",
         "nsfs",       "overlay",     "proc",       "pstore",    "ramfs",     "rpc_pipefs", "securityfs",
         "selinuxfs",  "squashfs",    "sysfs",      "tmpfs",     "tracefs",   "fuse.gvfsd-fuse",
         "fuse.portal", "fuse.lxcfs", "fuse.snapfuse",
     };
-    if (std::find(std::begin(pseudo), std::end(pseudo), entry.type) != std::end(pseudo)) return true;
+    if (std::find(std::begin(kPseudo), std::end(kPseudo), entry.type) != std::end(kPseudo)) return true;
     // Nothing that holds files is mounted from "none"; the kernel's own trees are never
     // drives even when a real filesystem is bind-mounted into them.
     if (entry.device == "none") return true;

@@ -24,12 +24,12 @@ Point PointOf(wl_fixed_t x, wl_fixed_t y, int scale) {
 }  // namespace
 
 struct InputListeners {
-    static const wl_pointer_listener pointer;
-    static const wl_keyboard_listener keyboard;
-    static const zwp_relative_pointer_v1_listener relative;
+    static const wl_pointer_listener kPointer;
+    static const wl_keyboard_listener kKeyboard;
+    static const zwp_relative_pointer_v1_listener kRelative;
 };
 
-const wl_pointer_listener InputListeners::pointer = {
+const wl_pointer_listener InputListeners::kPointer = {
     [](void* data, wl_pointer*, std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
         PlatformOf(data)->pointerEnter(serial, surface, PointOf(x, y, PlatformOf(data)->scale()));
     },
@@ -48,7 +48,7 @@ const wl_pointer_listener InputListeners::pointer = {
     nullptr,  // high-resolution scrolling: a later version than the one bound
 };
 
-const wl_keyboard_listener InputListeners::keyboard = {
+const wl_keyboard_listener InputListeners::kKeyboard = {
     [](void* data, wl_keyboard*, std::uint32_t format, std::int32_t fd, std::uint32_t size) {
         if (format == WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1)
             PlatformOf(data)->keyboardKeymap(fd, size);
@@ -66,7 +66,7 @@ const wl_keyboard_listener InputListeners::keyboard = {
     },
 };
 
-const zwp_relative_pointer_v1_listener InputListeners::relative = {
+const zwp_relative_pointer_v1_listener InputListeners::kRelative = {
     [](void* data, zwp_relative_pointer_v1*, std::uint32_t, std::uint32_t, wl_fixed_t dx, wl_fixed_t dy, wl_fixed_t,
        wl_fixed_t) { PlatformOf(data)->relativeMotion(wl_fixed_to_double(dx), wl_fixed_to_double(dy)); },
 };
@@ -76,10 +76,10 @@ void WaylandPlatform::seatCapabilities(std::uint32_t caps) {
     bool hasKeyboard = caps & WL_SEAT_CAPABILITY_KEYBOARD;
     if (hasPointer && !pointer_) {
         pointer_ = wl_seat_get_pointer(seat_);
-        wl_pointer_add_listener(pointer_, &InputListeners::pointer, this);
+        wl_pointer_add_listener(pointer_, &InputListeners::kPointer, this);
         if (relativeManager_) {
             relativePointer_ = zwp_relative_pointer_manager_v1_get_relative_pointer(relativeManager_, pointer_);
-            zwp_relative_pointer_v1_add_listener(relativePointer_, &InputListeners::relative, this);
+            zwp_relative_pointer_v1_add_listener(relativePointer_, &InputListeners::kRelative, this);
         }
     } else if (!hasPointer && pointer_) {
         if (relativePointer_) zwp_relative_pointer_v1_destroy(relativePointer_);
@@ -89,7 +89,7 @@ void WaylandPlatform::seatCapabilities(std::uint32_t caps) {
     }
     if (hasKeyboard && !keyboard_) {
         keyboard_ = wl_seat_get_keyboard(seat_);
-        wl_keyboard_add_listener(keyboard_, &InputListeners::keyboard, this);
+        wl_keyboard_add_listener(keyboard_, &InputListeners::kKeyboard, this);
     } else if (!hasKeyboard && keyboard_) {
         wl_keyboard_destroy(keyboard_);
         keyboard_ = nullptr;

@@ -3,9 +3,10 @@ in their windows' client coordinates, as the program's own layout tables place t
 density a test runs at.
 
 vatro-sim of the build under test runs the same program and dumps its layout
-(tools/sim/layout.py reads the dump), once per density and only when a test first asks, so
-a script lists its cases without it and a table that moves a control moves the tests' clicks
-with it.
+(tools/sim/layout.py reads the dump), once per density and settings file: the usual one
+when a test names vatro-sim, before the test's clock starts, the others when first asked
+for. A script therefore lists its cases without any vatro-sim, and a table that moves a
+control moves the tests' clicks with it.
 
     PLACES.use(sim_beside(vatro))          # or a cross build's: [wine-run.sh, vatro-sim.exe]
     s.click(bar, *PLACES.clock_box)         # the bar's places at 96 DPI
@@ -13,11 +14,13 @@ with it.
 """
 
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
                                 "tools", "sim"))
 from layout import MARKED_SETTINGS, Layout  # noqa: E402
+from session import fail  # noqa: E402
 
 # A settings file whose drive (H:) the simulated machine lacks: the refresh at start fails
 # and the standard error report shows, so its layout is in the dump.
@@ -43,7 +46,10 @@ class _Program:
         if (dpi, settings) not in self.layouts:
             if self.sim is None:
                 raise RuntimeError("no vatro-sim named for the layout: call PLACES.use() first")
-            self.layouts[dpi, settings] = Layout.from_sim(self.sim, settings, dpi, self.env)
+            try:
+                self.layouts[dpi, settings] = Layout.from_sim(self.sim, settings, dpi, self.env)
+            except (RuntimeError, OSError, subprocess.SubprocessError) as error:
+                fail(f"the layout from {self.sim}: {error}")
         return self.layouts[dpi, settings]
 
 
@@ -57,8 +63,9 @@ class Places:
 
     def use(self, sim, env=None):
         """Names vatro-sim (its path, or a command that ends with it) and the environment to
-        run it in."""
+        run it in, and reads the layout at this density at once."""
         self._program.sim, self._program.env, self._program.layouts = sim, env, {}
+        self.layout()
 
     def at(self, dpi):
         """The same program's places at another density (scale x 96 on a scaled output)."""

@@ -133,6 +133,7 @@ def run(dpi, vatro, out):
     require(X_TOOLS)
     check(os.access(vatro, os.X_OK), f"{vatro} is not an executable")
     PLACES.use(sim_beside(vatro))
+    PLACES.at(dpi).layout()
     os.makedirs(out, exist_ok=True)
     with Session(f"scaling-{dpi}", vatro) as s:
         dense_display(s, dpi, out)

@@ -622,6 +622,7 @@ def run_case(name, vatro, probe):
     for path in (vatro, probe):
         check(os.access(path, os.X_OK), f"{path} is not an executable")
     PLACES.use(sim_beside(vatro))
+    PLACES.at(2 * 96).layout()   # an output of scale 2, read before a case's deadlines run
     with WlSession(name, vatro, probe, scale=2 if name == "scaled_output" else 1) as s:
         CASES[name](s)
 

@@ -132,10 +132,6 @@ def use_layout(wine_run, sim, env):
     case's prefix without a display, before the case's time limits start."""
     env = {name: value for name, value in env.items() if name not in ("DISPLAY", "WAYLAND_DISPLAY")}
     PLACES.use([wine_run, sim], env)
-    try:
-        PLACES.layout()
-    except (RuntimeError, OSError, subprocess.SubprocessError) as error:
-        fail(f"the layout from {sim}: {error}")
 
 
 def wine_prefix(program, case):

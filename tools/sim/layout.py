@@ -73,7 +73,10 @@ class Layout:
 
     def rect(self, form, control):
         """The control's rectangle in its form's client coordinates."""
-        return self.forms[form]["controls"][control]
+        found = self.forms.get(form, {}).get("controls", {}).get(control)
+        if found is None:
+            raise KeyError(f"vatro-sim's dump has no control {control!r} in the form {form!r}")
+        return found
 
     def centre(self, form, control):
         x, y, w, h = self.rect(form, control)

@@ -705,10 +705,9 @@ FONT_FILE = re.compile(r"\.(ttf|ttc|otf|pfb|pfa|pcf|pcf\.gz|bdf)$", re.IGNORECAS
 
 def map_first(s):
     """The bar is mapped, at its final place and size, before the program opens a font file:
-    what the fonts take (fontconfig's start, the faces) waits until the map has gone out, and
-    the first paint follows. Seen in strace's log of the program's opens and X requests. The
-    files counted are those its main thread opens, Xft's faces; fontconfig starts on a thread
-    of its own, which opens fonts only to read one whose cache is stale."""
+    what the fonts take (fontconfig's start on a thread of its own, the faces) waits until the
+    map has gone out, and the first paint follows. Seen in strace's log of the program's opens
+    and X requests."""
     s.write_settings(MARKED)
     trace = os.path.join(s.dir, "strace.log")
     tracer = s.spawn("strace", ["strace", "-f", "-qq", "-x", "-s", "1000000", "-e", "trace=openat,writev",
@@ -723,13 +722,12 @@ def map_first(s):
     with open(trace, errors="replace") as f:
         log_text = f.read()
 
-    main = program
     geometry = {}
     bar_window = mapped_at = font_opened = None
     moved_after_map = []
     for step, event in enumerate(start_trace.events(log_text)):
         if event[0] == "open":
-            if event[1] == main and font_opened is None and FONT_FILE.search(event[2]):
+            if font_opened is None and FONT_FILE.search(event[2]):
                 font_opened = (step, event[2])
             continue
         _, _, opcode, request = event

@@ -8,13 +8,14 @@ Click positions are the controls' places in their windows' layout tables.
 """
 
 import os
+import re
 import subprocess
 import sys
 import time
 
 from backend_test import choose as x11_choose
 from backend_test import start_marked_bar as x11_start_marked_bar
-from backend_test import MARKED, dark
+from backend_test import FONT_FILE, MARKED, dark
 from places import PLACES, sim_beside
 from session import end
 from wlsession import BACKGROUND, SCREEN_HEIGHT, SCREEN_WIDTH, WlSession, require
@@ -597,6 +598,63 @@ def screen_change(s):
           f"the exit saved the place on the new output: {written}")
 
 
+# A request as libwayland logs it (WAYLAND_DEBUG=client) in the one write it makes of each,
+# as strace prints that write.
+LOGGED_REQUEST = re.compile(r'write\(2, "\[[0-9.]+\]  -> (\w+)@(\d+)\.(\w+)\((.*)\)\\n"')
+OPENED = re.compile(r'^\d+ +openat\([^"]*"([^"]*)"')
+
+
+def map_first(s):
+    """The bar's layer surface makes its first commit, at its final size and corner, before
+    the program opens a font file (the font thread starts as that commit goes out), and keeps
+    them. Seen in one strace log of the program's opens and of the requests libwayland logs
+    as it sends them."""
+    s.write_settings(MARKED)
+    # Not strace.log, which the session keeps strace's own output in.
+    trace = os.path.join(s.dir, "trace.txt")
+    open(trace, "w").close()
+    os.chown(trace, s.user.pw_uid, s.user.pw_gid)
+    s.spawn("strace", ["strace", "-f", "-qq", "-s", "400", "-e", "trace=openat,write", "-e", "signal=none",
+                       "-o", trace, s.exe], s.env(WAYLAND_DEBUG="client"), cwd="/")
+    place = (SCREEN_WIDTH - BAR_WIDTH, 0)
+    shot = wait_bar_at(s, place, "the bar")
+    poll("the bar's first paint", lambda: dark(clock_area(s.screenshot(), place)) >= 20)
+    with open(trace, errors="replace") as f:
+        lines = f.read().splitlines()
+    program = int(lines[0].split(" ", 1)[0])
+    os.kill(program, 15)
+
+    surface = layer = committed = font = None
+    sent = {}     # the layer surface's size, anchor and margins as last asked
+    changed = []  # asked after the first commit, and not what it was
+    for step, line in enumerate(lines):
+        opened = OPENED.match(line)
+        if opened and font is None and FONT_FILE.search(opened.group(1)):
+            font = (step, opened.group(1))
+        request = LOGGED_REQUEST.search(line)
+        if not request:
+            continue
+        interface, number, name, args = request.groups()
+        if interface == "zwlr_layer_shell_v1" and name == "get_layer_surface" and layer is None:
+            found = re.match(r"new id zwlr_layer_surface_v1@(\d+), wl_surface@(\d+)", args)
+            layer, surface = found.groups()
+        elif interface == "zwlr_layer_surface_v1" and number == layer and name in ("set_size", "set_anchor", "set_margin"):
+            if committed is not None and sent.get(name) != args:
+                changed.append(f"{name}({args})")
+            sent[name] = args
+        elif interface == "wl_surface" and number == surface and name == "commit" and committed is None:
+            committed = (step, dict(sent))
+    check(committed is not None, "the log shows the bar's layer surface and its first commit")
+    check(font is not None, "the log shows the program opening its font")
+    log(f"the bar's first commit is step {committed[0]} of the log, the first font ({font[1]}) step {font[0]}")
+    check(committed[0] < font[0], f"the bar's first commit goes out before the first font file is opened: {font[1]}")
+    # Anchored to the top and the right, with no margins: the top right corner.
+    final = {"set_size": f"{BAR_WIDTH}, {BAR_HEIGHT}", "set_anchor": "9", "set_margin": "0, 0, 0, 0"}
+    check(committed[1] == final, f"the first commit asks for the bar's final size and corner: {committed[1]}")
+    check(not changed, f"the bar's size and corner never change after its first commit: {changed}")
+    check(bar_shown_at(shot, place), "the bar stands there")
+
+
 CASES = {
     "corners": corners,
     "on_top": on_top,
@@ -614,6 +672,7 @@ CASES = {
     "scale_change": scale_change,
     "text_as_on_x11": text_as_on_x11,
     "beep_sound_theme": beep_sound_theme,
+    "map_first": map_first,
 }
 
 

@@ -26,7 +26,8 @@ TEST_USER = "vatrotest"
 # useradd would fail: they take turns, and the first makes it.
 TEST_USER_LOCK = "/run/lock/vatro-test-user.lock"
 
-TOOLS = {"sway": "sway", "swaymsg": "sway", "swaybg": "swaybg", "grim": "grim", "foot": "foot"}
+TOOLS = {"sway": "sway", "swaymsg": "sway", "swaybg": "swaybg", "grim": "grim", "foot": "foot",
+         "strace": "strace"}
 TERMINAL_TITLE = "terminal"
 
 CONFIG = """\

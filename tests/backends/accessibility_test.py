@@ -221,7 +221,7 @@ def focus_event(s):
     s.double_click(bar, *space_centre(frame, bar))
     window = s.wait_window("Asetukset")
     # Without a window manager the keys go where the pointer is.
-    s.move_pointer(window.x + 300, window.y + 300)
+    s.move_pointer(window.x + PLACES.options_bare[0], window.y + PLACES.options_bare[1])
     events = focus_events(frame_of(app, "dialog", "Asetukset"), lambda: s.x("xdotool", "key", "Tab"))
     check(events and events[0] == ("radio button", "Vapaa tila"),
           f"Tab from the drive list focused \"Vapaa tila\", and the reader heard it: {events}")
@@ -419,7 +419,7 @@ def orca_speaks(s):
     atspi_reader.round_trip(frame)
     s.double_click(bar, *space_centre(frame, bar))
     window = s.wait_window("Asetukset")
-    s.move_pointer(window.x + 300, window.y + 300)
+    s.move_pointer(window.x + PLACES.options_bare[0], window.y + PLACES.options_bare[1])
     poll("orca to read the dialog and its focus", lambda: any("combo box" in line for line in speech.said()))
     said = speech.said()
     opened = next((i for i, line in enumerate(said) if line.startswith("Asetukset dialog")), None)

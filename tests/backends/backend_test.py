@@ -341,7 +341,7 @@ def keyboard(s):
     s.double_click(bar, *PLACES.on_space_text)
     dialog = s.wait_window("Asetukset")
     # Without a window manager the keys go where the pointer is.
-    s.move_pointer(dialog.x + 300, dialog.y + 300)
+    s.move_pointer(dialog.x + PLACES.options_bare[0], dialog.y + PLACES.options_bare[1])
     # From the drive list on to "Megatavuina", Down to "Gigatavuina", on past "Vatroin
     # sulkeminen" to "Tietokoneen sulkeminen"; then back past the drive list to "Tallenna".
     s.x("xdotool", "key", "--delay", "50", "Tab", "Tab", "Down", "Tab", "Tab", "space")
@@ -353,7 +353,7 @@ def keyboard(s):
 
     choose(s, bar, "Sulje")
     confirm = s.wait_window("Vatroin sulkeminen")
-    s.move_pointer(confirm.x + 108, confirm.y + 20)
+    s.move_pointer(confirm.x + PLACES.confirmation_label[0], confirm.y + PLACES.confirmation_label[1])
     s.x("xdotool", "key", "Return", "space", "Tab")
     time.sleep(0.5)
     check(s.find("Vatroin sulkeminen") is not None and s.bar.poll() is None, "Return does not answer \"Kyllä\"")

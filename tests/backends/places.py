@@ -148,6 +148,13 @@ class Places:
         return self.rect("Lomake", "Panel4")[:2]
 
     @property
+    def outer_panel_corner(self):
+        """The bar's outer panel left of and above the clock's box: a press there reaches no
+        control, and the menu, which opens at the clock box's middle, never covers it."""
+        x, y, _, _ = self.rect("Lomake", "Panel2")
+        return x // 2, y // 2
+
+    @property
     def panel_gaps(self):
         """Points of the outer panel's own surface between the bar's boxes."""
         def gap(left, right):
@@ -201,6 +208,14 @@ class Places:
     def sulje(self):
         """The options' "Sulje"."""
         return self.centre("Options", "bSulje")
+
+    @property
+    def options_bare(self):
+        """A point of the options dialog that holds no control, right of its buttons: where
+        the pointer rests while keys are typed (without a window manager the keys go where
+        the pointer is)."""
+        x, y, w, h = self.rect("Options", "bDefaults")
+        return (x + w + self.client_size("Options")[0]) // 2, y + h // 2
 
     @property
     def kylla(self):

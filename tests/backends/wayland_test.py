@@ -308,7 +308,7 @@ def keyboard_stays_with(s, typed, on_top):
     else:
         # Below the windows the compositor gives the bar the keyboard only for a click,
         # which comes before the menu opens: the menu is closed by a press outside it.
-        s.click(bar[0] + 2, bar[1] + 2)
+        s.click(bar[0] + PLACES.outer_panel_corner[0], bar[1] + PLACES.outer_panel_corner[1])
     poll("the menu to close", lambda: s.screenshot().pixel(at[0] + 40, BAR_HEIGHT + 5) != SILVER)
     type_line(s, typed, f"after the menu {on_top}")
 

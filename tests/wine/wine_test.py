@@ -573,7 +573,7 @@ def accessibility(s, args):
                                 stderr=subprocess.DEVNULL, text=True, encoding="utf-8", errors="replace")
     check(listener.stdout.readline().strip() == "ready", "the focus listener started")
     x, y, w, h = s.window("Asetukset")
-    s.x("xdotool", "mousemove", str(x + 300), str(y + 300))
+    s.x("xdotool", "mousemove", *map(str, at((x, y), PLACES.options_bare)))
     s.x("xdotool", "key", "Tab")
     heard = [line.rstrip("\n").split("\t") for line in listener.stdout]
     listener.wait(TIMEOUT)

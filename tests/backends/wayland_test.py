@@ -599,8 +599,9 @@ def screen_change(s):
 
 
 # A request as libwayland logs it (WAYLAND_DEBUG=client) in the one write it makes of each,
-# as strace prints that write.
-LOGGED_REQUEST = re.compile(r'write\(2, "\[[0-9.]+\]  -> (\w+)@(\d+)\.(\w+)\((.*)\)\\n"')
+# as strace prints that write. Its time stamp is padded to seven digits, and wraps: below a
+# million it starts with blanks.
+LOGGED_REQUEST = re.compile(r'write\(2, "\[ *[0-9.]+\]  -> (\w+)@(\d+)\.(\w+)\((.*)\)\\n"')
 OPENED = re.compile(r'^\d+ +openat\([^"]*"([^"]*)"')
 
 

@@ -450,6 +450,20 @@ SECTIONS
     *(.text._ZNSt6thread4joinEv)
     *(.text._ZN5vatro8platform3x1111X11Platform15propertyChangedERNS1_9X11WindowERK14XPropertyEvent)
     *(.text._ZN5vatro8platform3x1111X11Platform7exposedERNS1_9X11WindowERK12XExposeEvent)
+    *(.text._ZN5vatro8platform3x1116LoadX11LibrariesEv)
+    *(.text._ZN5vatro8platform3x1110XftLibraryEv)
+    *(.text._ZN5vatro8platform3x1111XlibLibraryEv)
+    *(.text._ZN5vatro8platform3x1113XrandrLibraryEv)
+    *(.text._ZN5vatro8platform3x1114XrenderLibraryEv)
+    *(.text._ZN5vatro8platform13linux_desktop20LoadForwardedLibraryERNS1_16ForwardedLibraryE)
+    *(.text._ZN5vatro8platform13linux_desktop18OpenRuntimeLibraryEPKc)
+    *(.text._ZN5vatro8platform13linux_desktop17FindRuntimeSymbolEPvPKc)
+    *(.text._ZNK5vatro2ui5Glyph6normalEv)
+    *(.text.XRRQueryExtension)
+    *(.text.XRRQueryVersion)
+    *(.text.XRRSelectInput)
+    *(.text.XRRGetMonitors)
+    *(.text.XRRFreeMonitors)
   }
 }
 INSERT BEFORE .text;

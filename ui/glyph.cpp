@@ -14,13 +14,29 @@ std::vector<std::uint32_t> Slice(const platform::Image& source, int x0, int widt
 
 Glyph::Glyph(const platform::Image& source, int states) {
     if (source.empty() || states < 1) return;
-    int width = source.width / states;
-    normalPixels_ = Slice(source, 0, width);
-    normal_ = {width, source.height, normalPixels_.data()};
-    if (states >= 2) {
-        disabledPixels_ = Slice(source, width, width);
-        disabled_ = {width, source.height, disabledPixels_.data()};
+    source_ = source;
+    states_ = states;
+}
+
+void Glyph::split() const {
+    if (!normal_.empty() || empty()) return;
+    const int w = width();
+    normalPixels_ = Slice(source_, 0, w);
+    normal_ = {w, source_.height, normalPixels_.data()};
+    if (states_ >= 2) {
+        disabledPixels_ = Slice(source_, w, w);
+        disabled_ = {w, source_.height, disabledPixels_.data()};
     }
+}
+
+const platform::Image& Glyph::normal() const {
+    split();
+    return normal_;
+}
+
+const platform::Image& Glyph::disabled() const {
+    split();
+    return disabled_.empty() ? normal_ : disabled_;
 }
 
 }  // namespace vatro::ui

@@ -25,7 +25,7 @@ Control& Create(Form& form, Control& parent, const LayoutRow& row) {
     const RowOptions& options = row.options;
     std::string name(row.name);
     std::string text(options.text);
-    // Button pictures are small and split at once; a picture control fetches its own when painted.
+    // A button splits its picture when first painted, and a picture control fetches its own then.
     auto picture = [&]() -> const platform::Image* { return options.picture ? &options.picture() : nullptr; };
     auto has = [&](unsigned flag) { return (options.style & flag) != 0; };
     switch (row.kind) {

@@ -7,7 +7,8 @@ function(vatro_script_cases out script)
   if(NOT EXISTS ${python})
     message(FATAL_ERROR "${python} is needed to list the cases of ${script}: run scripts/install-deps.sh")
   endif()
-  execute_process(COMMAND ${python} ${script} --list-cases
+  # -B: a configure writes nothing into the source tree.
+  execute_process(COMMAND ${python} -B ${script} --list-cases
                   OUTPUT_VARIABLE listed ERROR_VARIABLE error RESULT_VARIABLE status)
   string(STRIP "${listed}" listed)
   if(NOT status EQUAL 0 OR listed STREQUAL "")

@@ -1,11 +1,11 @@
 // Fontconfig's start (its configuration files and every font folder's cache: the slowest step
-// of the program's start by far) on a thread of its own, from the moment the first window is
-// asked onto the screen: while the server or compositor maps it and the rest of the start
-// goes on, the fonts are made ready for its first paint. Begun earlier, beside the main
-// thread's own work, it would only slow that down (they share the processor and the memory
-// map) and the window would come later. The first use of a font waits for the thread, so the
-// fonts are never touched from two threads at once; and the thread never outlives the
-// platform, whatever ends the start.
+// of the program's start by far) on a thread of its own, from the platform's creation on,
+// while the main thread reads the settings, builds the forms and maps the bar. Begun only
+// as the bar's map goes out, it would leave the bar silver for all of its length (20 ms and
+// more in a sanitized build); beside the main thread it slows the map by a few milliseconds
+// on a loaded machine, and the bar is painted about when it was before, mapped earlier.
+// The first use of a font waits for the thread, so the fonts are never touched from two
+// threads at once; and the thread never outlives the platform, whatever ends the start.
 #pragma once
 
 #include <functional>

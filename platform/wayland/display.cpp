@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/wayland/wayland_internal.h"
 #include "platform/wayland/wayland_libraries.h"
@@ -82,15 +83,10 @@ WaylandPlatform::WaylandPlatform(wl_display* display) : display_(display) {
     sessionEnd_.start();
 
     xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-}
-
-void WaylandPlatform::showRequested() {
-    if (firstMapDone_) return;
-    firstMapDone_ = true;
-    flush();
-    // All of the bar's text is in the bold face of the framework's font, as are a dialog's
-    // buttons: that face is opened on the font thread too (and its 96-DPI one, whose advances
-    // lay text out), so the paint after the compositor's answer finds it ready.
+    // The locale, which fontconfig reads, was set as the services were made. All of the bar's
+    // text is in the bold face of the framework's font, as are a dialog's buttons: that face
+    // is opened on the font thread too (and its 96-DPI one, whose advances lay text out), so
+    // the paint after the compositor's answer finds it ready.
     FontSpec bar;
     bar.bold = true;
     bar.dpi = dpi();
@@ -98,9 +94,20 @@ void WaylandPlatform::showRequested() {
         fonts_.prepare(bar);
         if (bar.dpi != 96) fonts_.prepare(bar.designed());
     });
-    // The theme's files are read once the bar's surface is asked for; the pointer can only
-    // enter it after the compositor's answer.
-    if (!cursorTheme_) loadCursor();
+}
+
+void WaylandPlatform::showRequested() {
+    if (firstMapDone_) return;
+    firstMapDone_ = true;
+    flush();
+}
+
+void WaylandPlatform::painted() {
+    if (std::exchange(cursorLoaded_, true) || cursorTheme_) return;
+    // The theme's files are read once the first window has painted, its buffer sent first:
+    // no window needs the pointer's image before it shows something.
+    flush();
+    loadCursor();
 }
 
 WaylandPlatform::~WaylandPlatform() {

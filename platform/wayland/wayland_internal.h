@@ -264,8 +264,10 @@ public:
     WaylandWindow* find(wl_surface* surface) const;
     void flush();
     // A window of ours has just made its first commit. The first time, it goes out at once,
-    // before the paint that waits for the fonts, and the cursor theme is loaded after it.
+    // before the paint that waits for the fonts.
     void showRequested();
+    // A window of ours has committed a paint; the first time, the cursor theme is loaded.
+    void painted();
     // The first output's size may have changed: the program hears of it after this batch.
     void outputChanged(const Output& output);
 
@@ -371,6 +373,7 @@ private:
 
     Fonts fonts_;
     bool firstMapDone_ = false;
+    bool cursorLoaded_ = false;
     // Declared after the fonts, so the thread that fills them ends before they go.
     linux_desktop::FontPreparation fontPreparation_;
 };

@@ -449,6 +449,7 @@ void WaylandWindow::paintDamage() {
     wl_callback_add_listener(frame_, &kFrameListener, this);
     buffer->busy = true;
     wl_surface_commit(surface_);
+    platform_.painted();
 }
 
 }  // namespace vatro::platform::wayland

@@ -84,6 +84,7 @@ void X11Canvas::line(Point from, Point to, Rgb color) {
 void X11Canvas::text(Point at, std::string_view utf8, const FontSpec& font, Rgb color) {
     if (utf8.empty() || clip_.empty()) return;
     XftFont* f = platform_.font(font);
+    if (!f) return;
     XftColor c = ToXftColor(platform_, color);
     if (font.dpi == 96) {
         XftDrawStringUtf8(draw_, &c, f, at.x, at.y + f->ascent, reinterpret_cast<const FcChar8*>(utf8.data()),
@@ -100,6 +101,7 @@ void X11Canvas::text(Point at, std::string_view utf8, const FontSpec& font, Rgb 
 void X11Canvas::image(const Rect& dest, const Image& picture) {
     if (picture.empty() || dest.empty() || dest.intersected(clip_).empty()) return;
     Picture source = platform_.imagePicture(picture, {dest.width, dest.height}, owner_);
+    if (!source) return;
     XRenderComposite(platform_.display(), PictOpOver, source, None, XftDrawPicture(draw_), 0, 0, 0, 0, dest.x,
                      dest.y, static_cast<unsigned>(dest.width), static_cast<unsigned>(dest.height));
 }
@@ -136,8 +138,13 @@ Picture X11Platform::imagePicture(const Image& picture, Size dest, ::Window user
     upload->data = nullptr;
     XDestroyImage(upload);
     XFreeGC(display_, gc);
-    Picture result = XRenderCreatePicture(display_, pixmap, XRenderFindStandardFormat(display_, PictStandardARGB32), 0,
-                                          nullptr);
+    // A connection lost meanwhile (the server gone as the bar first paints) tells no format.
+    XRenderPictFormat* format = XRenderFindStandardFormat(display_, PictStandardARGB32);
+    if (!format) {
+        XFreePixmap(display_, pixmap);
+        return None;
+    }
+    Picture result = XRenderCreatePicture(display_, pixmap, format, 0, nullptr);
     images_[key] = {pixmap, result, {user}};
     return result;
 }
@@ -165,6 +172,8 @@ void X11Platform::releaseImagesOf(::Window user) {
 std::vector<X11Platform::PlacedChar> X11Platform::placeText(std::string_view utf8, const FontSpec& spec, int& width) {
     XftFont* designed = font(spec.designed());
     std::vector<PlacedChar> placed;
+    width = 0;
+    if (!designed) return placed;
     int pen = 0;   // in 96-DPI pixels
     const auto* at = reinterpret_cast<const FcChar8*>(utf8.data());
     int left = static_cast<int>(utf8.size());
@@ -194,6 +203,9 @@ XftFont* X11Platform::font(const FontSpec& spec) {
     XftFont* font = match ? XftFontOpenPattern(display_, match) : nullptr;
     if (!font && match) FcPatternDestroy(match);
     if (!font) font = XftFontOpenName(display_, screen_, "sans-11");
+    // The fonts are opened once the bar is on screen, so the server may go away meanwhile:
+    // a lost connection draws and measures no text, and the program ends the normal way.
+    if (!font && !alive()) return nullptr;
     if (!font) throw std::runtime_error("vatro: no font can be opened");
     fonts_[key] = font;
     return font;
@@ -208,14 +220,17 @@ int X11Platform::textWidth(std::string_view utf8, const FontSpec& font) {
         return width;
     }
     XGlyphInfo extents{};
-    XftTextExtentsUtf8(display_, this->font(font), reinterpret_cast<const FcChar8*>(utf8.data()),
-                       static_cast<int>(utf8.size()), &extents);
+    XftFont* f = this->font(font);
+    if (!f) return static_cast<int>(utf8.size() * font.pixelSize() / 2);
+    XftTextExtentsUtf8(display_, f, reinterpret_cast<const FcChar8*>(utf8.data()), static_cast<int>(utf8.size()),
+                       &extents);
     return extents.xOff;
 }
 
 int X11Platform::lineHeight(const FontSpec& font) {
     if (!alive()) return static_cast<int>(font.pixelSize() * 5 / 4);
     XftFont* f = this->font(font);
+    if (!f) return static_cast<int>(font.pixelSize() * 5 / 4);
     return f->ascent + f->descent;
 }
 

@@ -8,6 +8,7 @@
 #include <bit>
 #include <csetjmp>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/x11/x11_internal.h"
 #include "platform/x11/x11_libraries.h"
@@ -166,18 +167,25 @@ X11Platform::X11Platform(Display* display) : display_(display) {
     // Xft reads the same resource for its own sizes; ours are pixel sizes scaled by it.
     if (const char* value = XGetDefault(display_, "Xft", "dpi"))
         if (auto dpi = ParseXftDpi(value)) dpi_ = *dpi;
+
+    // The locale, which fontconfig reads, was set as the services were made. Xft itself
+    // needs the connection, which only the main thread uses: its fonts are opened at the
+    // first paint, from fontconfig made ready meanwhile.
+    fontPreparation_.start();
 }
 
 void X11Platform::showRequested() {
     if (firstMapDone_) return;
     firstMapDone_ = true;
     XFlush(display_);
-    // Xft itself needs the connection, which only the main thread uses: its fonts are
-    // opened at the first paint, from fontconfig made ready meanwhile.
-    fontPreparation_.start();
+}
+
+void X11Platform::painted() {
+    if (std::exchange(cursorLoaded_, true)) return;
     // Every window of ours shows the arrow, not the root's cross, also without a manager.
-    // Loading it reads the cursor theme and asks the server four times: done with the bar
-    // on screen, for the windows made so far and from then on at their creation.
+    // Loading it reads the cursor theme and asks the server four times: done once the first
+    // window is painted (the first question sends the paint on its way), for the windows
+    // made so far and from then on at their creation.
     arrow_ = XCreateFontCursor(display_, XC_left_ptr);
     for (const auto& [xid, window] : windows_) XDefineCursor(display_, xid, arrow_);
 }

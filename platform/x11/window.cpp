@@ -393,6 +393,7 @@ void X11Window::paintDamage() {
         events_.paint(*canvas_, area);
     }
     for (const Rect& area : areas) copyToWindow(area);
+    platform_.painted();
 }
 
 void X11Window::copyToWindow(const Rect& area) {

@@ -231,12 +231,14 @@ public:
     // without one.
     std::string windowManagerName();
     bool windowManagerRunning();
-    // None until the first window is on screen (showRequested).
+    // None until the first window is painted.
     Cursor arrowCursor() const { return arrow_; }
     // A window of ours was just asked to map. The first time, the request goes out at once,
-    // before the paint that waits for the fonts, and the start's work left until the bar is
-    // on screen follows.
+    // before the paint that waits for the fonts.
     void showRequested();
+    // A window of ours has painted; the first time, the cursor is loaded, which no window
+    // needs before it shows something.
+    void painted();
     // The program is about to take the keyboard focus: the window outside it that has the
     // focus now is remembered, so a dialog closing can give it back.
     void noteFocusTaken();
@@ -369,6 +371,7 @@ private:
 
     std::map<::Window, X11Window*> windows_;
     bool firstMapDone_ = false;
+    bool cursorLoaded_ = false;
     linux_desktop::FontPreparation fontPreparation_;
     std::map<std::tuple<std::string, int, bool, int>, XftFont*> fonts_;
     std::map<ImageKey, CachedImage> images_;

@@ -67,13 +67,16 @@ def choose(s, bar, item):
 
 
 def start_marked_bar(s, settings=MARKED, at=(SCREEN_WIDTH - BAR_WIDTH, 0)):
-    """Starts the program on a settings file with the marker, so no warning shows."""
+    """Starts the program on a settings file with the marker, so no warning shows. Returns
+    once the bar is painted: it maps before its fonts are ready, silver for a moment."""
     s.write_settings(settings)
     s.start_bar()
     bar = s.wait_bar(timeout=20)
     if at is not None:
         check((bar.x, bar.y) == at, f"the bar stands at {at}: {bar}")
     s.park_pointer()
+    poll("the bar's first paint",
+         lambda: screenshot_where(s, lambda shot: dark(bar_area(shot, bar, PLACES.clock_text)) >= 20))
     return bar
 
 
@@ -686,6 +689,13 @@ def traced_pid(trace):
     return int(first) if first.isdigit() else None
 
 
+def untraced_leaks(env):
+    """The environment of a program strace runs: a sanitized build's leak check cannot work
+    under ptrace and would fail its exit."""
+    env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
+    return env
+
+
 def shown_bar(s):
     """The bar on the test's display, found by its class rather than by the pid of the
     program strace runs."""
@@ -705,13 +715,14 @@ FONT_FILE = re.compile(r"\.(ttf|ttc|otf|pfb|pfa|pcf|pcf\.gz|bdf)$", re.IGNORECAS
 
 def map_first(s):
     """The bar is mapped, at its final place and size, before the program opens a font file:
-    what the fonts take (fontconfig's start on a thread of its own, the faces) waits until the
-    map has gone out, and the first paint follows. Seen in strace's log of the program's opens
-    and X requests."""
+    the faces wait until the map has gone out, and the first paint follows. Seen in strace's
+    log of the program's opens and X requests. The files counted are those its main thread
+    opens, Xft's faces; fontconfig starts on a thread of its own, which opens a font only to
+    read one whose cache is stale."""
     s.write_settings(MARKED)
     trace = os.path.join(s.dir, "strace.log")
     tracer = s.spawn("strace", ["strace", "-f", "-qq", "-x", "-s", "1000000", "-e", "trace=openat,writev",
-                                "-e", "signal=none", "-o", trace, s.exe], cwd="/", env=s.env())
+                                "-e", "signal=none", "-o", trace, s.exe], cwd="/", env=untraced_leaks(s.env()))
     bar = poll("the bar", lambda: shown_bar(s), timeout=30)
     program = traced_pid(trace)
     check(program is not None, "strace's log names the program")
@@ -727,7 +738,7 @@ def map_first(s):
     moved_after_map = []
     for step, event in enumerate(start_trace.events(log_text)):
         if event[0] == "open":
-            if font_opened is None and FONT_FILE.search(event[2]):
+            if event[1] == program and font_opened is None and FONT_FILE.search(event[2]):
                 font_opened = (step, event[2])
             continue
         _, _, opcode, request = event

@@ -15,7 +15,7 @@ import time
 
 from backend_test import choose as x11_choose
 from backend_test import start_marked_bar as x11_start_marked_bar
-from backend_test import FONT_FILE, MARKED, dark
+from backend_test import FONT_FILE, MARKED, dark, untraced_leaks
 from places import PLACES, sim_beside
 from session import end
 from wlsession import BACKGROUND, SCREEN_HEIGHT, SCREEN_WIDTH, WlSession, require
@@ -606,31 +606,31 @@ OPENED = re.compile(r'^\d+ +openat\([^"]*"([^"]*)"')
 
 
 def map_first(s):
-    """The bar's layer surface makes its first commit, at its final size and corner, before
-    the program opens a font file (the font thread starts as that commit goes out), and keeps
-    them. Seen in one strace log of the program's opens and of the requests libwayland logs
-    as it sends them."""
+    """The bar's layer surface makes its first commit, without a buffer and at its final size
+    and corner, before the program's main thread opens a font file or paints, and keeps them.
+    Seen in one strace log of the program's opens and of the requests libwayland logs as it
+    sends them. The font thread, which opens the bar's face ahead, may do so at any moment."""
     s.write_settings(MARKED)
     # Not strace.log, which the session keeps strace's own output in.
     trace = os.path.join(s.dir, "trace.txt")
     open(trace, "w").close()
     os.chown(trace, s.user.pw_uid, s.user.pw_gid)
     s.spawn("strace", ["strace", "-f", "-qq", "-s", "400", "-e", "trace=openat,write", "-e", "signal=none",
-                       "-o", trace, s.exe], s.env(WAYLAND_DEBUG="client"), cwd="/")
+                       "-o", trace, s.exe], untraced_leaks(s.env(WAYLAND_DEBUG="client")), cwd="/")
     place = (SCREEN_WIDTH - BAR_WIDTH, 0)
     shot = wait_bar_at(s, place, "the bar")
     poll("the bar's first paint", lambda: dark(clock_area(s.screenshot(), place)) >= 20)
     with open(trace, errors="replace") as f:
         lines = f.read().splitlines()
-    program = int(lines[0].split(" ", 1)[0])
-    os.kill(program, 15)
+    program = lines[0].split(" ", 1)[0]
+    os.kill(int(program), 15)
 
-    surface = layer = committed = font = None
+    surface = layer = committed = attached = font = None
     sent = {}     # the layer surface's size, anchor and margins as last asked
     changed = []  # asked after the first commit, and not what it was
     for step, line in enumerate(lines):
         opened = OPENED.match(line)
-        if opened and font is None and FONT_FILE.search(opened.group(1)):
+        if opened and font is None and line.startswith(program + " ") and FONT_FILE.search(opened.group(1)):
             font = (step, opened.group(1))
         request = LOGGED_REQUEST.search(line)
         if not request:
@@ -645,10 +645,15 @@ def map_first(s):
             sent[name] = args
         elif interface == "wl_surface" and number == surface and name == "commit" and committed is None:
             committed = (step, dict(sent))
+        elif interface == "wl_surface" and number == surface and name == "attach" and attached is None:
+            attached = step
     check(committed is not None, "the log shows the bar's layer surface and its first commit")
-    check(font is not None, "the log shows the program opening its font")
-    log(f"the bar's first commit is step {committed[0]} of the log, the first font ({font[1]}) step {font[0]}")
-    check(committed[0] < font[0], f"the bar's first commit goes out before the first font file is opened: {font[1]}")
+    check(attached is not None, "the log shows the bar's first paint")
+    log(f"the bar's first commit is step {committed[0]} of the log, its first paint step {attached}, "
+        f"the main thread's first font {font}")
+    check(committed[0] < attached, "the bar's first commit has no buffer: the paint comes after it")
+    check(font is None or committed[0] < font[0],
+          f"the bar's first commit goes out before the main thread opens a font: {font}")
     # Anchored to the top and the right, with no margins: the top right corner.
     final = {"set_size": f"{BAR_WIDTH}, {BAR_HEIGHT}", "set_anchor": "9", "set_margin": "0, 0, 0, 0"}
     check(committed[1] == final, f"the first commit asks for the bar's final size and corner: {committed[1]}")

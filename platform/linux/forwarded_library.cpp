@@ -12,7 +12,10 @@ namespace vatro::platform::linux_desktop {
 void LoadForwardedLibrary(ForwardedLibrary& library) {
     if (library.handle) return;
     const std::string prefix = std::string("vatro: cannot load ") + library.soname + ": ";
-    void* handle = OpenRuntimeLibrary(library.soname);
+    // The display libraries call far more of each other than the program calls of them
+    // (libX11 alone binds hundreds of libxcb's functions): binding each at its first call
+    // spares the start what a run never calls.
+    void* handle = OpenRuntimeLibrary(library.soname, SymbolBinding::AtFirstCall);
     if (!handle) {
         // The loader's text begins with the library it could not open: this one, or one it needs.
         std::string reason = RuntimeLibraryError();

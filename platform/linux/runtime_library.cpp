@@ -6,7 +6,9 @@
 
 namespace vatro::platform::linux_desktop {
 
-void* OpenRuntimeLibrary(const char* soname) { return dlopen(soname, RTLD_NOW | RTLD_LOCAL); }
+void* OpenRuntimeLibrary(const char* soname, SymbolBinding binding) {
+    return dlopen(soname, (binding == SymbolBinding::AtOpen ? RTLD_NOW : RTLD_LAZY) | RTLD_LOCAL);
+}
 
 void* FindRuntimeSymbol(void* library, const char* name) { return dlsym(library, name); }
 

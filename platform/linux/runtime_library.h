@@ -17,7 +17,11 @@ struct LibrarySymbol {
 template <typename Function>
 LibrarySymbol(const char*, Function&) -> LibrarySymbol<Function>;
 
-void* OpenRuntimeLibrary(const char* soname);
+// When a library's own calls into the libraries it needs are bound: all at the open, or each
+// at its first call, as for the libraries a program links.
+enum class SymbolBinding { AtOpen, AtFirstCall };
+
+void* OpenRuntimeLibrary(const char* soname, SymbolBinding binding = SymbolBinding::AtOpen);
 void* FindRuntimeSymbol(void* library, const char* name);
 void CloseRuntimeLibrary(void* library);
 // The loader's account of the last failure to open a library or find a symbol.

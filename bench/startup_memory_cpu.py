@@ -420,10 +420,10 @@ def report(results, rounds, lags):
               f"target at most {LAG_MS}: {verdict(worst <= LAG_MS)}")
 
 
-def wayland_rows(vatro, probe, seconds):
-    """vatro and waybar, each alone on a headless sway for `seconds` of steady running. The
-    compositor and the programs run as the backend tests run them (an unprivileged user
-    when this runs as root)."""
+def wayland_rows(vatro, probe, seconds, before=None):
+    """vatro (and `before`, an older build of it) and waybar, each alone on a headless sway
+    for `seconds` of steady running. The compositor and the programs run as the backend
+    tests run them (an unprivileged user when this runs as root)."""
     from wlsession import WlSession, require
     from session import TestFailure, poll
     rows = {}
@@ -448,6 +448,17 @@ def wayland_rows(vatro, probe, seconds):
             s.park_pointer()
             rows["vatro"] = measure(s.bar.pid)
             rows["vatro"]["exit_ms"] = stop(s.bar)
+            if before:
+                older = os.path.join(s.home, "vatro-before")
+                shutil.copy2(before, older)
+                os.chown(older, s.user.pw_uid, s.user.pw_gid)
+                # The same file as the first bar found, so that its exit has the same to write.
+                s.write_settings(SETTINGS)
+                bar = s.spawn("before", [older], s.env(), cwd="/")
+                poll("the older bar on the output",
+                     lambda: s.screenshot().pixel(1920 - 377 + 90, 15) == (192, 192, 192), timeout=20)
+                rows["before"] = measure(bar.pid)
+                rows["before"]["exit_ms"] = stop(bar)
             if shutil.which("waybar"):
                 config = os.path.join(s.home, "waybar.json")
                 with open(config, "w") as f:
@@ -545,7 +556,7 @@ def main():
             watcher.close()
     report(results, args.rounds, lags)
     probe = args.probe or os.path.join(build, "platform", "wayland", "vatro-wl-probe")
-    wayland_rows(args.vatro, probe, args.seconds)
+    wayland_rows(args.vatro, probe, args.seconds, args.before)
     return 0
 
 

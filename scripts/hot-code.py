@@ -49,7 +49,7 @@ def start_xvfb():
 
 
 def executed_functions(vatro, folder):
-    """The demangled names of the program's own functions that ran, as callgrind names them."""
+    """The demangled names of the functions that ran, as callgrind names them."""
     home = os.path.join(folder, "bar")
     os.makedirs(home)
     program = os.path.join(home, "vatro")
@@ -72,13 +72,15 @@ def executed_functions(vatro, folder):
     listing = subprocess.run(["callgrind_annotate", "--threshold=100", "--inclusive=no", out], check=True,
                              capture_output=True, text=True).stdout
     names = set()
-    # Valgrind names the object of the code in .text only: what an earlier list placed
-    # before it shows as "???" (every library's code has its name).
+    # Every object's functions are taken, and only the program's own kept later: valgrind
+    # names the object of the code in .text only (what an earlier list placed before it
+    # shows as "???"), and counts the program's entry points into the libraries it loads,
+    # one jump each, to the library's function of the same name.
     for line in listing.splitlines():
-        suffix = next((s for s in (f" [{program}]", " [???]") if line.endswith(s)), None)
-        if not suffix:
+        found = re.search(r" \[[^\]]*\]$", line)
+        if not found:
             continue
-        entry = re.sub(r"^\s*[\d,]+\s+\(\s*[\d.]+%\)\s+", "", line[: -len(suffix)])
+        entry = re.sub(r"^\s*[\d,]+\s+\(\s*[\d.]+%\)\s+", "", line[: found.start()])
         # "file:function", where the file may be "???"; recursion shows as a trailing 'N.
         name = re.sub(r"'\d+$", "", entry.split(":", 1)[1] if ":" in entry else entry)
         names.add(name)

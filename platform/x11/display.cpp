@@ -177,7 +177,7 @@ X11Platform::X11Platform(Display* display) : display_(display) {
 void X11Platform::showRequested() {
     if (firstMapDone_) return;
     firstMapDone_ = true;
-    XFlush(display_);
+    flush();
 }
 
 void X11Platform::painted() {
@@ -494,7 +494,7 @@ void X11Platform::beep() {
     // window manager swallows it), so the sound theme's bell comes first.
     if (services_.playEventSound("bell") || !alive()) return;
     XBell(display_, 0);
-    XFlush(display_);
+    flush();
 }
 
 unsigned long X11Platform::pixel(Rgb color) const {

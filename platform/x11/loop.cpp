@@ -140,7 +140,7 @@ bool X11Platform::waitForProperty(::Window window, Atom property, int timeoutMs)
     };
     std::int64_t deadline = monotonicMs() + timeoutMs;
     XEvent event;
-    XFlush(display_);
+    flush();
     for (;;) {
         if (!alive()) return false;
         if (XCheckIfEvent(display_, &event, matches, reinterpret_cast<XPointer>(&wanted))) return true;

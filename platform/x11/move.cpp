@@ -27,7 +27,7 @@ void X11Platform::startMove(X11Window& window, Point client) {
         message.xclient.data.l[3] = Button1;
         message.xclient.data.l[4] = 1;  // a normal application
         XSendEvent(display_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
-        XFlush(display_);
+        flush();
         pressOwner_[0] = 0;
         wmMove_ = window.xid_;
         return;

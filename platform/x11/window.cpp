@@ -311,7 +311,7 @@ void X11Window::bringToFront() {
     if ((!mapped_ && !shaded_) || iconic_) XMapRaised(dpy, xid_);
     else XRaiseWindow(dpy, xid_);
     activate();
-    XFlush(dpy);
+    platform_.flush();
 }
 
 void X11Window::show() {

@@ -96,12 +96,7 @@ public:
     // Centres the whole window, its frame included, on a screen of this size, neither edge
     // before 0. A backend whose window system tells the frame's size only once the window is
     // on screen has the window system centre it as it maps the window.
-    virtual void centreOnScreen(Size screen) {
-        const FrameExtents f = frame();
-        const Size c = clientSize();
-        setPosition({std::max(0, (screen.width - (c.width + f.left + f.right)) / 2),
-                     std::max(0, (screen.height - (c.height + f.top + f.bottom)) / 2)});
-    }
+    virtual void centreOnScreen(Size screen) { centreWithFrame(screen, frame()); }
     virtual void setClientSize(Size size) = 0;
     virtual Size clientSize() const = 0;
     virtual FrameExtents frame() const = 0;
@@ -132,6 +127,14 @@ public:
     // A window that takes no input while another is modal; backends whose window system can
     // disable a window natively do so.
     virtual void setInputEnabled(bool enabled) { (void)enabled; }
+
+protected:
+    // Centres the window as centreOnScreen does, counting `f` as its frame.
+    void centreWithFrame(Size screen, FrameExtents f) {
+        const Size c = clientSize();
+        setPosition({std::max(0, (screen.width - (c.width + f.left + f.right)) / 2),
+                     std::max(0, (screen.height - (c.height + f.top + f.bottom)) / 2)});
+    }
 };
 
 }  // namespace vatro::platform

@@ -224,17 +224,13 @@ void X11Window::setPosition(Point outerTopLeft) {
 }
 
 void X11Window::centreOnScreen(Size screen) {
-    frame();  // asks, and waits a moment, where the manager answers a request for the frame
-    const Size c = options_.clientSize;
+    // Asked once: where the manager answers a request for the frame, that waits a moment.
+    const FrameExtents f = frame();
     centreOnMap_ = framed() && !extentsKnown_ && !mapped_ && platform_.alive() && xid_ &&
                    platform_.windowManagerRunning();
-    if (!centreOnMap_) {
-        Window::centreOnScreen(screen);
-        return;
-    }
     // The manager has not told its frame (KWin answers no request for it): the client is
     // centred and asks for centre gravity, so the manager centres the frame around it.
-    setPosition({std::max(0, (screen.width - c.width) / 2), std::max(0, (screen.height - c.height) / 2)});
+    centreWithFrame(screen, centreOnMap_ ? FrameExtents{} : f);
 }
 
 void X11Window::setClientSize(Size size) {

@@ -94,11 +94,9 @@ void PopupMenu::highlightFirst() {
         if (items_[n].visible && items_[n].enabled) return highlight(static_cast<int>(n));
 }
 
-void PopupMenu::closeMenu() { closePopup(); }
-
 void PopupMenu::choose(MenuItem& item) {
     if (!item.enabled || !item.visible) return;
-    closeMenu();
+    closePopup();
     if (item.onClick) app_.guard(item.onClick);
 }
 
@@ -164,7 +162,7 @@ void PopupMenu::mouseLeave() { highlight(-1); }
 // menus do; Enter chooses the highlighted one.
 void PopupMenu::key(platform::Key key) {
     using platform::Key;
-    if (key == Key::Escape) closeMenu();
+    if (key == Key::Escape) closePopup();
     if (key == Key::Enter && highlighted_ >= 0) choose(items_[static_cast<std::size_t>(highlighted_)]);
     if (key != Key::Up && key != Key::Down) return;
     int n = static_cast<int>(items_.size()), step = key == Key::Down ? 1 : -1;

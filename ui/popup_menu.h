@@ -42,7 +42,6 @@ public:
     // The density of the form the menu opens from: the menu's rows and font follow it.
     void setScale(const Scale& scale);
     void popup(platform::Point screen);
-    void closeMenu();
     // As a menu opened from the keyboard shows itself: its first item that can be chosen lit.
     void highlightFirst();
     const MenuItem* highlighted() const { return highlighted_ >= 0 ? &items_[static_cast<std::size_t>(highlighted_)] : nullptr; }
@@ -57,7 +56,7 @@ public:
     void mouseMove(platform::Point client) override;
     void mouseLeave() override;
     void key(platform::Key key) override;
-    void closeRequested() override { closeMenu(); }
+    void closeRequested() override { closePopup(); }
     platform::Accessible* accessible() override;
     void moved(platform::Point) override {}
 

@@ -49,16 +49,15 @@ inline constexpr TSettings kBarBuiltInSettings{
     .P = placement::kUpperRight, .Col = false, .Be = true, .Lt = space_kind::kFree, .Vr = 25};
 // What the bar goes on with, its first position kept, when the file lacks the marker of a
 // normal exit: the built-in values, drive C: in megabytes, and a restart asked first.
-inline constexpr TSettings kUnmarkedFileSettings{.HD = 3,
-                                                 .Free = space_unit::kMegabytes,
-                                                 .C1 = false,
-                                                 .C2 = false,
-                                                 .C3 = true,
-                                                 .P = placement::kUpperRight,
-                                                 .Col = false,
-                                                 .Be = true,
-                                                 .Lt = space_kind::kFree,
-                                                 .Vr = 25};
+inline constexpr TSettings kUnmarkedFileSettings = [] {
+    TSettings s = kBarBuiltInSettings;
+    s.HD = 3;
+    s.Free = space_unit::kMegabytes;
+    s.C1 = false;
+    s.C2 = false;
+    s.C3 = true;
+    return s;
+}();
 // The options dialog's "Oletukset": every value but the drive and the positions, which it
 // keeps.
 inline constexpr TSettings kDialogDefaultSettings{.Free = space_unit::kMegabytes,

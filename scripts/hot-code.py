@@ -13,9 +13,9 @@ place after them, so a stale list costs memory, never behaviour. Run it again af
 changes and commit the result. It needs Xvfb and valgrind.
 """
 
+import bisect
 import os
 import re
-import select
 import shutil
 import subprocess
 import sys
@@ -23,54 +23,36 @@ import tempfile
 import time
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(REPO, "tests", "backends"))
+from session import ProcessGroup, end, start_xvfb  # noqa: E402
+
 OUTPUT = os.path.join(REPO, "cmake", "hot_code.ld")
 SETTINGS = "[Lomake]\nTst=101\n[Options]\nHD=3\nFree=1\nLt=1\n"
 # Start, the first drive query, the tick of every second and a refresh of the drive or two.
 RUN_SECONDS = 25
 
 
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten",
-                               "tcp", "-noreset"], pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    while not number.endswith(b"\n"):
-        if not select.select([read_end], [], [], 10)[0]:
-            server.kill()
-            raise RuntimeError("Xvfb did not report its display")
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            raise RuntimeError("Xvfb ended at start")
-        number += chunk
-    os.close(read_end)
-    return server, ":" + number.decode().strip()
-
-
-def executed_functions(vatro, folder):
+def executed_functions(vatro):
     """The demangled names of the functions that ran, as callgrind names them."""
-    home = os.path.join(folder, "bar")
-    os.makedirs(home)
-    program = os.path.join(home, "vatro")
-    shutil.copy2(vatro, program)
-    with open(os.path.join(home, "Vatro.vt"), "w") as f:
-        f.write(SETTINGS)
-    out = os.path.join(folder, "callgrind.out")
-    server, display = start_xvfb()
-    try:
+    with ProcessGroup(tempfile.mkdtemp(prefix="vatro-hot-")) as group:
+        folder = group.dir
+        os.chmod(folder, 0o755)
+        home = os.path.join(folder, "bar")
+        os.makedirs(home)
+        program = os.path.join(home, "vatro")
+        shutil.copy2(vatro, program)
+        with open(os.path.join(home, "Vatro.vt"), "w") as f:
+            f.write(SETTINGS)
+        out = os.path.join(folder, "callgrind.out")
+        _, display = start_xvfb(group, 1024, 768)
         env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "HOME": folder, "DISPLAY": display,
                "LC_ALL": "C.UTF-8", "DBUS_SYSTEM_BUS_ADDRESS": f"unix:path={folder}/no_system_bus"}
-        bar = subprocess.Popen(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", program], cwd="/",
-                               env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        bar = group.spawn("callgrind", ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", program],
+                          cwd="/", env=env)
         time.sleep(RUN_SECONDS)
-        bar.terminate()
-        bar.wait(60)
-    finally:
-        server.terminate()
-        server.wait()
-    listing = subprocess.run(["callgrind_annotate", "--threshold=100", "--inclusive=no", out], check=True,
-                             capture_output=True, text=True).stdout
+        end(bar, 60)
+        listing = subprocess.run(["callgrind_annotate", "--threshold=100", "--inclusive=no", out], check=True,
+                                 capture_output=True, text=True).stdout
     names = set()
     # Every object's functions are taken, and only the program's own kept later: valgrind
     # names the object of the code in .text only (what an earlier list placed before it
@@ -129,15 +111,9 @@ def main():
     if missing:
         print(f"cannot run: missing {', '.join(missing)}", file=sys.stderr)
         return 1
-    folder = tempfile.mkdtemp(prefix="vatro-hot-")
-    os.chmod(folder, 0o755)
-    try:
-        names = executed_functions(vatro, folder)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
+    names = executed_functions(vatro)
     sections = text_sections(link_map)
     starts = [s[0] for s in sections]
-    import bisect
     hot = set()
     for address in function_addresses(vatro, names):
         i = bisect.bisect_right(starts, address) - 1

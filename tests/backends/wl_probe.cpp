@@ -211,6 +211,11 @@ int main(int argc, char** argv) {
     const std::map<std::string, std::uint32_t> keys = {
         {"Escape", KEY_ESC}, {"Tab", KEY_TAB}, {"Enter", KEY_ENTER}, {"Space", KEY_SPACE}, {"Up", KEY_UP},
         {"Down", KEY_DOWN},  {"Left", KEY_LEFT}, {"Right", KEY_RIGHT}};
+    auto keyboardReady = [&] {
+        if (!keyboard) keyboard = makeKeyboard(p, &keymap);
+        if (!keyboard) std::cout << "error the compositor offers no virtual keyboard" << std::endl;
+        return keyboard != nullptr;
+    };
 
     std::string line;
     while (std::getline(std::cin, line)) {
@@ -244,11 +249,7 @@ int main(int argc, char** argv) {
                 std::cout << "error unknown key " << name << std::endl;
                 continue;
             }
-            if (!keyboard) keyboard = makeKeyboard(p, &keymap);
-            if (!keyboard) {
-                std::cout << "error the compositor offers no virtual keyboard" << std::endl;
-                continue;
-            }
+            if (!keyboardReady()) continue;
             std::uint32_t shiftMask = 1u << xkb_keymap_mod_get_index(keymap, XKB_MOD_NAME_SHIFT);
             if (shift) {
                 zwp_virtual_keyboard_v1_key(keyboard, now(), KEY_LEFTSHIFT, WL_KEYBOARD_KEY_STATE_PRESSED);
@@ -268,22 +269,14 @@ int main(int argc, char** argv) {
                 std::cout << "error unknown key " << name << std::endl;
                 continue;
             }
-            if (!keyboard) keyboard = makeKeyboard(p, &keymap);
-            if (!keyboard) {
-                std::cout << "error the compositor offers no virtual keyboard" << std::endl;
-                continue;
-            }
+            if (!keyboardReady()) continue;
             zwp_virtual_keyboard_v1_key(keyboard, now(), found->second,
                                         command == "keydown" ? WL_KEYBOARD_KEY_STATE_PRESSED
                                                              : WL_KEYBOARD_KEY_STATE_RELEASED);
         } else if (command == "type") {
             std::string text;
             std::getline(in >> std::ws, text);
-            if (!keyboard) keyboard = makeKeyboard(p, &keymap);
-            if (!keyboard) {
-                std::cout << "error the compositor offers no virtual keyboard" << std::endl;
-                continue;
-            }
+            if (!keyboardReady()) continue;
             bool typed = true;
             for (char c : text) {
                 std::uint32_t key = keyTyping(keymap, c);

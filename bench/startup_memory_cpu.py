@@ -278,6 +278,18 @@ def click(env, x, y, button=1, double=False):
     subprocess.run(args, env=env, check=True, timeout=10)
 
 
+def close_with(watcher, layout, env, dialog, form, button):
+    """Half a second after the dialog mapped, a click on its button; then, once it has
+    unmapped, the pointer off the bar."""
+    time.sleep(0.5)
+    dialog_x, dialog_y = watcher.origin(dialog)
+    x, y = layout.centre(form, button)
+    watcher.drain()
+    click(env, dialog_x + x, dialog_y + y)
+    watcher.wait(UNMAP_NOTIFY)
+    subprocess.run(["xdotool", "mousemove", "0", "767"], env=env, timeout=10)
+
+
 def show_and_close_dialogs(watcher, layout, env, bar):
     """About from the bar's menu, closed with its "Ok"; then the options dialog from a
     double click on the space text, closed with "Sulje". Returns the pixmap kB the X server
@@ -291,26 +303,14 @@ def show_and_close_dialogs(watcher, layout, env, bar):
     x, y = layout.item_centre("pMenu", "About")
     click(env, menu_x + x, menu_y + y)
     _, about = watcher.wait(MAP_NOTIFY, override_redirect=False)
-    time.sleep(0.5)
-    about_x, about_y = watcher.origin(about)
-    x, y = layout.centre("AboutBox", "SpeedButton4")
-    watcher.drain()
-    click(env, about_x + x, about_y + y)
-    watcher.wait(UNMAP_NOTIFY)
-    subprocess.run(["xdotool", "mousemove", "0", "767"], env=env, timeout=10)
+    close_with(watcher, layout, env, about, "AboutBox", "SpeedButton4")
     time.sleep(1.0)
     after_about = watcher.pixmap_kb(bar)
     x, y = layout.centre("Lomake", "Vapaatila")
     watcher.drain()
     click(env, bar_x + x, bar_y + y, double=True)
     _, options = watcher.wait(MAP_NOTIFY, override_redirect=False)
-    time.sleep(0.5)
-    options_x, options_y = watcher.origin(options)
-    x, y = layout.centre("Options", "bSulje")
-    watcher.drain()
-    click(env, options_x + x, options_y + y)
-    watcher.wait(UNMAP_NOTIFY)
-    subprocess.run(["xdotool", "mousemove", "0", "767"], env=env, timeout=10)
+    close_with(watcher, layout, env, options, "Options", "bSulje")
     time.sleep(0.5)
     return after_about, watcher.pixmap_kb(bar)
 

@@ -13,9 +13,11 @@ set -euo pipefail
 run_packages=(
   # The compiler and the build system.
   g++ cmake ninja-build pkg-config
-  # The X11 backend: windows, anti-aliased text, monitors. Its libraries, like the Wayland
-  # backend's, are loaded when the program runs on it; their headers are what building needs.
-  libx11-dev libxft-dev libfontconfig-dev libxrandr-dev
+  # The X11 backend: windows, anti-aliased text, and the start's questions (the monitors
+  # among them) sent together over the display's XCB connection. Its libraries, like the
+  # Wayland backend's, are loaded when the program runs on it; their headers are what
+  # building needs.
+  libx11-dev libxft-dev libfontconfig-dev libx11-xcb-dev libxcb-randr0-dev
   # The sound theme that holds the bell. sd-bus (logind) and libcanberra (event sounds) are
   # loaded at run time from declarations of our own; their headers, not needed to build,
   # let the build check those declarations.

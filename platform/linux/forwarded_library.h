@@ -3,10 +3,10 @@
 // own names, as its headers declare them; a file of the backend's own defines each of them
 // with the header's types, so the compiler holds every definition to the real declaration,
 // as a call through the address the library gives once it is loaded. A file lists them as
-// `#define VATRO_XRANDR_FUNCTIONS(F)` followed by one `F(int, XRRQueryVersion, Display*,
-// int*, int*)` a function, and ends with
-// `VATRO_FORWARDED_LIBRARY(vatro::platform::x11::XrandrLibrary, "libXrandr.so.2",
-// VATRO_XRANDR_FUNCTIONS)`. F takes the return type, the name and the parameters' types (an
+// `#define VATRO_XRENDER_FUNCTIONS(F)` followed by one `F(void, XRenderFreePicture, Display*,
+// Picture)` a function, and ends with
+// `VATRO_FORWARDED_LIBRARY(vatro::platform::x11::XrenderLibrary, "libXrender.so.1",
+// VATRO_XRENDER_FUNCTIONS)`. F takes the return type, the name and the parameters' types (an
 // alias where a type holds a comma, as a function pointer's does), up to 13 of them.
 #pragma once
 

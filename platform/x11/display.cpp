@@ -1,12 +1,14 @@
-// The X connection: opening the display, atoms, the screen (primary RandR monitor), the
+// The X connection: opening the display, atoms, the start's questions to the server, the
 // never-mapped group leader that stands for the application, the bell, error handlers.
 #include <X11/Xatom.h>
 #include <X11/cursorfont.h>
-#include <X11/extensions/Xrandr.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <bit>
 #include <csetjmp>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -140,17 +142,15 @@ X11Platform::X11Platform(Display* display) : display_(display) {
     greenShift_ = MaskShift(greenMask_);
     blueShift_ = MaskShift(blueMask_);
 
-    XInternAtoms(display_, const_cast<char**>(kAtomNames), static_cast<int>(AtomId::Count), False, atoms_);
+    // The start asks the server in two batches over the display's XCB connection, each sent
+    // whole before any answer is awaited: the atoms and whether RandR is there, of whose
+    // answers the second batch is made (screen.cpp); then what the first placement needs.
+    xcb_ = XGetXCBConnection(display_);
+    internAtoms();
     // Without exposure events every copy to a window would answer with a NoExpose and wake us.
     XGCValues values{};
     values.graphics_exposures = False;
     copyGc_ = XCreateGC(display_, root_, GCGraphicsExposures, &values);
-
-    int eventBase = 0, errorBase = 0;
-    if (XRRQueryExtension(display_, &eventBase, &errorBase)) {
-        randrEvent_ = eventBase;
-        XRRSelectInput(display_, root_, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
-    }
     // The work area is a property of the root window, changed when a panel comes or goes.
     XSelectInput(display_, root_, PropertyChangeMask);
 
@@ -161,6 +161,8 @@ X11Platform::X11Platform(Display* display) : display_(display) {
     char host[256] = {};
     if (gethostname(host, sizeof host - 1) == 0) hostName_ = host;
     setIdentity(leader_);
+    // Sent now, with the requests above, and answered while the forms are built.
+    askForPlacement();
 
     sessionEnd_.start();
 
@@ -172,6 +174,22 @@ X11Platform::X11Platform(Display* display) : display_(display) {
     // needs the connection, which only the main thread uses: its fonts are opened at the
     // first paint, from fontconfig made ready meanwhile.
     fontPreparation_.start();
+}
+
+void X11Platform::internAtoms() {
+    xcb_prefetch_extension_data(xcb_, XcbRandrExtension());
+    xcb_intern_atom_cookie_t cookies[static_cast<int>(AtomId::Count)];
+    for (int i = 0; i < static_cast<int>(AtomId::Count); ++i)
+        cookies[i] = xcb_intern_atom(xcb_, 0, static_cast<uint16_t>(std::strlen(kAtomNames[i])), kAtomNames[i]);
+    for (int i = 0; i < static_cast<int>(AtomId::Count); ++i) {
+        xcb_generic_error_t* error = nullptr;
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(xcb_, cookies[i], &error);
+        atoms_[i] = reply ? reply->atom : None;
+        std::free(reply);
+        std::free(error);
+    }
+    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(xcb_, XcbRandrExtension());
+    if (randr && randr->present) randrEvent_ = randr->first_event;
 }
 
 void X11Platform::showRequested() {
@@ -262,6 +280,8 @@ void X11Platform::grabFor(X11Window* popup) {
 std::vector<long> X11Platform::cardinals(::Window window, Atom property, Atom type) {
     std::vector<long> values;
     if (!alive()) return values;
+    if (window == root_)
+        if (auto asked = askedRootProperty(property, type)) return *asked;
     Atom actualType = None;
     int format = 0;
     unsigned long count = 0, remaining = 0;
@@ -409,74 +429,6 @@ bool X11Platform::hideOwnWindow(std::string_view title) {
         }
     }
     return false;
-}
-
-void X11Platform::updateScreen() {
-    // The work area is cut to the primary monitor, so it follows the screen.
-    workAreaKnown_ = false;
-    screenSize_ = {DisplayWidth(display_, screen_), DisplayHeight(display_, screen_)};
-    origin_ = {};
-    monitors_.clear();
-    int major = 0, minor = 0;
-    if (randrEvent_ >= 0 && XRRQueryVersion(display_, &major, &minor) && (major > 1 || (major == 1 && minor >= 5))) {
-        int count = 0;
-        XRRMonitorInfo* monitors = XRRGetMonitors(display_, root_, True, &count);
-        if (monitors && count > 0) {
-            XRRMonitorInfo* chosen = &monitors[0];
-            for (int i = 0; i < count; ++i)
-                if (monitors[i].primary) chosen = &monitors[i];
-            screenSize_ = {chosen->width, chosen->height};
-            origin_ = {chosen->x, chosen->y};
-            monitors_.push_back({0, 0, chosen->width, chosen->height});
-            for (int i = 0; i < count; ++i)
-                if (&monitors[i] != chosen)
-                    monitors_.push_back({monitors[i].x - origin_.x, monitors[i].y - origin_.y, monitors[i].width,
-                                         monitors[i].height});
-        }
-        if (monitors) XRRFreeMonitors(monitors);
-    }
-    if (monitors_.empty()) monitors_.push_back({0, 0, screenSize_.width, screenSize_.height});
-    screenKnown_ = true;
-}
-
-void X11Platform::updateWorkArea() {
-    if (!screenKnown_) updateScreen();
-    const Rect primary{origin_.x, origin_.y, screenSize_.width, screenSize_.height};
-    // One rectangle per desktop, over the whole root window: the current desktop's, cut to
-    // the primary monitor, whose corners are the bar's. Without a window manager they count
-    // for nothing (one that has ended may leave them behind), so it is asked for first: at a
-    // start without one, that is one question to the server instead of three.
-    Rect area = primary;
-    const bool managed = windowManagerRunning();
-    auto values = managed ? cardinals(root_, atom(AtomId::NetWorkarea), XA_CARDINAL) : std::vector<long>{};
-    auto desktop = managed ? cardinals(root_, atom(AtomId::NetCurrentDesktop), XA_CARDINAL) : std::vector<long>{};
-    std::size_t index = desktop.empty() || desktop[0] < 0 ? 0 : static_cast<std::size_t>(desktop[0]);
-    if (values.size() < 4 * (index + 1)) index = 0;
-    if (managed && values.size() >= 4 * (index + 1)) {
-        const long* v = &values[4 * index];
-        Rect free = Rect{static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]), static_cast<int>(v[3])}
-                        .intersected(primary);
-        if (!free.empty()) area = free;
-    }
-    workArea_ = area.translated(-origin_.x, -origin_.y);
-    workAreaKnown_ = true;
-}
-
-Rect X11Platform::workArea() {
-    if (alive() && !screenKnown_) updateScreen();
-    if (alive() && !workAreaKnown_) updateWorkArea();
-    return workAreaKnown_ ? workArea_ : Rect{0, 0, screenSize_.width, screenSize_.height};
-}
-
-std::vector<Rect> X11Platform::monitors() {
-    if (alive() && !screenKnown_) updateScreen();
-    return monitors_;
-}
-
-Size X11Platform::screenSize() {
-    // Cached until RandR announces a change, so asking on every tick costs no round trip.
-    if (alive() && !screenKnown_) updateScreen();
-    return screenSize_;
 }
 
 bool X11Platform::flush() {

@@ -1,7 +1,6 @@
 // The X connection's share of the Linux event loop: its hooks (the read, the queued events,
-// the flush with the batch's painting), each event sent to the handler of its kind, the
-// screen's and the work area's changes, and the short wait for one property's notice.
-#include <X11/extensions/Xrandr.h>
+// the flush with the batch's painting), each event sent to the handler of its kind, and the
+// short wait for one property's notice.
 #include <errno.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -108,23 +107,6 @@ void X11Platform::dispatch(XEvent& event) {
         case PropertyNotify: propertyChanged(w, event.xproperty); break;
         default: break;
     }
-}
-
-bool X11Platform::screenEvent(XEvent& event) {
-    if (randrEvent_ >= 0 && (event.type == randrEvent_ + RRScreenChangeNotify || event.type == randrEvent_ + RRNotify)) {
-        XRRUpdateConfiguration(&event);
-        screenKnown_ = false;
-        // One change of the screen arrives as several notices; the program hears of it once.
-        notices_.screenChanged();
-        return true;
-    }
-    if (event.type != PropertyNotify || event.xproperty.window != root_) return false;
-    if (event.xproperty.atom == atom(AtomId::NetWorkarea) || event.xproperty.atom == atom(AtomId::NetCurrentDesktop) ||
-        event.xproperty.atom == atom(AtomId::NetSupportingWmCheck)) {
-        workAreaKnown_ = false;
-        notices_.screenChanged();
-    }
-    return true;
 }
 
 bool X11Platform::waitForProperty(::Window window, Atom property, int timeoutMs) {

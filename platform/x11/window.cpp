@@ -89,8 +89,12 @@ void X11Window::writeDecorations() {
     // The delete protocol is always offered, since without it a window manager kills the
     // client on a close; a window without a close box answers it as its cancel button does.
     // Focus is taken when the manager offers it, so the program can follow it.
-    Atom protocols[] = {platform_.atom(AtomId::WmDeleteWindow), platform_.atom(AtomId::WmTakeFocus)};
-    XSetWMProtocols(dpy, xid_, protocols, 2);
+    // Written as the property it is: Xlib's own call would ask the server for the
+    // protocols' atom, which it does not know we hold.
+    long protocols[] = {static_cast<long>(platform_.atom(AtomId::WmDeleteWindow)),
+                        static_cast<long>(platform_.atom(AtomId::WmTakeFocus))};
+    XChangeProperty(dpy, xid_, platform_.atom(AtomId::WmProtocols), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(protocols), 2);
 
     // Exactly the title-bar buttons the form names: its close box comes with the system
     // menu, and a tool window without one has a bare title bar.

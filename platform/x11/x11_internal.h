@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <X11/Xft/Xft.h>
 #include <X11/extensions/Xrender.h>
+#include <X11/Xlib-xcb.h>
 
 #include <cstdint>
 #include <map>
@@ -333,6 +334,22 @@ private:
     // A ConfigureNotify of the frame a manager put one of our windows in; true when it was one.
     bool frameMoved(::Window frame);
     void paintDamaged();
+    // The start's first batch of questions, answered at once: every atom, and where RandR's
+    // events begin (none without RandR).
+    void internAtoms();
+    // The second (screen.cpp): RandR's version and monitors, the window manager's check and
+    // the work area, whose answers are taken where first needed.
+    void askForPlacement();
+    void askMonitors();
+    // The answer to a question about the root window asked at the start and not yet taken,
+    // as cardinals() gives it; nothing when there is none.
+    std::optional<std::vector<long>> askedRootProperty(Atom property, Atom type);
+    // A change of the property makes its asked answer worthless.
+    void forgetAsked(Atom property);
+    // RandR 1.5, which tells the monitors.
+    bool randrOffersMonitors();
+    // A screen change's new size, kept in Xlib's screen as libXrandr would keep it.
+    void rootResized(const XEvent& event);
     void updateScreen();
     void updateWorkArea();
     // The window that has the keyboard: the managed window around the focus, ours or not.
@@ -356,6 +373,16 @@ private:
     std::string applicationTitle_;
     std::string hostName_;
     int randrEvent_ = -1;
+    // The display's own connection, for the questions sent together.
+    xcb_connection_t* xcb_ = nullptr;
+    struct AskedProperty {
+        unsigned sequence;
+        Atom type;
+    };
+    std::map<Atom, AskedProperty> askedRoot_;
+    std::optional<unsigned> askedRandrVersion_;
+    std::optional<unsigned> askedMonitors_;
+    bool randrMonitors_ = false;
     bool screenKnown_ = false;
     Size screenSize_;
     int dpi_ = 96;

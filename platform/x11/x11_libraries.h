@@ -4,12 +4,20 @@
 
 #include "platform/linux/forwarded_library.h"
 
+struct xcb_extension_t;
+
 namespace vatro::platform::x11 {
 
 linux_desktop::ForwardedLibrary& XlibLibrary();
 linux_desktop::ForwardedLibrary& XrenderLibrary();
 linux_desktop::ForwardedLibrary& XftLibrary();
-linux_desktop::ForwardedLibrary& XrandrLibrary();
+linux_desktop::ForwardedLibrary& X11XcbLibrary();
+linux_desktop::ForwardedLibrary& XcbLibrary();
+linux_desktop::ForwardedLibrary& XcbRandrLibrary();
+
+// RandR's identity in libxcb-randr, for the questions about the extension itself; null
+// until that library is loaded.
+xcb_extension_t* XcbRandrExtension();
 
 // Loads them all; one missing, or lacking a function, throws std::runtime_error with the
 // line the program ends on.

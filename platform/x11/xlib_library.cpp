@@ -4,8 +4,14 @@
 
 #include "platform/x11/x11_libraries.h"
 
+// Last, since it defines min and max as macros; for the extension events' converters.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+
 namespace {
 using EventPredicate = Bool (*)(Display*, XEvent*, XPointer);
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
 }
 
 #define VATRO_XLIB_FUNCTIONS(F)                                                                             \
@@ -16,12 +22,12 @@ using EventPredicate = Bool (*)(Display*, XEvent*, XPointer);
     F(XIOErrorHandler, XSetIOErrorHandler, XIOErrorHandler)                                                 \
     F(void, XSetIOErrorExitHandler, Display*, XIOErrorExitHandler, void*)                                   \
     F(char*, XGetDefault, Display*, const char*, const char*)                                               \
-    F(Status, XInternAtoms, Display*, char**, int, Bool, Atom*)                                             \
     F(int, XFlush, Display*)                                                                                \
     F(unsigned long, XNextRequest, Display*)                                                                \
     F(int, XFree, void*)                                                                                    \
     F(int, XBell, Display*, int)                                                                            \
     F(int, XEventsQueued, Display*, int)                                                                    \
+    F(WireToEvent, XESetWireToEvent, Display*, int, WireToEvent)                                            \
     F(int, XNextEvent, Display*, XEvent*)                                                                   \
     F(int, XPeekEvent, Display*, XEvent*)                                                                   \
     F(Bool, XCheckIfEvent, Display*, XEvent*, EventPredicate, XPointer)                                     \
@@ -47,7 +53,6 @@ using EventPredicate = Bool (*)(Display*, XEvent*, XPointer);
     F(XWMHints*, XAllocWMHints)                                                                             \
     F(void, XSetWMNormalHints, Display*, Window, XSizeHints*)                                               \
     F(int, XSetWMHints, Display*, Window, XWMHints*)                                                        \
-    F(Status, XSetWMProtocols, Display*, Window, Atom*, int)                                                \
     F(int, XSetClassHint, Display*, Window, XClassHint*)                                                    \
     F(int, XSetTransientForHint, Display*, Window, Window)                                                  \
     F(int, XGetInputFocus, Display*, Window*, int*)                                                         \

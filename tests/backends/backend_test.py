@@ -24,8 +24,8 @@ import start_trace
 from session import end
 from wlsession import test_user
 from xsession import (BAR_HEIGHT, BAR_TITLE, BAR_WIDTH, SCREEN_HEIGHT, SCREEN_WIDTH, SILVER, WAYLAND_LIBRARIES,
-                      X11_LIBRARIES, Session, case_names, check, fail, list_cases, log, parse_ini, poll, require,
-                      run_test, wait_bar_at, window_from_xwininfo)
+                      X11_LIBRARIES, X11_UNNEEDED, Session, case_names, check, fail, list_cases, log, parse_ini, poll,
+                      require, run_test, wait_bar_at, window_from_xwininfo)
 
 X_TOOLS = ("Xvfb", "xdotool", "xprop", "xwininfo", "import")
 
@@ -97,7 +97,7 @@ def first_start(s):
     check((bar.x, bar.y, bar.width, bar.height) == (SCREEN_WIDTH - BAR_WIDTH, 0, BAR_WIDTH, BAR_HEIGHT),
           f"the bar is {BAR_WIDTH} x {BAR_HEIGHT} at the top right corner: {bar}")
     s.check_no_taskbar_entries()
-    s.check_libraries(loaded=X11_LIBRARIES, foreign=WAYLAND_LIBRARIES)
+    s.check_libraries(loaded=X11_LIBRARIES, foreign=WAYLAND_LIBRARIES + X11_UNNEEDED)
     s.park_pointer()
 
     first = s.screenshot()
@@ -552,7 +552,7 @@ def wayland_without_layer_shell(s):
     bar = s.wait_bar(timeout=20)
     check((bar.x, bar.y, bar.width, bar.height) == (SCREEN_WIDTH - BAR_WIDTH, 0, BAR_WIDTH, BAR_HEIGHT),
           f"the bar is on the X display at the top right corner: {bar}")
-    s.check_libraries(loaded=X11_LIBRARIES, foreign=WAYLAND_LIBRARIES)
+    s.check_libraries(loaded=X11_LIBRARIES, foreign=WAYLAND_LIBRARIES + X11_UNNEEDED)
 
 
 def wayland_without_layer_shell_nor_x(s):
@@ -713,15 +713,23 @@ def shown_bar(s):
 FONT_FILE = re.compile(r"\.(ttf|ttc|otf|pfb|pfa|pcf|pcf\.gz|bdf)$", re.IGNORECASE)
 
 
+# How often the bar may wait for the X server's answer between its first question of its own
+# and its map: once for the atoms (with whether RandR is there), once for what the placement
+# needs (RandR's monitors, the window manager's check, the work area), sent together.
+START_WAITS = 2
+
+
 def map_first(s):
     """The bar is mapped, at its final place and size, before the program opens a font file:
-    the faces wait until the map has gone out, and the first paint follows. Seen in strace's
-    log of the program's opens and X requests. The files counted are those its main thread
-    opens, Xft's faces; fontconfig starts on a thread of its own, which opens a font only to
-    read one whose cache is stale."""
+    the faces wait until the map has gone out, and the first paint follows. Before the map it
+    waits for the X server's answers at most START_WAITS times beyond Xlib's opening of the
+    display, whose questions come before the program's first atom (no window manager runs
+    here, so none is checked). Seen in strace's log of the program's opens, X requests and
+    polls. The files counted are those its main thread opens, Xft's faces; fontconfig starts
+    on a thread of its own, which opens a font only to read one whose cache is stale."""
     s.write_settings(MARKED)
     trace = os.path.join(s.dir, "strace.log")
-    tracer = s.spawn("strace", ["strace", "-f", "-qq", "-x", "-s", "1000000", "-e", "trace=openat,writev",
+    tracer = s.spawn("strace", ["strace", "-f", "-qq", "-x", "-s", "1000000", "-e", "trace=openat,writev,poll,ppoll",
                                 "-e", "signal=none", "-o", trace, s.exe], cwd="/", env=untraced_leaks(s.env()))
     bar = poll("the bar", lambda: shown_bar(s), timeout=30)
     program = traced_pid(trace)
@@ -734,14 +742,21 @@ def map_first(s):
         log_text = f.read()
 
     geometry = {}
-    bar_window = mapped_at = font_opened = None
+    bar_window = mapped_at = font_opened = first_atom = None
+    waits = 0
     moved_after_map = []
     for step, event in enumerate(start_trace.events(log_text)):
         if event[0] == "open":
             if event[1] == program and font_opened is None and FONT_FILE.search(event[2]):
                 font_opened = (step, event[2])
             continue
+        if event[0] == "wait":
+            if event[1] == program and first_atom is not None and mapped_at is None:
+                waits += 1
+            continue
         _, _, opcode, request = event
+        if opcode == start_trace.INTERN_ATOM and first_atom is None:
+            first_atom = step
         wid = start_trace.window_geometry(request, opcode, geometry)
         if opcode == start_trace.CREATE_WINDOW and (geometry[wid]["width"], geometry[wid]["height"]) == (
                 BAR_WIDTH, BAR_HEIGHT):
@@ -755,7 +770,10 @@ def map_first(s):
                 moved_after_map.append(dict(geometry[wid]))
     check(mapped_at is not None, "the log shows the bar's map request")
     check(font_opened is not None, "the log shows the program opening its font")
-    log(f"the bar's map is step {mapped_at[0]} of the log, the first font ({font_opened[1]}) step {font_opened[0]}")
+    check(first_atom is not None and first_atom < mapped_at[0], "the log shows the program's atoms asked before the map")
+    log(f"the bar's map is step {mapped_at[0]} of the log, the first font ({font_opened[1]}) step {font_opened[0]}; "
+        f"{waits} waits for the server between the first atom and the map")
+    check(waits <= START_WAITS, f"before its map the bar waits for the server {waits} times, at most {START_WAITS}")
     check(mapped_at[0] < font_opened[0], f"the bar is mapped before the first font file is opened: {font_opened[1]}")
     final = {"x": SCREEN_WIDTH - BAR_WIDTH, "y": 0, "width": BAR_WIDTH, "height": BAR_HEIGHT}
     check({k: mapped_at[1][k] for k in final} == final, f"the bar is mapped at its final place and size: {mapped_at[1]}")

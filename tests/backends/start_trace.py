@@ -1,6 +1,7 @@
-"""What a program did as it started, read from an strace log of its opens and its writes:
-the files each thread opened and, in between, the X requests it sent, in the order they
-happened. Written for `strace -f -qq -x -s 1000000 -e trace=openat,writev -e signal=none`.
+"""What a program did as it started, read from an strace log of its opens, its writes and its
+polls: the files each thread opened and, in between, the X requests it sent and the times it
+waited for the server's answer, in the order they happened. Written for `strace -f -qq -x -s
+1000000 -e trace=openat,writev,poll,ppoll -e signal=none`.
 """
 
 import re
@@ -9,12 +10,15 @@ import struct
 # One line per system call, or its first half: "PID name(args" and the rest (or
 # "<unfinished ...>"). A write's data and an open's path are printed on entry, so the first
 # half has them.
-CALL = re.compile(r"^(\d+) +(openat|writev)\((.*)")
+CALL = re.compile(r"^(\d+) +(openat|writev|poll|ppoll)\((.*)")
+# libxcb waiting for an answer: a poll of the connection alone, for input only, without end.
+# (Writing, it polls for output too; the event loop polls other descriptors beside it.)
+REPLY_WAIT = re.compile(r"^\[\{fd=(\d+), events=POLLIN\}\], 1, (-1|NULL)")
 STRING = re.compile(r'"((?:[^"\\]|\\.)*)"')
 ESCAPE = re.compile(r"\\(x[0-9a-fA-F]{2}|[0-7]{1,3}|.)")
 NAMED_ESCAPES = {"n": 10, "t": 9, "r": 13, "v": 11, "f": 12, "a": 7, "b": 8}
 
-CREATE_WINDOW, MAP_WINDOW, CONFIGURE_WINDOW = 1, 8, 12
+CREATE_WINDOW, MAP_WINDOW, CONFIGURE_WINDOW, INTERN_ATOM = 1, 8, 12, 16
 # ConfigureWindow's value mask, in the order the values follow.
 CONFIGURE_BITS = ("x", "y", "width", "height", "border", "sibling", "stack")
 
@@ -72,8 +76,9 @@ class XStream:
 
 
 def events(log_text):
-    """("open", tid, path) and ("x", tid, opcode, request bytes), in the log's order. The X
-    connection is the descriptor whose first write is a little-endian X11 connection setup."""
+    """("open", tid, path), ("x", tid, opcode, request bytes) and ("wait", tid) for a wait
+    for the X server's answer, in the log's order. The X connection is the descriptor whose
+    first write is a little-endian X11 connection setup."""
     streams = {}
     seen_fds = set()
     for line in log_text.splitlines():
@@ -85,6 +90,11 @@ def events(log_text):
             paths = STRING.findall(args)
             if paths:
                 yield ("open", tid, unescape(paths[0]).decode("utf-8", "replace"))
+            continue
+        if call in ("poll", "ppoll"):
+            wait = REPLY_WAIT.match(args)
+            if wait and int(wait.group(1)) in streams:
+                yield ("wait", tid)
             continue
         fd = int(args.split(",", 1)[0])
         data = b"".join(unescape(s) for s in re.findall(r'iov_base="((?:[^"\\]|\\.)*)"', args))

@@ -27,8 +27,11 @@ BAR_TITLE = " " * 14
 SILVER = (192, 192, 192)
 # Each backend's libraries, with what only they bring along, by the start of their names: a
 # bar has those of the backend it runs on mapped and nothing of the other's.
-X11_LIBRARIES = ("libX11", "libXft", "libXrender", "libXrandr", "libxcb", "libXau", "libXdmcp")
+X11_LIBRARIES = ("libX11", "libX11-xcb", "libXft", "libXrender", "libxcb", "libxcb-randr", "libXau", "libXdmcp")
 WAYLAND_LIBRARIES = ("libwayland-client", "libwayland-cursor", "libxkbcommon", "libffi")
+# What the X11 bar does without: RandR goes over the display's XCB connection, not through
+# libXrandr and the libXext it brings.
+X11_UNNEEDED = ("libXrandr", "libXext")
 
 # Executable -> Debian package, for the message when something is missing.
 TOOLS = {
@@ -192,13 +195,14 @@ class ProgramSession(ProcessGroup):
 
     def check_libraries(self, loaded, foreign):
         """The running bar has mapped a library of each name in `loaded` (the backend it runs
-        on) and none whose name begins with one in `foreign` (the other backend's)."""
+        on) and none whose name begins with one in `foreign` (the other backend's, or what it
+        does without)."""
         with open(f"/proc/{self.bar.pid}/maps") as f:
             names = {os.path.basename(line.split(None, 5)[5].strip()) for line in f if len(line.split(None, 5)) == 6}
         for name in loaded:
             check(any(n.startswith(name) for n in names), f"the bar has {name} mapped: {sorted(names)}")
         others = sorted(n for n in names if n.startswith(tuple(foreign)))
-        check(not others, f"the bar maps nothing of the other backend: {others}")
+        check(not others, f"the bar maps nothing of the other backend nor what it does without: {others}")
 
     def dump_settings(self):
         if os.path.exists(self.settings_path):

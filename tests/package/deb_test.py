@@ -119,7 +119,7 @@ def check_dependencies(deb, binary):
           f"the display libraries are found in the program: {sonames}")
     for soname in sonames:
         package = library_package(soname)
-        wanted = depends if soname.startswith(("libX", "libwayland", "libxkbcommon")) else depends | recommends
+        wanted = depends if soname.startswith(("libX", "libxcb", "libwayland", "libxkbcommon")) else depends | recommends
         check(package in wanted, f"{soname} ({package}) is among the package's dependencies: "
                                  f"Depends {sorted(depends)}, Recommends {sorted(recommends)}")
     log(f"the package depends on the packages of {len(sonames)} libraries: {' '.join(sonames)}")

@@ -126,6 +126,17 @@ def screen_change(s):
         wait_bar_at(s, (width - BAR_WIDTH, height - BAR_HEIGHT), f"the bar at the corner of {width} x {height}")
 
 
+def without_randr(s):
+    """On a server without RandR (as some VNC servers are) the bar takes the lower right
+    corner of the screen as the server describes it, asking RandR nothing."""
+    _, s.display = start_x_server(s, "xvfb-without-randr", ["Xvfb", "-screen", "0", "800x600x24", "-extension", "RANDR"])
+    check("RANDR" not in s.x("xdpyinfo", "-queryExtensions"), "the server has no RandR")
+    s.write_settings(MARKED + "P=2\n")
+    s.start_bar()
+    s.wait_bar(timeout=20)
+    wait_bar_at(s, (800 - BAR_WIDTH, 600 - BAR_HEIGHT), "the bar at the lower right corner of 800 x 600")
+
+
 def offscreen_start(s):
     """A saved place that no monitor shows any more starts pulled inside the screen; one
     still partly on it starts where it was."""
@@ -395,6 +406,7 @@ CASES = {
     "beep_sound_theme": (beep_sound_theme, ("xkbevd",), ()),
     "beep_x_bell": (beep_x_bell, ("xkbevd",), ()),
     "screen_change": (screen_change, ("Xephyr", "xrandr"), ()),
+    "without_randr": (without_randr, ("xdpyinfo",), ()),
     "offscreen_start": (offscreen_start, (), ()),
     "dialogs_openbox": (dialogs_openbox, ("openbox", "dbus-daemon"), ("openbox", "bus")),
     "dialogs_icewm": (dialogs_icewm, ("icewm", "dbus-daemon"), ("icewm", "bus")),

@@ -40,6 +40,7 @@ TOOLS = {
     "xdotool": "xdotool",
     "xprop": "x11-utils",
     "xwininfo": "x11-utils",
+    "xdpyinfo": "x11-utils",
     "import": "imagemagick",
     "dbus-daemon": "dbus",
     "dbus-send": "dbus",

@@ -14,7 +14,8 @@ constexpr int kSignals = 0;
 constexpr int kDisplay = 1;
 constexpr int kDriveAnswers = 2;
 constexpr int kAccessibility = 3;
-constexpr int kCount = 4;
+constexpr int kOwnWork = 4;
+constexpr int kCount = 5;
 
 // How long the poll may wait for deadlineMs (-1: no deadline, for ever); nullopt once the
 // deadline has passed.
@@ -72,12 +73,15 @@ void WaitForEvents(std::int64_t deadlineMs, DisplayConnection& display, LoopSour
         pollfd fds[kCount] = {{sources.sessionEnd.signalFd(), POLLIN, 0},
                               {*displayFd, POLLIN, 0},
                               {sources.services.driveAnswerFdFor(*timeout), POLLIN, 0},
-                              {sources.accessibility.fd(), sources.accessibility.pollEvents(), 0}};
+                              {sources.accessibility.fd(), sources.accessibility.pollEvents(), 0},
+                              {display.ownWorkFd(), POLLIN, 0}};
         int ready = poll(fds, kCount, *timeout);
         if (*displayFd >= 0) display.finishWait(ready > 0 ? fds[kDisplay].revents : 0);
         if (ready < 0 && errno != EINTR) return;
         if (ready <= 0) continue;
         if (fds[kSignals].revents & POLLIN) sources.sessionEnd.readSignals();
+        // The next turn paints with it.
+        if (fds[kOwnWork].revents & POLLIN) display.ownWorkDone();
         if (fds[kDriveAnswers].revents & POLLIN) {
             sources.services.deliverDriveAnswers(events);
             return;

@@ -1,6 +1,6 @@
 // The one wait of both Linux desktops: a poll over the display's connection and the
 // program's own descriptors (the signals that end the session, the drives' late answers, the
-// accessibility bus), until something asks the program to run or its deadline comes. What
+// accessibility bus, the fonts made ready), until something asks the program to run or its deadline comes. What
 // differs between X11 and Wayland, how the connection is read and flushed, the backend
 // lends the loop as a DisplayConnection.
 #pragma once
@@ -33,6 +33,11 @@ public:
     // it ran; the time it is next due (-1: none) wakes the wait.
     virtual bool runOwnTimers() { return false; }
     virtual std::int64_t ownTimersDueMs() const { return -1; }
+    // Work the backend has done off the loop (the fonts made ready for the first paint): a
+    // descriptor that turns readable when it is done (-1: none), and what the loop calls then,
+    // before its next turn paints.
+    virtual int ownWorkFd() const { return -1; }
+    virtual void ownWorkDone() {}
 
 protected:
     ~DisplayConnection() = default;

@@ -1,25 +1,74 @@
 #include "platform/linux/font_preparation.h"
 
 #include <fontconfig/fontconfig.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace vatro::platform::linux_desktop {
 
-void FontPreparation::start(std::function<void()> more) {
-    if (settled_ || thread_.joinable()) return;
+FontPreparation::FontPreparation(std::function<void()> load) : load_(std::move(load)) {}
+
+FontPreparation::~FontPreparation() { join(); }
+
+void FontPreparation::prepare(const std::function<void()>& more) {
     try {
-        thread_ = std::thread([more = std::move(more)] {
-            if (!FcInit()) return;
-            try {
-                if (more) more();
-            } catch (...) {
+        load_();
+    } catch (const std::runtime_error& error) {
+        failure_ = error.what();
+        return;
+    }
+    // What fails from here on is met again, and reported, at the first use of a font.
+    if (!FcInit()) return;
+    try {
+        if (more) more();
+    } catch (...) {
+    }
+}
+
+void FontPreparation::start(std::function<void()> more) {
+    if (std::exchange(begun_, true)) return;
+    readyFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    try {
+        thread_ = std::thread([this, more = std::move(more)] {
+            prepare(more);
+            done_.store(true, std::memory_order_release);
+            if (readyFd_ >= 0) {
+                const std::uint64_t one = 1;
+                // A full counter is still readable, which is all the loop asks of it.
+                [[maybe_unused]] ssize_t written = write(readyFd_, &one, sizeof one);
             }
         });
+        return;
     } catch (const std::system_error&) {
-        // No thread to be had: the first font the program needs initialises fontconfig
-        // itself, as it would without this.
     }
+    // No thread to be had: the work is done now, and the loop finds it ready.
+    prepare(more);
+    done_.store(true, std::memory_order_release);
+}
+
+void FontPreparation::join() {
+    if (thread_.joinable()) thread_.join();
+    if (readyFd_ >= 0) close(readyFd_);
+    readyFd_ = -1;
+}
+
+void FontPreparation::wait() {
+    if (!begun_) {
+        begun_ = true;
+        prepare({});
+        done_.store(true, std::memory_order_release);
+    }
+    join();
+    if (failure_.empty()) return;
+    std::fputs((failure_ + "\n").c_str(), stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
 }
 
 }  // namespace vatro::platform::linux_desktop

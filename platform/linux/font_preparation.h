@@ -1,39 +1,55 @@
-// Fontconfig's start (its configuration files and every font folder's cache: the slowest step
-// of the program's start by far) on a thread of its own, from the platform's creation on,
-// while the main thread reads the settings, builds the forms and maps the bar. Begun only
-// as the bar's map goes out, it would leave the bar silver for all of its length (20 ms and
-// more in a sanitized build); beside the main thread it slows the map by a few milliseconds
-// on a loaded machine, and the bar is painted about when it was before, mapped earlier.
-// The first use of a font waits for the thread, so the fonts are never touched from two
-// threads at once; and the thread never outlives the platform, whatever ends the start.
+// The fonts' start: the font libraries loaded by soname and fontconfig's set-up (its
+// configuration files and every font folder's cache, the slowest step of the start by far),
+// begun only once the first window's map has gone out to the display, on a thread of its own.
+// Nothing of it then competes with the main thread's start for the processor or the memory
+// map, and the bar stands silver until its first paint, which waits for the fonts without
+// holding up the loop: the thread's end wakes the loop through a descriptor, and signals and
+// the display's events are served meanwhile. A main thread that needs a font before any map
+// (a message measured for its box) does the same work itself, at once. The thread never
+// outlives the platform, whatever ends the start.
 #pragma once
 
+#include <atomic>
 #include <functional>
+#include <string>
 #include <thread>
 
 namespace vatro::platform::linux_desktop {
 
 class FontPreparation {
 public:
-    FontPreparation() = default;
-    ~FontPreparation() { wait(); }
+    // `load` opens the font libraries, throwing std::runtime_error with the line the program
+    // ends on ("vatro: cannot load libfontconfig.so.1: ...") when it cannot.
+    explicit FontPreparation(std::function<void()> load);
+    ~FontPreparation();
     FontPreparation(const FontPreparation&) = delete;
     FontPreparation& operator=(const FontPreparation&) = delete;
 
-    // Initialises fontconfig, then runs `more` (faces to open ahead), on the thread; nothing
-    // once the fonts have been used (waited for) already. What fails there is left for the
-    // main thread to meet again, and report, at its first use.
+    // Loads the libraries, initialises fontconfig, then runs `more` (faces to open ahead), on
+    // the thread; nothing once begun or done. Where no thread can be had, at once.
     void start(std::function<void()> more = {});
-    // Returns once the thread has ended, at once when there is none; from then on the fonts
-    // belong to the calling thread.
-    void wait() {
-        settled_ = true;
-        if (thread_.joinable()) thread_.join();
-    }
+    // True once the thread has finished (wait() returns at once then).
+    bool ready() const { return done_.load(std::memory_order_acquire); }
+    // Readable once the thread has finished, until wait(); -1 while there is nothing to wait
+    // for.
+    int readyFd() const { return readyFd_; }
+    // Returns once the fonts are ready, doing the work here when nothing has begun it; from
+    // then on the fonts belong to the calling thread. A font library that could not be loaded
+    // ends the program here with its line on standard error and status 1: without text the
+    // bar cannot be drawn, and nothing of the run is written.
+    void wait();
 
 private:
+    void prepare(const std::function<void()>& more);
+    void join();
+
+    std::function<void()> load_;
     std::thread thread_;
-    bool settled_ = false;
+    std::atomic<bool> done_{false};
+    int readyFd_ = -1;
+    bool begun_ = false;
+    // Written by the thread before `done_`, read after its join.
+    std::string failure_;
 };
 
 }  // namespace vatro::platform::linux_desktop

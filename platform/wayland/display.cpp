@@ -71,7 +71,8 @@ T* Bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface
 
 }  // namespace
 
-WaylandPlatform::WaylandPlatform(wl_display* display) : display_(display) {
+WaylandPlatform::WaylandPlatform(wl_display* display)
+    : display_(display), fontPreparation_(LoadWaylandFontLibraries) {
     registry_ = wl_display_get_registry(display_);
     wl_registry_add_listener(registry_, &kRegistryListener, this);
     // The globals first, then what the bound objects announce (output modes and sizes).
@@ -83,10 +84,17 @@ WaylandPlatform::WaylandPlatform(wl_display* display) : display_(display) {
     sessionEnd_.start();
 
     xkb_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    // The locale, which fontconfig reads, was set as the services were made. All of the bar's
-    // text is in the bold face of the framework's font, as are a dialog's buttons: that face
-    // is opened on the font thread too (and its 96-DPI one, whose advances lay text out), so
-    // the paint after the compositor's answer finds it ready.
+}
+
+void WaylandPlatform::showRequested() {
+    if (firstMapDone_) return;
+    firstMapDone_ = true;
+    flush();
+    // The fonts only now, so that nothing of them delays the first commit. The locale, which
+    // fontconfig reads, was set as the services were made. All of the bar's text is in the
+    // bold face of the framework's font, as are a dialog's buttons: that face is opened on the
+    // font thread too (and its 96-DPI one, whose advances lay text out), so the paint after the
+    // compositor's answer finds it ready.
     FontSpec bar;
     bar.bold = true;
     bar.dpi = dpi();
@@ -94,12 +102,6 @@ WaylandPlatform::WaylandPlatform(wl_display* display) : display_(display) {
         fonts_.prepare(bar);
         if (bar.dpi != 96) fonts_.prepare(bar.designed());
     });
-}
-
-void WaylandPlatform::showRequested() {
-    if (firstMapDone_) return;
-    firstMapDone_ = true;
-    flush();
 }
 
 void WaylandPlatform::painted() {

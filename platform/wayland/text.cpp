@@ -68,18 +68,18 @@ bool PatternBool(FcPattern* pattern, const char* name, bool fallback) {
 
 }  // namespace
 
-Fonts::Fonts() {
-    if (FT_Init_FreeType(&library_) != 0) throw std::runtime_error("vatro: FreeType cannot start");
-}
+Fonts::Fonts() = default;
 
 Fonts::~Fonts() {
     faces_.clear();
-    FT_Done_FreeType(library_);
+    if (library_) FT_Done_FreeType(library_);
 }
 
 Fonts::Face& Fonts::face(const FontSpec& spec) {
     auto key = std::make_tuple(spec.face, spec.height, spec.bold, spec.dpi);
     if (auto it = faces_.find(key); it != faces_.end()) return *it->second;
+    // FreeType is loaded with the fonts, after the bar's first commit: started at the first face.
+    if (!library_ && FT_Init_FreeType(&library_) != 0) throw std::runtime_error("vatro: FreeType cannot start");
     FcPattern* pattern = linux_desktop::FontPattern(spec);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);

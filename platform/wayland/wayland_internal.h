@@ -251,6 +251,8 @@ public:
         fontPreparation_.wait();
         return fonts_;
     }
+    // The font thread is done, so fonts() waits for nothing: a window paints first then.
+    bool fontsReady() const { return fontPreparation_.ready(); }
     wl_seat* seat() const { return seat_; }
     std::uint32_t lastPressSerial() const { return lastPressSerial_; }
     // The shown window a new popup belongs to: the one under the pointer, else the bar.
@@ -318,6 +320,8 @@ private:
     void finishWait(short revents) override;
     bool runOwnTimers() override { return repeatHeldKey(); }
     std::int64_t ownTimersDueMs() const override { return heldKey_ ? heldKeyDue_ : -1; }
+    int ownWorkFd() const override { return fontPreparation_.readyFd(); }
+    void ownWorkDone() override { fontPreparation_.wait(); }
     void paintDamaged();
 
     wl_display* display_;

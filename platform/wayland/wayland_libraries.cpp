@@ -1,5 +1,7 @@
 #include "platform/wayland/wayland_libraries.h"
 
+#include "platform/linux/font_libraries.h"
+
 namespace vatro::platform::wayland {
 
 void LoadWaylandLibraries() {
@@ -10,6 +12,11 @@ void LoadWaylandLibraries() {
 void UnloadWaylandLibraries() {
     for (linux_desktop::ForwardedLibrary* library : {&XkbcommonLibrary(), &CursorLibrary(), &ClientLibrary()})
         linux_desktop::UnloadForwardedLibrary(*library);
+}
+
+void LoadWaylandFontLibraries() {
+    for (linux_desktop::ForwardedLibrary* library : {&linux_desktop::FontconfigLibrary(), &FreetypeLibrary()})
+        linux_desktop::LoadForwardedLibrary(*library);
 }
 
 }  // namespace vatro::platform::wayland

@@ -9,6 +9,9 @@ namespace vatro::platform::wayland {
 linux_desktop::ForwardedLibrary& ClientLibrary();
 linux_desktop::ForwardedLibrary& CursorLibrary();
 linux_desktop::ForwardedLibrary& XkbcommonLibrary();
+// FreeType, which the text draws with: loaded with fontconfig once the bar's first commit has
+// gone out (font_libraries.h).
+linux_desktop::ForwardedLibrary& FreetypeLibrary();
 
 // Loads them all; one missing, or lacking a function, throws std::runtime_error with the
 // line the program ends on.
@@ -17,5 +20,8 @@ void LoadWaylandLibraries();
 // Closes them again, for a compositor the program does not run on: the X11 backend then has
 // nothing of Wayland beside it. Nothing of theirs may be in use.
 void UnloadWaylandLibraries();
+
+// Loads fontconfig and FreeType, on the font thread; throws as LoadWaylandLibraries does.
+void LoadWaylandFontLibraries();
 
 }  // namespace vatro::platform::wayland

@@ -419,6 +419,8 @@ ShmBuffer* WaylandWindow::freeBuffer() {
 void WaylandWindow::paintDamage() {
     bool framePaint = frameDamaged_ && ownFrame_.top > 0;
     if ((damage_.empty() && !framePaint) || !mapped() || frame_ || !surface_) return;
+    // Nothing is attached until the fonts are ready; the loop comes back when they are.
+    if (!platform_.fontsReady()) return;
     ShmBuffer* buffer = freeBuffer();
     if (!buffer) return;
     if (framePaint) {

@@ -123,7 +123,7 @@ void X11Platform::readSocket() {
     readingJump = nullptr;
 }
 
-X11Platform::X11Platform(Display* display) : display_(display) {
+X11Platform::X11Platform(Display* display) : display_(display), fontPreparation_(LoadX11FontLibraries) {
     current = this;
     XSetErrorHandler(IgnoreProtocolError);
     XSetIOErrorHandler(ConnectionError);
@@ -167,13 +167,9 @@ X11Platform::X11Platform(Display* display) : display_(display) {
     sessionEnd_.start();
 
     // Xft reads the same resource for its own sizes; ours are pixel sizes scaled by it.
+    // It sizes the windows, so it is read before the first map, fonts or not.
     if (const char* value = XGetDefault(display_, "Xft", "dpi"))
         if (auto dpi = ParseXftDpi(value)) dpi_ = *dpi;
-
-    // The locale, which fontconfig reads, was set as the services were made. Xft itself
-    // needs the connection, which only the main thread uses: its fonts are opened at the
-    // first paint, from fontconfig made ready meanwhile.
-    fontPreparation_.start();
 }
 
 void X11Platform::internAtoms() {
@@ -196,6 +192,10 @@ void X11Platform::showRequested() {
     if (firstMapDone_) return;
     firstMapDone_ = true;
     flush();
+    // Only now, so that nothing of it delays the map. The locale, which fontconfig reads, was
+    // set as the services were made. Xft itself needs the connection, which only the main
+    // thread uses: its fonts are opened at the first paint, once the thread is done.
+    fontPreparation_.start();
 }
 
 void X11Platform::painted() {

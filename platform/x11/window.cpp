@@ -382,6 +382,9 @@ void X11Window::beginMove(Point client) {
 
 void X11Window::paintDamage() {
     if (damage_.empty() || !visible_) return;
+    // Until the fonts are ready the window stays as the server shows it, in its background;
+    // the loop comes back when they are.
+    if (!canvas_ && !platform_.fontsReady()) return;
     if (!canvas_) {
         canvas_ = std::make_unique<X11Canvas>(platform_, options_.clientSize, xid_);
         damage_.assign(1, Rect{0, 0, options_.clientSize.width, options_.clientSize.height});

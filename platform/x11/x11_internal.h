@@ -215,6 +215,8 @@ public:
     XftFont* font(const FontSpec& spec);
     // Fontconfig is ready for this thread: nothing of Xft (fonts, drawables) runs before.
     void waitForFonts() { fontPreparation_.wait(); }
+    // The font thread is done, so the fonts wait for nothing: a window paints first then.
+    bool fontsReady() const { return fontPreparation_.ready(); }
     // The picture uploaded at that size, kept for as long as some window that drew it keeps
     // its canvas.
     Picture imagePicture(const Image& picture, Size dest, ::Window user);
@@ -235,7 +237,7 @@ public:
     // None until the first window is painted.
     Cursor arrowCursor() const { return arrow_; }
     // A window of ours was just asked to map. The first time, the request goes out at once,
-    // before the paint that waits for the fonts.
+    // and the fonts' start follows it on its thread; the first paint waits for them.
     void showRequested();
     // A window of ours has painted; the first time, the cursor is loaded, which no window
     // needs before it shows something.
@@ -295,6 +297,8 @@ private:
     bool dispatchQueued() override;
     std::optional<int> prepareWait() override;
     void finishWait(short revents) override;
+    int ownWorkFd() const override { return fontPreparation_.readyFd(); }
+    void ownWorkDone() override { fontPreparation_.wait(); }
 
     void dispatch(XEvent& event);
     // A change of the screen or of the desktop's work area; true when the event was one of

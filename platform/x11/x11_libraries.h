@@ -19,8 +19,12 @@ linux_desktop::ForwardedLibrary& XcbRandrLibrary();
 // until that library is loaded.
 xcb_extension_t* XcbRandrExtension();
 
-// Loads them all; one missing, or lacking a function, throws std::runtime_error with the
-// line the program ends on.
+// Loads those the bar's windows need before their first map (Xlib, RandR); one missing, or
+// lacking a function, throws std::runtime_error with the line the program ends on.
 void LoadX11Libraries();
+
+// Loads those of the text and the pictures (fontconfig, XRender, Xft), on the font thread
+// once the first map has gone out; throws as LoadX11Libraries does.
+void LoadX11FontLibraries();
 
 }  // namespace vatro::platform::x11

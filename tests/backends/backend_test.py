@@ -532,6 +532,27 @@ def missing_library(s):
         check(not os.path.exists(s.settings_path), "no settings file is written")
 
 
+def missing_font_library(s):
+    """A font library that lacks what the backend needs, found first through
+    LD_LIBRARY_PATH as above: those load only once the bar is mapped, and the program then
+    says which library and ends with status 1, writing nothing to its settings file."""
+    with open("/proc/self/maps") as f:
+        libc = next(line.split()[-1] for line in f if os.path.basename(line.split()[-1]).startswith("libc.so"))
+    s.write_settings(MARKED)
+    for soname, first_function in [("libfontconfig.so.1", "FcInit"), ("libXft.so.2", "Xft")]:
+        stand_ins = os.path.join(s.dir, soname)
+        os.makedirs(stand_ins)
+        os.symlink(libc, os.path.join(stand_ins, soname))
+        result = subprocess.run([s.exe], env=s.env(LD_LIBRARY_PATH=stand_ins), cwd="/", capture_output=True,
+                                text=True, timeout=20)
+        log(f"{soname}: status {result.returncode}, {result.stderr.strip()!r}")
+        check(result.returncode == 1, f"status {result.returncode} without a whole {soname}")
+        expected = f"vatro: cannot load {soname}: undefined symbol: {first_function}"
+        check(result.stderr.startswith(expected) and result.stderr.count("\n") == 1,
+              f"one line names the library and what it lacks: {result.stderr!r}")
+        check(s.settings() == MARKED, f"the settings file is as it was: {s.settings()!r}")
+
+
 def start_weston(s):
     """A headless weston (no layer shell) of the test's own; returns its runtime folder."""
     runtime = os.path.join(s.dir, "run")
@@ -711,6 +732,9 @@ def shown_bar(s):
 
 
 FONT_FILE = re.compile(r"\.(ttf|ttc|otf|pfb|pfa|pcf|pcf\.gz|bdf)$", re.IGNORECASE)
+# The libraries of the text and the pictures, which the X11 backend loads only once the first
+# map has gone out.
+X11_FONT_LIBRARY = re.compile(r"/lib(fontconfig\.so\.1|freetype\.so\.6|Xft\.so\.2|Xrender\.so\.1)$")
 
 
 # How often the bar may wait for the X server's answer between its first question of its own
@@ -720,13 +744,15 @@ START_WAITS = 2
 
 
 def map_first(s):
-    """The bar is mapped, at its final place and size, before the program opens a font file:
-    the faces wait until the map has gone out, and the first paint follows. Before the map it
-    waits for the X server's answers at most START_WAITS times beyond Xlib's opening of the
-    display, whose questions come before the program's first atom (no window manager runs
-    here, so none is checked). Seen in strace's log of the program's opens, X requests and
-    polls. The files counted are those its main thread opens, Xft's faces; fontconfig starts
-    on a thread of its own, which opens a font only to read one whose cache is stale."""
+    """The bar is mapped, at its final place and size, before the program opens a font file
+    or loads a font library: the faces wait until the map has gone out, and the first paint
+    follows. Before the map it waits for the X server's answers at most START_WAITS times
+    beyond Xlib's opening of the display, whose questions come before the program's first
+    atom (no window manager runs here, so none is checked). Seen in strace's log of the
+    program's opens, X requests and polls. The font files counted are those its main thread
+    opens, Xft's faces; fontconfig starts on a thread of its own, which opens a font only to
+    read one whose cache is stale. A library counts whichever thread (or the dynamic loader,
+    before main) opens it."""
     s.write_settings(MARKED)
     trace = os.path.join(s.dir, "strace.log")
     tracer = s.spawn("strace", ["strace", "-f", "-qq", "-x", "-s", "1000000", "-e", "trace=openat,writev,poll,ppoll",
@@ -742,13 +768,15 @@ def map_first(s):
         log_text = f.read()
 
     geometry = {}
-    bar_window = mapped_at = font_opened = first_atom = None
+    bar_window = mapped_at = font_opened = first_atom = library_opened = None
     waits = 0
     moved_after_map = []
     for step, event in enumerate(start_trace.events(log_text)):
         if event[0] == "open":
             if event[1] == program and font_opened is None and FONT_FILE.search(event[2]):
                 font_opened = (step, event[2])
+            if library_opened is None and X11_FONT_LIBRARY.search(event[2]):
+                library_opened = (step, event[2])
             continue
         if event[0] == "wait":
             if event[1] == program and first_atom is not None and mapped_at is None:
@@ -775,6 +803,10 @@ def map_first(s):
         f"{waits} waits for the server between the first atom and the map")
     check(waits <= START_WAITS, f"before its map the bar waits for the server {waits} times, at most {START_WAITS}")
     check(mapped_at[0] < font_opened[0], f"the bar is mapped before the first font file is opened: {font_opened[1]}")
+    check(library_opened is not None, "the log shows the program loading its font libraries")
+    log(f"the first font library ({library_opened[1]}) is step {library_opened[0]}")
+    check(mapped_at[0] < library_opened[0],
+          f"the bar is mapped before the first font library is loaded: {library_opened[1]}")
     final = {"x": SCREEN_WIDTH - BAR_WIDTH, "y": 0, "width": BAR_WIDTH, "height": BAR_HEIGHT}
     check({k: mapped_at[1][k] for k in final} == final, f"the bar is mapped at its final place and size: {mapped_at[1]}")
     check(not moved_after_map, f"the bar never moves or changes its size after its map: {moved_after_map}")
@@ -849,6 +881,7 @@ CASES = {
     "xwayland_place_saved": (xwayland_place_saved, ("weston", "xwayland", "no-display")),
     "command_line": (command_line, ("no-display",)),
     "missing_library": (missing_library, ("no-display",)),
+    "missing_font_library": (missing_font_library, ()),
     "one_bar_per_settings_file": (one_bar_per_settings_file, ()),
     "map_first": (map_first, ("strace",)),
 }

@@ -603,13 +603,15 @@ def screen_change(s):
 # million it starts with blanks.
 LOGGED_REQUEST = re.compile(r'write\(2, "\[ *[0-9.]+\]  -> (\w+)@(\d+)\.(\w+)\((.*)\)\\n"')
 OPENED = re.compile(r'^\d+ +openat\([^"]*"([^"]*)"')
+# The text's libraries, which the backend loads only once the bar's first commit has gone out.
+FONT_LIBRARY = re.compile(r"/lib(fontconfig\.so\.1|freetype\.so\.6)$")
 
 
 def map_first(s):
     """The bar's layer surface makes its first commit, without a buffer and at its final size
-    and corner, before the program's main thread opens a font file or paints, and keeps them.
-    Seen in one strace log of the program's opens and of the requests libwayland logs as it
-    sends them. The font thread, which opens the bar's face ahead, may do so at any moment."""
+    and corner, before the program loads a font library (on any thread, or the dynamic loader
+    before main), opens a font file or paints, and keeps them. Seen in one strace log of the
+    program's opens and of the requests libwayland logs as it sends them."""
     s.write_settings(MARKED)
     # Not strace.log, which the session keeps strace's own output in.
     trace = os.path.join(s.dir, "trace.txt")
@@ -625,13 +627,15 @@ def map_first(s):
     program = lines[0].split(" ", 1)[0]
     os.kill(int(program), 15)
 
-    surface = layer = committed = attached = font = None
+    surface = layer = committed = attached = font = library = None
     sent = {}     # the layer surface's size, anchor and margins as last asked
     changed = []  # asked after the first commit, and not what it was
     for step, line in enumerate(lines):
         opened = OPENED.match(line)
-        if opened and font is None and line.startswith(program + " ") and FONT_FILE.search(opened.group(1)):
+        if opened and font is None and FONT_FILE.search(opened.group(1)):
             font = (step, opened.group(1))
+        if opened and library is None and FONT_LIBRARY.search(opened.group(1)):
+            library = (step, opened.group(1))
         request = LOGGED_REQUEST.search(line)
         if not request:
             continue
@@ -650,10 +654,11 @@ def map_first(s):
     check(committed is not None, "the log shows the bar's layer surface and its first commit")
     check(attached is not None, "the log shows the bar's first paint")
     log(f"the bar's first commit is step {committed[0]} of the log, its first paint step {attached}, "
-        f"the main thread's first font {font}")
+        f"the first font library {library}, the first font {font}")
     check(committed[0] < attached, "the bar's first commit has no buffer: the paint comes after it")
-    check(font is None or committed[0] < font[0],
-          f"the bar's first commit goes out before the main thread opens a font: {font}")
+    check(library is not None, "the log shows the program loading its font libraries")
+    check(committed[0] < library[0], f"the bar's first commit goes out before a font library is loaded: {library}")
+    check(font is None or committed[0] < font[0], f"the bar's first commit goes out before a font is opened: {font}")
     # Anchored to the top and the right, with no margins: the top right corner.
     final = {"set_size": f"{BAR_WIDTH}, {BAR_HEIGHT}", "set_anchor": "9", "set_margin": "0, 0, 0, 0"}
     check(committed[1] == final, f"the first commit asks for the bar's final size and corner: {committed[1]}")

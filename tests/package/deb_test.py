@@ -111,15 +111,16 @@ def relations(deb, *fields):
 def check_dependencies(deb, binary):
     """Every library the program names, those it links and those it loads at run time (the
     display libraries of both backends, sd-bus, libcanberra), has its package among the
-    package's Depends or Recommends; the display libraries among its Depends."""
+    package's Depends or Recommends; the display and font libraries among its Depends."""
     depends, recommends = relations(deb, "Depends"), relations(deb, "Recommends")
     with open(binary, "rb") as f:
         sonames = sorted({name.decode() for name in re.findall(rb"lib[\w+-]+\.so\.\d+", f.read())})
-    check("libX11.so.6" in sonames and "libwayland-client.so.0" in sonames,
-          f"the display libraries are found in the program: {sonames}")
+    check({"libX11.so.6", "libwayland-client.so.0", "libfontconfig.so.1", "libfreetype.so.6"} <= set(sonames),
+          f"the display and font libraries are found in the program: {sonames}")
     for soname in sonames:
         package = library_package(soname)
-        wanted = depends if soname.startswith(("libX", "libxcb", "libwayland", "libxkbcommon")) else depends | recommends
+        wanted = depends if soname.startswith(("libX", "libxcb", "libwayland", "libxkbcommon", "libfontconfig",
+                                               "libfreetype")) else depends | recommends
         check(package in wanted, f"{soname} ({package}) is among the package's dependencies: "
                                  f"Depends {sorted(depends)}, Recommends {sorted(recommends)}")
     log(f"the package depends on the packages of {len(sonames)} libraries: {' '.join(sonames)}")

@@ -27,6 +27,7 @@ public:
 
     bool connected() const override { return connected_; }
     bool dispatchQueued() override {
+        ++turns;
         if (queued == 0) return false;
         queued = 0;
         ++dispatched;
@@ -54,12 +55,22 @@ public:
         return true;
     }
     std::int64_t ownTimersDueMs() const override { return ownDue; }
+    int ownWorkFd() const override { return workFd; }
+    void ownWorkDone() override {
+        char byte = 0;
+        EXPECT_EQ(read(workFd, &byte, 1), 1);
+        close(workFd);
+        workFd = -1;
+        turnsAtWorkDone = turns;
+    }
 
     bool connected_ = true;
     int queued = 0;
     int arriveWhilePreparing = 0;
-    int dispatched = 0, prepared = 0, finished = 0, ownRuns = 0;
+    int dispatched = 0, prepared = 0, finished = 0, ownRuns = 0, turns = 0;
     std::int64_t ownDue = -1;
+    int workFd = -1;
+    int turnsAtWorkDone = -1;
 
 private:
     int ends_[2] = {-1, -1};
@@ -115,6 +126,20 @@ TEST_F(EventLoopTest, OwnTimersWakeTheWaitOnlyBeforeTheDeadline) {
     wait(20);
     EXPECT_EQ(display.ownRuns, 1) << "a timer due after the deadline runs at a later wait";
     EXPECT_GE(display.ownDue, 0);
+}
+
+// Work the backend finished off the loop (the fonts) is taken as soon as it is done, and the
+// next turn dispatches (paints) with it, before the wait's deadline.
+TEST_F(EventLoopTest, OwnWorkDoneIsTakenAndATurnFollows) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    display.workFd = ends[0];
+    ASSERT_EQ(write(ends[1], "w", 1), 1);
+    wait(100);
+    close(ends[1]);
+    EXPECT_EQ(display.workFd, -1) << "the work was taken";
+    ASSERT_GE(display.turnsAtWorkDone, 1);
+    EXPECT_GT(display.turns, display.turnsAtWorkDone) << "a turn followed it";
 }
 
 // A display lost is one end of the session, told once; the loop then waits on the program's

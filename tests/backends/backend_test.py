@@ -383,6 +383,29 @@ def session_end_signal(s):
           f"the exit wrote the position and the marker: {text!r}")
 
 
+def slow_fonts(s):
+    """Fontconfig's start held up (its configuration file a pipe that nobody writes yet, as a
+    cold cache on a slow disk can take seconds): the bar stands mapped at its place, silver,
+    and the loop goes on meanwhile: SIGTERM ends the session with its exit write at once; the
+    program ends, cleanly, once fontconfig has."""
+    s.write_settings(MARKED)
+    config = os.path.join(s.dir, "fonts.conf")
+    os.mkfifo(config)
+    s.start_bar(FONTCONFIG_FILE=config)
+    bar = s.wait_bar(timeout=20)
+    check((bar.x, bar.y) == (SCREEN_WIDTH - BAR_WIDTH, 0), f"the bar stands at its place: {bar}")
+    shot = s.screenshot()
+    check(dark(bar_area(shot, bar, PLACES.clock_text)) == 0 and shot.pixel(*on_bar(bar, PLACES.panel_gaps[0])) == SILVER,
+          "the bar is silver, unpainted, while the fonts load")
+    s.bar.send_signal(signal.SIGTERM)
+    poll("the exit write while the fonts still load", lambda: "Left=" in s.settings(), timeout=10)
+    check(parse_ini(s.settings())["Lomake"] == {"Tst": "101", "Left": str(SCREEN_WIDTH - BAR_WIDTH), "Top": "0"},
+          f"the exit wrote the position and the marker: {s.settings()!r}")
+    with open(config, "w") as f:
+        f.write("<?xml version='1.0'?>\n<fontconfig><include>/etc/fonts/fonts.conf</include></fontconfig>\n")
+    s.check_clean_exit(s.wait_exit("the program to end once fontconfig has started"))
+
+
 def session_end_display(s):
     """The display going away under the program (logout) ends it the same way."""
     s.display_loss = True
@@ -871,6 +894,7 @@ CASES = {
     "power_confirmed": (power_confirmed, ("bus",)),
     "power_hung_bus": (power_hung_bus, ()),
     "session_end_signal": (session_end_signal, ()),
+    "slow_fonts": (slow_fonts, ()),
     "session_end_display": (session_end_display, ()),
     "session_end_display_refused": (session_end_display_refused, ()),
     "settings_file_kinds": (settings_file_kinds, ()),

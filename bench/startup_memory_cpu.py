@@ -12,6 +12,8 @@ turning by one each round), on one Xvfb display without a window manager, and ev
 is a median over the rounds, with its range: single runs mislead. In each round:
   - start to mapped: from just before exec to the MapNotify of the program's first window,
     seen by a client of our own listening on the root window;
+  - map to first paint, for vatro and the floor: from that MapNotify to the first dark (text)
+    pixel in the window, which the same client reads back from the server over and over;
   - CPU: on-CPU time of all threads (schedstat) over --seconds of steady running, which
     starts one second after the map, as ms per minute;
   - wake-ups: voluntary context switches over the same time, per minute, of the event
@@ -76,6 +78,18 @@ class XEvent(ctypes.Union):
     _fields_ = [("type", ctypes.c_int), ("pad", ctypes.c_long * 24)]
 
 
+class XImage(ctypes.Structure):
+    # Only its head, up to the layout of the pixels.
+    _fields_ = [("width", ctypes.c_int), ("height", ctypes.c_int), ("xoffset", ctypes.c_int),
+                ("format", ctypes.c_int), ("data", ctypes.c_void_p), ("byte_order", ctypes.c_int),
+                ("bitmap_unit", ctypes.c_int), ("bitmap_bit_order", ctypes.c_int), ("bitmap_pad", ctypes.c_int),
+                ("depth", ctypes.c_int), ("bytes_per_line", ctypes.c_int), ("bits_per_pixel", ctypes.c_int)]
+
+
+Z_PIXMAP, ALL_PLANES = 2, 0xffffffff
+DARK_BYTE = bytes(1 if v < 67 else 0 for v in range(256))
+
+
 class XMapEvent(ctypes.Structure):
     # XMapEvent and XUnmapEvent share this head; the last field is override_redirect in
     # the one and from_configure in the other.
@@ -101,6 +115,10 @@ class MapWatcher:
         x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(XEvent)]
         x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+        x.XGetImage.restype = ctypes.POINTER(XImage)
+        x.XGetImage.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int, ctypes.c_uint,
+                                ctypes.c_uint, ctypes.c_ulong, ctypes.c_int]
+        x.XFree.argtypes = [ctypes.c_void_p]
         u, i = ctypes.c_uint, ctypes.c_int
         x.XGetGeometry.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(ctypes.c_ulong),
                                    ctypes.POINTER(i), ctypes.POINTER(i), ctypes.POINTER(u), ctypes.POINTER(u),
@@ -143,6 +161,32 @@ class MapWatcher:
             if left <= 0:
                 raise RuntimeError("no window was " + ("mapped" if kind == MAP_NOTIFY else "unmapped"))
             select.select([self.fd], [], [], left)
+
+    def painted(self, window, timeout=10.0):
+        """The monotonic time at which the window first holds a dark pixel (text drawn on a
+        light surface), read back from the server as fast as it answers; NaN if never."""
+        root, x, y = ctypes.c_ulong(), ctypes.c_int(), ctypes.c_int()
+        w, h, border, depth = ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint(), ctypes.c_uint()
+        self.x.XGetGeometry(self.dpy, window, root, x, y, w, h, border, depth)
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            image = self.x.XGetImage(self.dpy, window, 0, 0, w.value, h.value, ALL_PLANES, Z_PIXMAP)
+            now = time.monotonic()
+            if not image:
+                return math.nan
+            head = image.contents
+            dark = False
+            if head.bits_per_pixel == 32:
+                # A pixel whose three channels are all dark, found at C's speed: each channel's
+                # bytes as 0 or 1, the three ANDed as big integers.
+                pixels = ctypes.string_at(head.data, head.bytes_per_line * head.height)
+                b, g, r = (int.from_bytes(pixels[i::4].translate(DARK_BYTE), "little") for i in range(3))
+                dark = (b & g & r) != 0
+            self.x.XFree(head.data)
+            self.x.XFree(image)
+            if dark:
+                return now
+        return math.nan
 
     def origin(self, window):
         """Where the window stands on the screen (no window manager: relative to the root)."""
@@ -260,8 +304,9 @@ def status_kb(pid, key):
 
 
 class Program:
-    def __init__(self, name, argv, cwd, env, group, clicks=False):
+    def __init__(self, name, argv, cwd, env, group, clicks=False, paint=False):
         self.name, self.argv, self.cwd, self.env, self.group, self.clicks = name, argv, cwd, env, group, clicks
+        self.paint = paint or clicks
 
     def start(self, env=None):
         """The program, its output in the group's log of its name (the last run's)."""
@@ -322,6 +367,8 @@ def one_round(program, watcher, seconds, layout):
     try:
         mapped, window = watcher.wait(MAP_NOTIFY, override_redirect=False)
         figures = {"startup_ms": (mapped - before) * 1000.0}
+        if program.paint:
+            figures["paint_ms"] = (watcher.painted(window) - mapped) * 1000.0
         time.sleep(1.0)
         cpu0, (loop0, all0), t0 = cpu_ns(process.pid), wakeups(process.pid), time.monotonic()
         time.sleep(seconds)
@@ -381,7 +428,8 @@ def span(rounds, key, scale=1.0):
     return f"{values[0]:.1f}-{values[-1]:.1f}" if values else "-"
 
 
-ROWS = [("start to mapped, ms", "startup_ms", 1.0), ("peak resident, MB", "peak_kb", 1024.0),
+ROWS = [("start to mapped, ms", "startup_ms", 1.0), ("map to first paint, ms", "paint_ms", 1.0),
+        ("peak resident, MB", "peak_kb", 1024.0),
         ("resident, MB", "rss_kb", 1024.0), ("CPU, ms per minute", "cpu_ms_per_minute", 1.0),
         ("wake-ups/min, event loop", "loop_wakeups", 1.0), ("wake-ups/min, all threads", "all_wakeups", 1.0),
         ("exit at SIGTERM, ms", "exit_ms", 1.0)]
@@ -522,7 +570,7 @@ def main():
         programs = [vatro_program("vatro", args.vatro)]
         if args.before:
             programs.append(vatro_program("before", args.before))
-        programs.append(Program("floor", [floor], folder, env, group))
+        programs.append(Program("floor", [floor], folder, env, group, paint=True))
         programs.append(Program("xclock", ["xclock", "-digital", "-update", "1"], folder, env, group))
         if shutil.which("conky"):
             with open(os.path.join(folder, "conky.conf"), "w") as f:

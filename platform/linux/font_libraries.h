@@ -9,4 +9,8 @@ namespace vatro::platform::linux_desktop {
 
 ForwardedLibrary& FontconfigLibrary();
 
+// Reads fontconfig's configuration and caches, once the library is loaded. A failure here is
+// met again, and reported, at the first use of a font.
+void StartFontconfig();
+
 }  // namespace vatro::platform::linux_desktop

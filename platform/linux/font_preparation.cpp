@@ -1,6 +1,5 @@
 #include "platform/linux/font_preparation.h"
 
-#include <fontconfig/fontconfig.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -24,7 +23,6 @@ void FontPreparation::prepare(const std::function<void()>& more) {
         return;
     }
     // What fails from here on is met again, and reported, at the first use of a font.
-    if (!FcInit()) return;
     try {
         if (more) more();
     } catch (...) {

@@ -18,15 +18,16 @@ namespace vatro::platform::linux_desktop {
 
 class FontPreparation {
 public:
-    // `load` opens the font libraries, throwing std::runtime_error with the line the program
-    // ends on ("vatro: cannot load libfontconfig.so.1: ...") when it cannot.
+    // `load` opens the font libraries and starts fontconfig, throwing std::runtime_error with
+    // the line the program ends on ("vatro: cannot load libfontconfig.so.1: ...") when a
+    // library cannot be loaded.
     explicit FontPreparation(std::function<void()> load);
     ~FontPreparation();
     FontPreparation(const FontPreparation&) = delete;
     FontPreparation& operator=(const FontPreparation&) = delete;
 
-    // Loads the libraries, initialises fontconfig, then runs `more` (faces to open ahead), on
-    // the thread; nothing once begun or done. Where no thread can be had, at once.
+    // Runs `load`, then `more` (faces to open ahead), on the thread; nothing once begun or
+    // done. Where no thread can be had, at once.
     void start(std::function<void()> more = {});
     // True once the thread has finished (wait() returns at once then).
     bool ready() const { return done_.load(std::memory_order_acquire); }

@@ -22,3 +22,9 @@
 
 VATRO_FORWARDED_LIBRARY(vatro::platform::linux_desktop::FontconfigLibrary, "libfontconfig.so.1",
                         VATRO_FONTCONFIG_FUNCTIONS)
+
+namespace vatro::platform::linux_desktop {
+
+void StartFontconfig() { FcInit(); }
+
+}  // namespace vatro::platform::linux_desktop

@@ -17,6 +17,7 @@ void UnloadWaylandLibraries() {
 void LoadWaylandFontLibraries() {
     for (linux_desktop::ForwardedLibrary* library : {&linux_desktop::FontconfigLibrary(), &FreetypeLibrary()})
         linux_desktop::LoadForwardedLibrary(*library);
+    linux_desktop::StartFontconfig();
 }
 
 }  // namespace vatro::platform::wayland

@@ -21,7 +21,8 @@ void LoadWaylandLibraries();
 // nothing of Wayland beside it. Nothing of theirs may be in use.
 void UnloadWaylandLibraries();
 
-// Loads fontconfig and FreeType, on the font thread; throws as LoadWaylandLibraries does.
+// Loads fontconfig and FreeType and starts fontconfig, on the font thread; throws as
+// LoadWaylandLibraries does.
 void LoadWaylandFontLibraries();
 
 }  // namespace vatro::platform::wayland

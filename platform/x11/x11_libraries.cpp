@@ -20,6 +20,7 @@ void LoadX11FontLibraries() {
     // are the backend's.
     for (linux_desktop::ForwardedLibrary* library : {&linux_desktop::FontconfigLibrary(), &XrenderLibrary(), &XftLibrary()})
         linux_desktop::LoadForwardedLibrary(*library);
+    linux_desktop::StartFontconfig();
 }
 
 }  // namespace vatro::platform::x11

@@ -23,8 +23,8 @@ xcb_extension_t* XcbRandrExtension();
 // lacking a function, throws std::runtime_error with the line the program ends on.
 void LoadX11Libraries();
 
-// Loads those of the text and the pictures (fontconfig, XRender, Xft), on the font thread
-// once the first map has gone out; throws as LoadX11Libraries does.
+// Loads those of the text and the pictures (fontconfig, XRender, Xft) and starts fontconfig,
+// on the font thread once the first map has gone out; throws as LoadX11Libraries does.
 void LoadX11FontLibraries();
 
 }  // namespace vatro::platform::x11

@@ -401,8 +401,9 @@ def slow_fonts(s):
     poll("the exit write while the fonts still load", lambda: "Left=" in s.settings(), timeout=10)
     check(parse_ini(s.settings())["Lomake"] == {"Tst": "101", "Left": str(SCREEN_WIDTH - BAR_WIDTH), "Top": "0"},
           f"the exit wrote the position and the marker: {s.settings()!r}")
-    with open(config, "w") as f:
-        f.write("<?xml version='1.0'?>\n<fontconfig><include>/etc/fonts/fonts.conf</include></fontconfig>\n")
+    # The system's own configuration, so fontconfig keeps what it keeps in any run.
+    with open("/etc/fonts/fonts.conf") as system, open(config, "w") as f:
+        f.write(system.read())
     s.check_clean_exit(s.wait_exit("the program to end once fontconfig has started"))
 
 

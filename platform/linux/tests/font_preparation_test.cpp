@@ -10,7 +10,6 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/linux/font_libraries.h"
 
 namespace vatro::platform::linux_desktop {
 namespace {
@@ -20,8 +19,6 @@ bool Readable(int fd, int timeoutMs) {
     return poll(&p, 1, timeoutMs) == 1 && (p.revents & POLLIN);
 }
 
-void LoadFontconfig() { LoadForwardedLibrary(FontconfigLibrary()); }
-
 TEST(LinuxFontPreparation, StartReturnsAtOnceAndTheDescriptorTellsTheEnd) {
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
@@ -30,7 +27,6 @@ TEST(LinuxFontPreparation, StartReturnsAtOnceAndTheDescriptorTellsTheEnd) {
     FontPreparation fonts([&] {
         loadedOn = std::this_thread::get_id();
         released.wait();
-        LoadFontconfig();
     });
     EXPECT_EQ(fonts.readyFd(), -1) << "nothing to wait for before the start";
     fonts.start([&] { more = true; });
@@ -55,7 +51,6 @@ TEST(LinuxFontPreparation, AWaitBeforeTheStartDoesTheWorkOnItsOwnThread) {
     FontPreparation fonts([&] {
         loadedOn = std::this_thread::get_id();
         ++loads;
-        LoadFontconfig();
     });
     fonts.wait();
     EXPECT_EQ(loadedOn, std::this_thread::get_id());

@@ -523,7 +523,7 @@ def wayland_rows(vatro, probe, seconds, before=None):
         return
     print(f"\nheadless sway, one run of {seconds:g} s each")
     print(f"{'':30}" + "".join(f"{n:>14}" for n in rows))
-    for label, key, scale in ROWS[1:]:
+    for label, key, scale in ROWS[2:]:
         print(f"{label:30}" + "".join(f"{rows[n][key] / scale:14.2f}" for n in rows))
 
 

@@ -126,6 +126,24 @@ def screen_change(s):
         wait_bar_at(s, (width - BAR_WIDTH, height - BAR_HEIGHT), f"the bar at the corner of {width} x {height}")
 
 
+def primary_monitor(s):
+    """The bar takes the lower right corner of RandR's primary monitor, else of the first one
+    RandR lists: here virtual monitors over the one screen, each shorter than it, so every
+    corner is its own."""
+    s.x("xrandr", "--setmonitor", "*left", "512/135x600/160+0+0", "none")
+    s.x("xrandr", "--setmonitor", "right", "512/135x700/185+512+0", "none")
+    for change, corner, which in [(None, (512 - BAR_WIDTH, 600 - BAR_HEIGHT), "the primary monitor, the left one"),
+                                  (("--delmonitor", "left"), (1024 - BAR_WIDTH, 700 - BAR_HEIGHT),
+                                   "the first monitor without a primary one, the right one")]:
+        if change:
+            s.x("xrandr", *change)
+        s.write_settings(MARKED + "P=2\n")
+        s.start_bar()
+        s.wait_bar(timeout=20)
+        wait_bar_at(s, corner, f"the bar at the lower right corner of {which}")
+        s.end_bar()
+
+
 def without_randr(s):
     """On a server without RandR (as some VNC servers are) the bar takes the lower right
     corner of the screen as the server describes it, asking RandR nothing."""
@@ -406,6 +424,7 @@ CASES = {
     "beep_sound_theme": (beep_sound_theme, ("xkbevd",), ()),
     "beep_x_bell": (beep_x_bell, ("xkbevd",), ()),
     "screen_change": (screen_change, ("Xephyr", "xrandr"), ()),
+    "primary_monitor": (primary_monitor, ("xrandr",), ()),
     "without_randr": (without_randr, ("xdpyinfo",), ()),
     "offscreen_start": (offscreen_start, (), ()),
     "dialogs_openbox": (dialogs_openbox, ("openbox", "dbus-daemon"), ("openbox", "bus")),

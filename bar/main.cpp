@@ -10,7 +10,7 @@
 #include "bar/command_line.h"
 #include "bar/program.h"
 #include "platform/platform.h"
-#include "settings/settings_location.h"
+#include "settings/settings_at_start.h"
 #include "ui/application.h"
 
 namespace {
@@ -54,13 +54,13 @@ int main(int argc, char** argv) {
     // Two bars on one settings file would stand on top of each other and overwrite each
     // other's writes; the second leaves the first alone. Held until the program ends.
     vatro::platform::Files& files = platform->services().files;
-    const std::string settings = vatro::SettingsFilePath(files);
-    const auto lock = files.lockSettingsFile(settings);
+    auto start = std::make_unique<vatro::SettingsAtStart>(files);
+    const auto lock = files.lockSettingsFile(start->path());
     if (!lock) {
         vatro::platform::ConnectStandardStreams();
-        Print(stderr, vatro::AlreadyRunningText(program, settings));
+        Print(stderr, vatro::AlreadyRunningText(program, start->path()));
         return 0;
     }
     vatro::ui::Application app(*platform);
-    return vatro::RunProgram(app);
+    return vatro::RunProgram(app, std::move(start));
 }

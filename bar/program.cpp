@@ -8,6 +8,7 @@
 #include "power/shutdown.h"
 #include "power/varm11.h"
 #include "settings/liner_options.h"
+#include "settings/settings_at_start.h"
 #include "ui/application.h"
 
 namespace vatro {
@@ -33,8 +34,10 @@ void StartProgram(ui::Application& app) {
     app.createForm(varoitus);
 }
 
-int RunProgram(ui::Application& app) {
+int RunProgram(ui::Application& app, std::unique_ptr<SettingsAtStart> start) {
+    if (!start) start = std::make_unique<SettingsAtStart>(app.services().files);
     StartProgram(app);
+    start.reset();
     app.run();
     return app.exitStatus();
 }

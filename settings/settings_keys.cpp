@@ -4,12 +4,14 @@
 #include <stdexcept>
 
 #include "platform/platform.h"
+#include "settings/settings_at_start.h"
 #include "settings/settings_location.h"
 
 namespace vatro {
 
 SettingsFile OpenSettings(platform::Platform& platform) {
     platform::Files& files = platform.services().files;
+    if (SettingsAtStart* start = SettingsAtStart::Current(files)) return SettingsFile(start->store(), start->path());
     return SettingsFile(files, SettingsFilePath(files));
 }
 

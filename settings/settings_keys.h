@@ -80,7 +80,8 @@ class Platform;
 namespace vatro {
 
 // One access to the settings file (settings_location.h says where); the path is formed
-// afresh each time, and the access ends when the caller lets it go.
+// afresh each time but during the start (settings_at_start.h), and the access ends when the
+// caller lets it go.
 SettingsFile OpenSettings(platform::Platform& platform);
 
 // Reads the keys in order into their fields; a key's default is what its field holds.

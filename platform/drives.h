@@ -34,7 +34,12 @@ class Drives {
 public:
     virtual ~Drives() = default;
     virtual std::vector<Drive> drives() = 0;
-    virtual char currentDrive() = 0;
+    // The process's current directory, as it stands now; which drive holds it is asked
+    // apart, since on Linux that takes the mount table, which a drive list made at start
+    // need not read until it is first shown.
+    virtual std::string currentDirectory() = 0;
+    // The drive (lower case) that holds a directory currentDirectory gave.
+    virtual char driveOfDirectory(const std::string& directory) = 0;
     // Asks for a drive's space without blocking the loop: the answer when the system gives
     // it within a few milliseconds (AnswerWait::Briefly), else nullopt and the answer comes
     // later through AppEvents::driveSpaceAnswered. While a query of the drive is

@@ -17,8 +17,8 @@ char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned 
 constexpr int kButtonWidth = 16;
 }  // namespace
 
-DriveSelector::DriveSelector(std::string name, Rect bounds, char currentDrive)
-    : Control(std::move(name)), initialDrive_(Lower(currentDrive)) {
+DriveSelector::DriveSelector(std::string name, Rect bounds, std::string currentDirectory)
+    : Control(std::move(name)), initialDirectory_(std::move(currentDirectory)) {
     setBounds(bounds);
     setColor(clWindow);
 }
@@ -36,12 +36,20 @@ void DriveSelector::handleNeeded() {
     Form* f = form();
     if (!f) return;
     filled_ = true;
-    drives_ = f->application().services().drives.drives();
-    setDrive(initialDrive_);
+    platform::Drives& drives = f->application().services().drives;
+    drives_ = drives.drives();
+    const char initial = Lower(drives.driveOfDirectory(initialDirectory_));
+    if (!drive_) {
+        setDrive(initial);
+        return;
+    }
+    // A drive told before the list was read: the box shows it when it is listed, else the
+    // initial drive, as it would have had the list been read first.
+    shown_ = indexOf(initial);
+    if (const int index = indexOf(drive_); index >= 0) shown_ = index;
 }
 
 void DriveSelector::setDrive(char letter) {
-    handleNeeded();
     letter = Lower(letter);
     if (letter == drive_) return;
     drive_ = letter;

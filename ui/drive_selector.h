@@ -1,6 +1,7 @@
 // A drop-down list of the computer's drives. It fills itself the first time its window is
-// needed and then selects the drive that was current when it was made. It reports the
-// selected drive as a lower-case letter, also a letter it was told that has no drive.
+// needed and then selects the drive of the directory that was current when it was made,
+// unless it was told a drive before. It reports the selected drive as a lower-case letter,
+// also a letter it was told that has no drive.
 #pragma once
 
 #include <memory>
@@ -15,11 +16,12 @@ class DropDownList;
 
 class DriveSelector : public Control {
 public:
-    DriveSelector(std::string name, platform::Rect bounds, char currentDrive);
+    DriveSelector(std::string name, platform::Rect bounds, std::string currentDirectory);
     ~DriveSelector() override;
 
     char drive() const { return drive_; }
-    // Selects the drive of that letter (either case), reporting a change.
+    // Selects the drive of that letter (either case), reporting a change; the list is not
+    // read for it.
     void setDrive(char letter);
     // What the user's choice from the list does; false when no listed drive has the letter.
     bool choose(char letter);
@@ -49,7 +51,7 @@ public:
     void chooseRow(int row);
 
 private:
-    char initialDrive_;
+    std::string initialDirectory_;
     char drive_ = 0;
     int shown_ = -1;   // the list entry in the box
     bool filled_ = false;

@@ -69,7 +69,7 @@ Control& Create(Form& form, Control& parent, const LayoutRow& row) {
             return parent.add<SpinEdit>(name, row.bounds, options.minValue, options.maxValue, options.value);
         case Kind::DriveSelector: {
             DriveSelector& selector =
-                parent.add<DriveSelector>(name, row.bounds, form.application().services().drives.currentDrive());
+                parent.add<DriveSelector>(name, row.bounds, form.application().services().drives.currentDirectory());
             selector.onChange = Bound(form, options.onChange);
             return selector;
         }

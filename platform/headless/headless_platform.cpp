@@ -305,6 +305,10 @@ void HeadlessPlatform::setDriveDelay(char letter, std::optional<std::int64_t> de
         if (drive >= 0 && drive <= 26 && letterOf(drive) == letter) query.due = delayMs ? now_ + *delayMs : -1;
 }
 
+char HeadlessPlatform::driveOfDirectory(const std::string& directory) {
+    return directory.empty() ? 'c' : Lower(directory.front());
+}
+
 std::optional<platform::DriveSpace> HeadlessPlatform::requestDriveSpace(int drive, platform::AnswerWait) {
     std::optional<std::int64_t> delay = 0;
     if (drive >= 0 && drive <= 26) {

@@ -148,7 +148,9 @@ public:
     platform::Regional regional() override { return regional_; }
     void beep() override { record({"beep"}); }
     std::vector<platform::Drive> drives() override;
-    char currentDrive() override { return cwd_; }
+    // The virtual machine's current directory is the root of its current drive.
+    std::string currentDirectory() override { return std::string(1, cwd_) + ":\\"; }
+    char driveOfDirectory(const std::string& directory) override;
     // A drive without a delay answers within the request however it is asked: the virtual
     // machine has no loop to save wakes of.
     std::optional<platform::DriveSpace> requestDriveSpace(int drive, platform::AnswerWait wait) override;

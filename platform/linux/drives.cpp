@@ -69,13 +69,14 @@ std::optional<DriveSpace> DesktopServices::requestDriveSpace(int drive, AnswerWa
 }
 
 int DesktopServices::driveAnswerFdFor(int timeoutMs) const {
-    return timeoutMs >= 0 && timeoutMs <= kAnswersRideMs ? -1 : answerFd_;
+    return answered_ && timeoutMs >= 0 && timeoutMs <= kAnswersRideMs ? -1 : answerFd_;
 }
 
 bool DesktopServices::deliverDriveAnswers(AppEvents* events) {
     // Asked at every wake: without answers it makes no system call.
     std::vector<DriveAnswer> answers = driveWorker_->takeAnswers();
     if (answers.empty()) return false;
+    answered_ = true;
     std::uint64_t count = 0;
     if (answerFd_ >= 0) (void)!read(answerFd_, &count, sizeof count);
     for (const DriveAnswer& answer : answers)
@@ -89,12 +90,15 @@ std::vector<Drive> DesktopServices::drives() {
     return result;
 }
 
-char DesktopServices::currentDrive() {
-    // The lettered mount nearest above the current directory; a directory on an unlettered
-    // filesystem (a tmpfs /tmp) belongs to the drive it hangs under.
+std::string DesktopServices::currentDirectory() {
     char buffer[4096];
-    if (!getcwd(buffer, sizeof buffer)) return 'c';
-    std::string cwd = buffer;
+    return getcwd(buffer, sizeof buffer) ? buffer : "";
+}
+
+char DesktopServices::driveOfDirectory(const std::string& cwd) {
+    // The lettered mount nearest above the directory; a directory on an unlettered
+    // filesystem (a tmpfs /tmp) belongs to the drive it hangs under.
+    if (cwd.empty()) return 'c';
     char best = 'c';
     size_t bestLength = 0;
     for (const LetteredMount& m : LetteredMounts()) {

@@ -32,14 +32,16 @@ public:
 
     // Drives.
     std::vector<Drive> drives() override;
-    char currentDrive() override;
+    std::string currentDirectory() override;
+    char driveOfDirectory(const std::string& directory) override;
     // Space queries run on worker threads; an answer that comes late makes driveAnswerFd()
     // readable. The backend's loop calls deliverDriveAnswers at every wake, and polls the
     // descriptor only when it would not wake soon anyway (driveAnswerFdFor).
     std::optional<DriveSpace> requestDriveSpace(int drive, AnswerWait wait) override;
     // The descriptor to poll for a wait of timeoutMs (-1: for ever): none when the loop
     // wakes within a second anyway (the clock's tick) and takes the answer then, so a
-    // refresh costs the idle bar no wake of its own.
+    // refresh costs the idle bar no wake of its own; but always until the first answer has
+    // come, which the start does not wait for and the bar's first frame should show.
     int driveAnswerFdFor(int timeoutMs) const;
     // True when there were answers.
     bool deliverDriveAnswers(AppEvents* events);
@@ -68,6 +70,7 @@ private:
 
     sd_bus* bus_ = nullptr;
     int answerFd_ = -1;
+    bool answered_ = false;
     std::unique_ptr<DriveSpaceWorker> driveWorker_;
     ca_context* sound_ = nullptr;
     Regional regional_;

@@ -61,13 +61,17 @@ std::vector<Drive> Win32Services::drives() {
     return result;
 }
 
-char Win32Services::currentDrive() {
+std::string Win32Services::currentDirectory() {
     wchar_t buffer[MAX_PATH + 1] = {};
     DWORD length = GetCurrentDirectoryW(MAX_PATH + 1, buffer);
-    if (length >= 2 && buffer[1] == L':') {
-        wchar_t c = buffer[0];
-        if (c >= L'A' && c <= L'Z') return static_cast<char>('a' + (c - L'A'));
-        if (c >= L'a' && c <= L'z') return static_cast<char>(c);
+    return length > 0 && length <= MAX_PATH ? Narrow(buffer) : "";
+}
+
+char Win32Services::driveOfDirectory(const std::string& directory) {
+    if (directory.size() >= 2 && directory[1] == ':') {
+        const char c = directory[0];
+        if (c >= 'A' && c <= 'Z') return static_cast<char>('a' + (c - 'A'));
+        if (c >= 'a' && c <= 'z') return c;
     }
     return 'c';
 }

@@ -141,7 +141,8 @@ public:
     bool readRegionalSettingsAgain();
 
     std::vector<Drive> drives() override;
-    char currentDrive() override;
+    std::string currentDirectory() override;
+    char driveOfDirectory(const std::string& directory) override;
     std::optional<DriveSpace> requestDriveSpace(int drive, AnswerWait wait) override;
     void deliverDriveAnswers(AppEvents* events);
 

@@ -27,7 +27,6 @@ Control* OpenerOf(Control& within, const Popup* popup) {
 }  // namespace
 
 Application::Application(platform::Platform& platform) : platform_(platform), scale_(platform.dpi()) {
-    regional_ = platform_.services().clock.regional();
     platform_.setAppEvents(this);
 }
 
@@ -247,6 +246,11 @@ void Application::activated() {
 
 void Application::restored() {
     if (OnRestore) guard(OnRestore);
+}
+
+const platform::Regional& Application::regional() const {
+    if (!regional_) regional_ = platform_.services().clock.regional();
+    return *regional_;
 }
 
 void Application::regionalSettingsChanged() { regional_ = platform_.services().clock.regional(); }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,9 @@ public:
     // A space query's late answer; it finishes a refresh that a timer or a handler began.
     std::function<void(int drive, const platform::DriveSpace& space)> OnDriveSpace;
 
-    const platform::Regional& regional() const { return regional_; }
+    // Asked of the platform at the first use, which on the real backends comes after the
+    // bar's map; again whenever the system announces a change.
+    const platform::Regional& regional() const;
     int screenWidth() const { return platform_.screenSize().width; }
     int screenHeight() const { return platform_.screenSize().height; }
     std::vector<platform::Rect> monitors() const { return platform_.monitors(); }
@@ -156,7 +159,7 @@ private:
     std::vector<Form*> modalStack_;
     std::vector<Timer*> timers_;
     int openReports_ = 0;
-    platform::Regional regional_;
+    mutable std::optional<platform::Regional> regional_;
     Popup* openPopup_ = nullptr;
     std::vector<Handler> posted_;
     Accessibility accessibility_{*this};

@@ -47,7 +47,7 @@ DriveSpace QueryDriveSpace(int drive) {
     return {bytes(info.f_bavail), bytes(info.f_blocks)};
 }
 
-DesktopServices::DesktopServices() : regional_(ReadRegionalSettings()) {
+DesktopServices::DesktopServices() {
     answerFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     int fd = answerFd_;
     driveWorker_ = std::make_unique<DriveSpaceWorker>(QueryDriveSpace, [fd] {

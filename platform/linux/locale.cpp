@@ -16,18 +16,29 @@ Regional ReadRegionalSettings() {
     // how the program parses or prints them, and so does the character classification,
     // which nothing here needs and whose tables would cost the environment's locale in
     // memory. A process's locale cannot change under it, so reading it once is enough and
-    // regionalSettingsChanged never comes.
-    setlocale(LC_TIME, "");
-    setlocale(LC_NUMERIC, "");
+    // regionalSettingsChanged never comes. The categories are read into locale objects of
+    // their own rather than set for the process: the font thread may be parsing fontconfig's
+    // numbers under the process's LC_NUMERIC meanwhile.
+    const locale_t time = newlocale(LC_TIME_MASK, "", nullptr);
+    const locale_t numeric = newlocale(LC_NUMERIC_MASK, "", nullptr);
+    // A category whose locale is not installed falls back on its own to the process's, the C
+    // locale's, as setlocale would leave it.
+    auto item = [](nl_item what, locale_t in) { return in ? nl_langinfo_l(what, in) : nl_langinfo(what); };
     Regional r;
-    r.longTime = TimePattern(nl_langinfo(T_FMT), nl_langinfo(T_FMT_AMPM));
-    r.shortDate = DatePattern(nl_langinfo(D_FMT));
-    r.decimalSeparator = nl_langinfo(RADIXCHAR);
-    r.am = nl_langinfo(AM_STR);
-    r.pm = nl_langinfo(PM_STR);
+    r.longTime = TimePattern(item(T_FMT, time), item(T_FMT_AMPM, time));
+    r.shortDate = DatePattern(item(D_FMT, time));
+    r.decimalSeparator = item(RADIXCHAR, numeric);
+    r.am = item(AM_STR, time);
+    r.pm = item(PM_STR, time);
     if (r.decimalSeparator.empty()) r.decimalSeparator = ".";
-    setlocale(LC_NUMERIC, "C");
+    for (locale_t in : {numeric, time})
+        if (in) freelocale(in);
     return r;
+}
+
+Regional DesktopServices::regional() {
+    if (!regional_) regional_ = ReadRegionalSettings();
+    return *regional_;
 }
 
 LocalTime DesktopServices::localTime() {

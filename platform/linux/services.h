@@ -25,10 +25,10 @@ public:
     DesktopServices(const DesktopServices&) = delete;
     DesktopServices& operator=(const DesktopServices&) = delete;
 
-    // Clock. The regional settings are read from the environment's locale once, as the
-    // services are made; a process's locale cannot change under it.
+    // Clock. The regional settings are read from the environment's locale once, at the
+    // first question; a process's locale cannot change under it.
     LocalTime localTime() override;
-    Regional regional() override { return regional_; }
+    Regional regional() override;
 
     // Drives.
     std::vector<Drive> drives() override;
@@ -73,7 +73,9 @@ private:
     bool answered_ = false;
     std::unique_ptr<DriveSpaceWorker> driveWorker_;
     ca_context* sound_ = nullptr;
-    Regional regional_;
+    // Read at the first question, which comes after the bar's map: the locale's files are
+    // nothing the map needs.
+    std::optional<Regional> regional_;
 };
 
 // The space of a drive by its number, blocking for as long as the filesystem takes.

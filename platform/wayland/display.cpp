@@ -90,11 +90,10 @@ void WaylandPlatform::showRequested() {
     if (firstMapDone_) return;
     firstMapDone_ = true;
     flush();
-    // The fonts only now, so that nothing of them delays the first commit. The locale, which
-    // fontconfig reads, was set as the services were made. All of the bar's text is in the
-    // bold face of the framework's font, as are a dialog's buttons: that face is opened on the
-    // font thread too (and its 96-DPI one, whose advances lay text out), so the paint after the
-    // compositor's answer finds it ready.
+    // The fonts only now, so that nothing of them delays the first commit. All of the bar's
+    // text is in the bold face of the framework's font, as are a dialog's buttons: that face is
+    // opened on the font thread too (and its 96-DPI one, whose advances lay text out), so the
+    // paint after the compositor's answer finds it ready.
     FontSpec bar;
     bar.bold = true;
     bar.dpi = dpi();

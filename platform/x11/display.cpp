@@ -192,9 +192,9 @@ void X11Platform::showRequested() {
     if (firstMapDone_) return;
     firstMapDone_ = true;
     flush();
-    // Only now, so that nothing of it delays the map. The locale, which fontconfig reads, was
-    // set as the services were made. Xft itself needs the connection, which only the main
-    // thread uses: its fonts are opened at the first paint, once the thread is done.
+    // Only now, so that nothing of it delays the map. Xft itself needs the connection, which
+    // only the main thread uses: its fonts are opened at the first paint, once the thread is
+    // done.
     fontPreparation_.start();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/rounding.h"
 #include "ui/accessible_nodes.h"
 #include "ui/application.h"
 #include "ui/check_box.h"
@@ -171,7 +172,7 @@ bool ControlNode::setValue(double value) {
     auto* spin = dynamic_cast<SpinEdit*>(&control_);
     // NaN and infinities are no numbers a spin box could show.
     if (!spin || !usable() || !std::isfinite(value)) return false;
-    spin->setValue(static_cast<long long>(std::llround(std::clamp(value, -1e9, 1e9))));
+    spin->setValue(platform::RoundToNearest(std::clamp(value, -1e9, 1e9)));
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/linux/key_map.h"
+#include "platform/rounding.h"
 #include "platform/wayland/wayland_internal.h"
 
 namespace vatro::platform::wayland {
@@ -131,7 +132,7 @@ void WaylandPlatform::relativeMotion(double dx, double dy) {
     if (!move_.window) return;
     move_.dx += dx * scale_;
     move_.dy += dy * scale_;
-    moveTo({static_cast<int>(std::lround(move_.dx)), static_cast<int>(std::lround(move_.dy))});
+    moveTo({static_cast<int>(RoundToNearest(move_.dx)), static_cast<int>(RoundToNearest(move_.dy))});
 }
 
 void WaylandPlatform::moveTo(Point travel) {

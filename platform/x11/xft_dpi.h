@@ -8,7 +8,7 @@
 namespace vatro::platform::x11 {
 
 // "144", "120.5" (rounded to the nearest whole number, halves up); nothing for a value that
-// is not a positive finite number.
+// is not a positive finite number, or that rounds to no density at all ("0.4").
 std::optional<int> ParseXftDpi(std::string_view text);
 
 }  // namespace vatro::platform::x11

@@ -31,19 +31,21 @@ void FontPreparation::prepare(const std::function<void()>& more) {
 
 void FontPreparation::start(std::function<void()> more) {
     if (std::exchange(begun_, true)) return;
+    // Without the descriptor the thread's end would wake nothing, and the bar would stand
+    // unpainted until some other event came: the work is done now instead, as without a thread.
     readyFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    try {
-        thread_ = std::thread([this, more = std::move(more)] {
-            prepare(more);
-            done_.store(true, std::memory_order_release);
-            if (readyFd_ >= 0) {
+    if (readyFd_ >= 0) {
+        try {
+            thread_ = std::thread([this, more = std::move(more)] {
+                prepare(more);
+                done_.store(true, std::memory_order_release);
                 const std::uint64_t one = 1;
                 // A full counter is still readable, which is all the loop asks of it.
                 [[maybe_unused]] ssize_t written = write(readyFd_, &one, sizeof one);
-            }
-        });
-        return;
-    } catch (const std::system_error&) {
+            });
+            return;
+        } catch (const std::system_error&) {
+        }
     }
     // No thread to be had: the work is done now, and the loop finds it ready.
     prepare(more);

@@ -3,8 +3,11 @@
 // library that cannot be loaded ends the program with its line.
 #include "platform/linux/font_preparation.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <future>
 #include <stdexcept>
@@ -59,6 +62,29 @@ TEST(LinuxFontPreparation, AWaitBeforeTheStartDoesTheWorkOnItsOwnThread) {
     fonts.wait();
     EXPECT_EQ(loads, 1) << "the work is done once";
     EXPECT_EQ(fonts.readyFd(), -1);
+}
+
+// With every descriptor taken, no eventfd can tell the thread's end to the loop, which would
+// then sleep past it: the work is done by the caller at the start.
+TEST(LinuxFontPreparation, WithoutADescriptorTheStartDoesTheWorkItself) {
+    std::thread::id loadedOn;
+    FontPreparation fonts([&] { loadedOn = std::this_thread::get_id(); });
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int lowest = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(lowest, 0);
+    close(lowest);
+    rlimit full = saved;
+    full.rlim_cur = static_cast<rlim_t>(lowest);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &full), 0);
+    fonts.start();
+    const int readyFd = fonts.readyFd();
+    const bool ready = fonts.ready();
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_EQ(readyFd, -1);
+    EXPECT_TRUE(ready) << "the fonts are ready when start() returns";
+    EXPECT_EQ(loadedOn, std::this_thread::get_id());
+    fonts.wait();
 }
 
 // Whether the failure was met on the thread or by the caller itself.

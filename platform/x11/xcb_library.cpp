@@ -12,7 +12,6 @@
     F(xcb_get_property_reply_t*, xcb_get_property_reply, xcb_connection_t*, xcb_get_property_cookie_t,         \
       xcb_generic_error_t**)                                                                                  \
     F(void*, xcb_get_property_value, const xcb_get_property_reply_t*)                                         \
-    F(int, xcb_get_property_value_length, const xcb_get_property_reply_t*)                                    \
     F(void, xcb_prefetch_extension_data, xcb_connection_t*, xcb_extension_t*)                                 \
     F(const xcb_query_extension_reply_t*, xcb_get_extension_data, xcb_connection_t*, xcb_extension_t*)        \
     F(void, xcb_discard_reply, xcb_connection_t*, unsigned int)                                               \

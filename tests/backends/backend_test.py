@@ -533,47 +533,42 @@ def no_display(s):
         check(not os.path.exists(s.settings_path), "no settings file is written")
 
 
-def missing_library(s):
-    """A display library that lacks what the backend needs (here libc under the library's
-    name, found first through LD_LIBRARY_PATH): the program says which library, before it
-    opens any display, and ends with status 1. For X11, and for Wayland when a compositor is
-    named."""
+def check_library_refused(s, soname, first_function, **env):
+    """Runs the program with libc standing in for `soname`, found first through
+    LD_LIBRARY_PATH, so the library lacks everything the backend needs: the program ends with
+    status 1 and one line that names the library and the first function it lacks."""
     with open("/proc/self/maps") as f:
         libc = next(line.split()[-1] for line in f if os.path.basename(line.split()[-1]).startswith("libc.so"))
+    stand_ins = os.path.join(s.dir, soname)
+    os.makedirs(stand_ins)
+    os.symlink(libc, os.path.join(stand_ins, soname))
+    result = subprocess.run([s.exe], env=s.env(LD_LIBRARY_PATH=stand_ins, **env), cwd="/", capture_output=True,
+                            text=True, timeout=20)
+    log(f"{soname}: status {result.returncode}, {result.stderr.strip()!r}")
+    check(result.returncode == 1, f"status {result.returncode} without a whole {soname}")
+    expected = f"vatro: cannot load {soname}: undefined symbol: {first_function}"
+    check(result.stderr.startswith(expected) and result.stderr.count("\n") == 1,
+          f"one line names the library and what it lacks: {result.stderr!r}")
+
+
+def missing_library(s):
+    """A display library that lacks what the backend needs: the program says which library,
+    before it opens any display, and ends with status 1. For X11, and for Wayland when a
+    compositor is named."""
     for soname, env, first_function in [
             ("libX11.so.6", {"DISPLAY": free_display_name()}, "X"),
             ("libwayland-client.so.0", {"WAYLAND_DISPLAY": "vatro-no-compositor"}, "wl_")]:
-        stand_ins = os.path.join(s.dir, soname)
-        os.makedirs(stand_ins)
-        os.symlink(libc, os.path.join(stand_ins, soname))
-        result = subprocess.run([s.exe], env=s.env(LD_LIBRARY_PATH=stand_ins, **env), cwd="/", capture_output=True,
-                                text=True, timeout=20)
-        log(f"{soname}: status {result.returncode}, {result.stderr.strip()!r}")
-        check(result.returncode == 1, f"status {result.returncode} without a whole {soname}")
-        expected = f"vatro: cannot load {soname}: undefined symbol: {first_function}"
-        check(result.stderr.startswith(expected) and result.stderr.count("\n") == 1,
-              f"one line names the library and what it lacks: {result.stderr!r}")
+        check_library_refused(s, soname, first_function, **env)
         check(not os.path.exists(s.settings_path), "no settings file is written")
 
 
 def missing_font_library(s):
-    """A font library that lacks what the backend needs, found first through
-    LD_LIBRARY_PATH as above: those load only once the bar is mapped, and the program then
-    says which library and ends with status 1, writing nothing to its settings file."""
-    with open("/proc/self/maps") as f:
-        libc = next(line.split()[-1] for line in f if os.path.basename(line.split()[-1]).startswith("libc.so"))
+    """A font library that lacks what the backend needs: those load only once the bar is
+    mapped, and the program then says which library and ends with status 1, writing nothing
+    to its settings file."""
     s.write_settings(MARKED)
     for soname, first_function in [("libfontconfig.so.1", "FcInit"), ("libXft.so.2", "Xft")]:
-        stand_ins = os.path.join(s.dir, soname)
-        os.makedirs(stand_ins)
-        os.symlink(libc, os.path.join(stand_ins, soname))
-        result = subprocess.run([s.exe], env=s.env(LD_LIBRARY_PATH=stand_ins), cwd="/", capture_output=True,
-                                text=True, timeout=20)
-        log(f"{soname}: status {result.returncode}, {result.stderr.strip()!r}")
-        check(result.returncode == 1, f"status {result.returncode} without a whole {soname}")
-        expected = f"vatro: cannot load {soname}: undefined symbol: {first_function}"
-        check(result.stderr.startswith(expected) and result.stderr.count("\n") == 1,
-              f"one line names the library and what it lacks: {result.stderr!r}")
+        check_library_refused(s, soname, first_function)
         check(s.settings() == MARKED, f"the settings file is as it was: {s.settings()!r}")
 
 

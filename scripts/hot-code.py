@@ -10,7 +10,7 @@ export without a reader, the error paths) stays resident wherever it shares a wi
 code that does. The linker script lists the input sections of every function the bar ran
 under callgrind, and the link places them first; what the list does not name keeps its
 place after them, so a stale list costs memory, never behaviour. Run it again after large
-changes and commit the result. It needs Xvfb and valgrind.
+changes and commit the result. It needs Xvfb, xprop and valgrind.
 """
 
 import bisect
@@ -49,7 +49,13 @@ def executed_functions(vatro):
                "LC_ALL": "C.UTF-8", "DBUS_SYSTEM_BUS_ADDRESS": f"unix:path={folder}/no_system_bus"}
         bar = group.spawn("callgrind", ["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}", program],
                           cwd="/", env=env)
-        time.sleep(RUN_SECONDS)
+        # Under callgrind's slowed start the first events are read inside the start's own
+        # waits for answers, never by the loop; a property changed on the root, as a window
+        # manager changes them, brings the loop's read of the socket into the run.
+        time.sleep(RUN_SECONDS / 2)
+        subprocess.run(["xprop", "-root", "-f", "_VATRO_HOT_CODE", "8s", "-set", "_VATRO_HOT_CODE", "1"],
+                       env=env, check=True, timeout=10)
+        time.sleep(RUN_SECONDS / 2)
         end(bar, 60)
         listing = subprocess.run(["callgrind_annotate", "--threshold=100", "--inclusive=no", out], check=True,
                                  capture_output=True, text=True).stdout
@@ -106,7 +112,7 @@ def text_sections(link_map):
 def main():
     build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(REPO, "build")
     vatro, link_map = os.path.join(build, "vatro"), os.path.join(build, "vatro.map")
-    missing = [tool for tool in ("Xvfb", "valgrind", "callgrind_annotate", "nm") if not shutil.which(tool)]
+    missing = [tool for tool in ("Xvfb", "xprop", "valgrind", "callgrind_annotate", "nm") if not shutil.which(tool)]
     missing += [path for path in (vatro, link_map) if not os.path.exists(path)]
     if missing:
         print(f"cannot run: missing {', '.join(missing)}", file=sys.stderr)
@@ -120,11 +126,15 @@ def main():
         if i >= 0 and address < sections[i][0] + sections[i][1]:
             hot.add(i)
     # In the link's own order, so code that ran together stays together.
-    chosen = [sections[i][2] for i in sorted(hot)]
+    # A thunk's name holds the offset of its base in the class, which moves whenever a member
+    # is added; matched by any offset, the idle loop's thunks stay listed across such changes.
+    chosen = [re.sub(r"^\.text\._ZThn\d+_", ".text._ZThn*_", sections[i][2]) for i in sorted(hot)]
     with open(OUTPUT, "w") as f:
         f.write("/* Written by scripts/hot-code.py: the code the idle bar runs, placed before the rest so the\n"
                 "   pages it needs are not shared with code that never runs. Regenerate it, do not edit it. */\n")
-        f.write("SECTIONS\n{\n  .text.hot_code :\n  {\n    *(.text.startup .text.startup.*)\n")
+        # The C runtime's entry point and start-up code have no sections of their own: named by
+        # their objects.
+        f.write("SECTIONS\n{\n  .text.hot_code :\n  {\n    *(.text.startup .text.startup.*)\n    *crt1.o(.text) *crtbegin*.o(.text)\n")
         for name in dict.fromkeys(chosen):
             f.write(f"    *({name})\n")
         f.write("  }\n}\nINSERT BEFORE .text;\n")

@@ -11,7 +11,7 @@ namespace vatro::platform {
 
 // Outlives the worker object: a thread blocked in a query holds it until the query
 // returns, then finds the worker closed and drops its answer.
-struct DriveSpaceWorker::Shared {
+struct DriveSpaceWorker::Shared : std::enable_shared_from_this<Shared> {
     // One drive's thread and its one query at a time.
     struct Lane {
         std::condition_variable asked;
@@ -29,7 +29,13 @@ struct DriveSpaceWorker::Shared {
     std::vector<DriveAnswer> answers;
     // The drive the loop is waiting for briefly; its answer needs no wake.
     std::optional<int> awaited;
+    bool held = false;
     bool closed = false;
+
+    void startLane(int drive, Lane& lane) {
+        std::thread([shared = shared_from_this(), drive] { shared->serve(drive); }).detach();
+        lane.started = true;
+    }
 
     void serve(int drive) {
         std::unique_lock lock(mutex);
@@ -52,9 +58,11 @@ struct DriveSpaceWorker::Shared {
     }
 };
 
-DriveSpaceWorker::DriveSpaceWorker(Query query, std::function<void()> wake) : shared_(std::make_shared<Shared>()) {
+DriveSpaceWorker::DriveSpaceWorker(Query query, std::function<void()> wake, WorkerThreads threads)
+    : shared_(std::make_shared<Shared>()) {
     shared_->query = std::move(query);
     shared_->wake = std::move(wake);
+    shared_->held = threads == WorkerThreads::Held;
 }
 
 DriveSpaceWorker::~DriveSpaceWorker() {
@@ -67,14 +75,11 @@ std::optional<DriveSpace> DriveSpaceWorker::ask(int drive, std::chrono::millisec
     std::unique_lock lock(shared_->mutex);
     Shared::Lane& lane = shared_->lanes[drive];
     if (lane.outstanding) return std::nullopt;
-    if (!lane.started) {
-        std::thread([shared = shared_, drive] { shared->serve(drive); }).detach();
-        lane.started = true;
-    }
+    if (!lane.started && !shared_->held) shared_->startLane(drive, lane);
     lane.outstanding = true;
     lane.pending = true;
     lane.asked.notify_one();
-    if (quickWait <= std::chrono::milliseconds::zero()) return std::nullopt;
+    if (shared_->held || quickWait <= std::chrono::milliseconds::zero()) return std::nullopt;
     auto mine = [&] {
         return std::find_if(shared_->answers.begin(), shared_->answers.end(),
                             [&](const DriveAnswer& a) { return a.drive == drive; });
@@ -88,6 +93,14 @@ std::optional<DriveSpace> DriveSpaceWorker::ask(int drive, std::chrono::millisec
     DriveSpace space = it->space;
     shared_->answers.erase(it);
     return space;
+}
+
+void DriveSpaceWorker::startThreads() {
+    std::lock_guard lock(shared_->mutex);
+    if (!std::exchange(shared_->held, false)) return;
+    // The thread finds its query pending and runs it without a notice.
+    for (auto& [drive, lane] : shared_->lanes)
+        if (!lane.started) shared_->startLane(drive, lane);
 }
 
 std::vector<DriveAnswer> DriveSpaceWorker::takeAnswers() {

@@ -53,7 +53,7 @@ DesktopServices::DesktopServices() {
     driveWorker_ = std::make_unique<DriveSpaceWorker>(QueryDriveSpace, [fd] {
         std::uint64_t one = 1;
         if (fd >= 0) (void)!write(fd, &one, sizeof one);
-    });
+    }, WorkerThreads::Held);
 }
 
 DesktopServices::~DesktopServices() {

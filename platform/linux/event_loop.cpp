@@ -56,6 +56,7 @@ std::int64_t MonotonicMs() {
 }
 
 void WaitForEvents(std::int64_t deadlineMs, DisplayConnection& display, LoopSources sources, AppEvents* events) {
+    sources.services.startDriveThreads();
     for (;;) {
         const Turn turn = RunWhatIsReady(display, sources, events);
         if (turn == Turn::Return) return;

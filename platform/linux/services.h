@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/drive_space_worker.h"
@@ -45,6 +46,11 @@ public:
     int driveAnswerFdFor(int timeoutMs) const;
     // True when there were answers.
     bool deliverDriveAnswers(AppEvents* events);
+    // The drives' threads are held until the backend's first map has gone out, or until the
+    // loop's first wait for a start that maps nothing; the queries asked before wait for it.
+    void startDriveThreads() {
+        if (!std::exchange(driveThreadsStarted_, true)) driveWorker_->startThreads();
+    }
 
     // Power.
     void requestPower(PowerRequest request) override;
@@ -71,6 +77,7 @@ private:
     sd_bus* bus_ = nullptr;
     int answerFd_ = -1;
     bool answered_ = false;
+    bool driveThreadsStarted_ = false;
     std::unique_ptr<DriveSpaceWorker> driveWorker_;
     ca_context* sound_ = nullptr;
     // Read at the first question, which comes after the bar's map: the locale's files are

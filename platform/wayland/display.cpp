@@ -101,6 +101,7 @@ void WaylandPlatform::showRequested() {
         fonts_.prepare(bar);
         if (bar.dpi != 96) fonts_.prepare(bar.designed());
     });
+    services_.startDriveThreads();
 }
 
 void WaylandPlatform::painted() {

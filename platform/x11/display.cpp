@@ -196,6 +196,7 @@ void X11Platform::showRequested() {
     // only the main thread uses: its fonts are opened at the first paint, once the thread is
     // done.
     fontPreparation_.start();
+    services_.startDriveThreads();
 }
 
 void X11Platform::painted() {

@@ -767,14 +767,15 @@ def map_first(s):
     or loads a font library: the faces wait until the map has gone out, and the first paint
     follows. Before the map it waits for the X server's answers at most START_WAITS times
     beyond Xlib's opening of the display, whose questions come before the program's first
-    atom (no window manager runs here, so none is checked). Seen in strace's log of the
-    program's opens, X requests and polls. The font files counted are those its main thread
+    atom (no window manager runs here, so none is checked), and starts no thread: the font
+    thread and the drives' threads start once the map has gone out. Seen in strace's log of
+    the program's opens, X requests, polls and clones. The font files counted are those its main thread
     opens, Xft's faces; fontconfig starts on a thread of its own, which opens a font only to
     read one whose cache is stale. A library counts whichever thread (or the dynamic loader,
     before main) opens it."""
     s.write_settings(MARKED)
     trace = os.path.join(s.dir, "strace.log")
-    tracer = s.spawn("strace", ["strace", "-f", "-qq", "-x", "-s", "1000000", "-e", "trace=openat,writev,poll,ppoll",
+    tracer = s.spawn("strace", ["strace", "-f", "-qq", "-x", "-s", "1000000", "-e", "trace=openat,writev,poll,ppoll,clone,clone3",
                                 "-e", "signal=none", "-o", trace, s.exe], cwd="/", env=untraced_leaks(s.env()))
     bar = poll("the bar", lambda: shown_bar(s), timeout=30)
     program = traced_pid(trace)
@@ -789,6 +790,7 @@ def map_first(s):
     geometry = {}
     bar_window = mapped_at = font_opened = first_atom = library_opened = None
     waits = 0
+    threads_before_map = 0
     moved_after_map = []
     for step, event in enumerate(start_trace.events(log_text)):
         if event[0] == "open":
@@ -796,6 +798,10 @@ def map_first(s):
                 font_opened = (step, event[2])
             if library_opened is None and X11_FONT_LIBRARY.search(event[2]):
                 library_opened = (step, event[2])
+            continue
+        if event[0] == "thread":
+            if event[1] == program and mapped_at is None:
+                threads_before_map += 1
             continue
         if event[0] == "wait":
             if event[1] == program and first_atom is not None and mapped_at is None:
@@ -821,6 +827,7 @@ def map_first(s):
     log(f"the bar's map is step {mapped_at[0]} of the log, the first font ({font_opened[1]}) step {font_opened[0]}; "
         f"{waits} waits for the server between the first atom and the map")
     check(waits <= START_WAITS, f"before its map the bar waits for the server {waits} times, at most {START_WAITS}")
+    check(threads_before_map == 0, f"the bar starts no thread before its map: {threads_before_map} started")
     check(mapped_at[0] < font_opened[0], f"the bar is mapped before the first font file is opened: {font_opened[1]}")
     check(library_opened is not None, "the log shows the program loading its font libraries")
     log(f"the first font library ({library_opened[1]}) is step {library_opened[0]}")

@@ -10,7 +10,7 @@ import struct
 # One line per system call, or its first half: "PID name(args" and the rest (or
 # "<unfinished ...>"). A write's data and an open's path are printed on entry, so the first
 # half has them.
-CALL = re.compile(r"^(\d+) +(openat|writev|poll|ppoll)\((.*)")
+CALL = re.compile(r"^(\d+) +(openat|writev|poll|ppoll|clone|clone3)\((.*)")
 # libxcb waiting for an answer: a poll of the connection alone, for input only, without end.
 # (Writing, it polls for output too; the event loop polls other descriptors beside it.)
 REPLY_WAIT = re.compile(r"^\[\{fd=(\d+), events=POLLIN\}\], 1, (-1|NULL)")
@@ -76,8 +76,8 @@ class XStream:
 
 
 def events(log_text):
-    """("open", tid, path), ("x", tid, opcode, request bytes) and ("wait", tid) for a wait
-    for the X server's answer, in the log's order. The X connection is the descriptor whose
+    """("open", tid, path), ("x", tid, opcode, request bytes), ("wait", tid) for a wait
+    for the X server's answer and ("thread", tid) for a thread's creation, in the log's order. The X connection is the descriptor whose
     first write is a little-endian X11 connection setup."""
     streams = {}
     seen_fds = set()
@@ -90,6 +90,10 @@ def events(log_text):
             paths = STRING.findall(args)
             if paths:
                 yield ("open", tid, unescape(paths[0]).decode("utf-8", "replace"))
+            continue
+        if call in ("clone", "clone3"):
+            if "CLONE_THREAD" in args:
+                yield ("thread", tid)
             continue
         if call in ("poll", "ppoll"):
             wait = REPLY_WAIT.match(args)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -104,6 +105,39 @@ TEST(DriveSpaceWorker, EachDriveKeepsOneThreadAndAnAnswerNotWaitedForWakesTheLoo
     EXPECT_EQ(drives.threads[3].size(), 1u) << "drive 3 was served by more than one thread";
     ASSERT_EQ(drives.threads[4].size(), 1u);
     EXPECT_NE(*drives.threads[3].begin(), *drives.threads[4].begin());
+}
+
+TEST(DriveSpaceWorker, HeldThreadsRunNoQueryUntilStartedThenAnswerWhatWasAsked) {
+    FakeDrives drives;
+    DriveSpaceWorker worker([&](int d) { return drives.query(d); }, [&] { drives.wake(); }, WorkerThreads::Held);
+    // Not waited for while held, however long the caller would wait: no thread runs it yet.
+    EXPECT_EQ(worker.ask(3, 10s), std::nullopt);
+    EXPECT_EQ(worker.ask(3, 10s), std::nullopt);
+    EXPECT_EQ(worker.ask(5, 0ms), std::nullopt);
+    std::this_thread::sleep_for(50ms);
+    {
+        std::lock_guard lock(drives.mutex);
+        EXPECT_TRUE(drives.asked.empty());
+    }
+    EXPECT_TRUE(worker.takeAnswers().empty());
+
+    worker.startThreads();
+    worker.startThreads();
+    // Each answer wakes the loop after it is stored.
+    ASSERT_TRUE(drives.waitUntil([&] { return drives.wakes == 2; }));
+    std::vector<DriveAnswer> answers = worker.takeAnswers();
+    ASSERT_EQ(answers.size(), 2u);
+    std::sort(answers.begin(), answers.end(), [](const DriveAnswer& a, const DriveAnswer& b) { return a.drive < b.drive; });
+    EXPECT_EQ(answers[0].drive, 3);
+    EXPECT_EQ(answers[0].space, (DriveSpace{300, 3000}));
+    EXPECT_EQ(answers[1].drive, 5);
+    EXPECT_EQ(answers[1].space, (DriveSpace{500, 5000}));
+    // Started: a drive asked only now, and an old one asked again, answer within the request.
+    EXPECT_EQ(worker.ask(6, 10s), (DriveSpace{600, 6000}));
+    EXPECT_EQ(worker.ask(3, 10s), (DriveSpace{300, 3000}));
+    std::lock_guard lock(drives.mutex);
+    EXPECT_EQ(drives.asked[3], 2);
+    EXPECT_EQ(drives.threads[3].size(), 1u);
 }
 
 TEST(DriveSpaceWorker, EndingDoesNotWaitForAHungDriveAndItsAnswerIsDropped) {

@@ -114,11 +114,12 @@ void TLomake::FormCreate() {
 
     if (Settings.OnT) setFormStyle(ui::FormStyle::fsStayOnTop);
     ApplyPlacement(Settings.P, platform::Point{Settings.Left, Settings.Top});
-    // Not waited for: the bar's map goes out meanwhile, and the answer is taken before its
-    // first paint, which waits for the fonts anyway. An unreadable drive that answers at once
-    // (the headless machine) ends the creation here; the taskbar button is then first hidden
-    // when the bar is shown, and activating the program no longer hides it.
-    UpdateDiskDisplay(platform::AnswerWait::NextWake);
+    // On X11 and Wayland not waited for: the bar's map goes out meanwhile, and the answer is
+    // taken before its first paint, which waits for the fonts anyway. An unreadable drive
+    // that answers here (Windows, the headless machine) ends the creation; the taskbar
+    // button is then first hidden when the bar is shown, and activating the program no
+    // longer hides it.
+    UpdateDiskDisplay(platform::AnswerWait::AtStart);
     Piilota();
     app.OnActivate = ui::Bound(*this, ui::On<&TLomake::Palauta>);
     app.OnRestore = ui::Bound(*this, ui::On<&TLomake::Palauta>);

@@ -45,8 +45,9 @@ public:
 
     void AjastinTimer();
     void Ajastin2Timer();
-    // The reload after the options dialog shows a local drive's figures at once; the start
-    // and the periodic refresh take their answer at the next wake.
+    // The reload after the options dialog shows a local drive's figures at once; the
+    // periodic refresh takes its answer at the next wake, and the start as its backend
+    // chooses (AnswerWait::AtStart).
     void UpdateDiskDisplay(platform::AnswerWait wait = platform::AnswerWait::Briefly);
     // The late answer of a space query, delivered from the loop.
     void DriveSpaceAnswered(int drive, const platform::DriveSpace& space);

@@ -20,6 +20,11 @@ enum class AnswerWait {
     // Not at all: the answer is taken at the loop's next wake (a periodic refresh, whose
     // figures may show a tick later), so it costs the loop no wake of its own.
     NextWake,
+    // The bar's first query, made while it is created: NextWake where the backend maps the
+    // bar before the answer could come and takes it before the first paint (X11, Wayland);
+    // Briefly where the window is shown only after its creation anyway (Windows), so that
+    // an unreadable drive still ends the creation there.
+    AtStart,
 };
 
 // The free and total bytes of a drive; -1 for both when it cannot be read.

@@ -65,6 +65,7 @@ DesktopServices::~DesktopServices() {
 }
 
 std::optional<DriveSpace> DesktopServices::requestDriveSpace(int drive, AnswerWait wait) {
+    // The start's query is not waited for: the map goes out first (AnswerWait::AtStart).
     return driveWorker_->ask(drive, wait == AnswerWait::Briefly ? kQuickAnswer : std::chrono::milliseconds::zero());
 }
 

@@ -90,7 +90,8 @@ DriveSpace QueryDriveSpace(int drive) {
 std::optional<DriveSpace> Win32Services::requestDriveSpace(int drive, AnswerWait wait) {
     // A local disk answers well within this; a lost network drive answers later, or never.
     // A periodic refresh does not wait: its answer is posted to the loop.
-    return driveWorker_->ask(drive, std::chrono::milliseconds(wait == AnswerWait::Briefly ? 5 : 0));
+    const bool waits = wait == AnswerWait::Briefly || wait == AnswerWait::AtStart;
+    return driveWorker_->ask(drive, std::chrono::milliseconds(waits ? 5 : 0));
 }
 
 void Win32Services::deliverDriveAnswers(AppEvents* events) {

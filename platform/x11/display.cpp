@@ -146,7 +146,8 @@ X11Platform::X11Platform(Display* display) : display_(display), fontPreparation_
     // whole before any answer is awaited: the atoms and whether RandR is there, of whose
     // answers the second batch is made (screen.cpp); then what the first placement needs.
     xcb_ = XGetXCBConnection(display_);
-    internAtoms();
+    askForAtoms();
+    // What follows up to the atoms' first use needs no answer, so the server answers meanwhile.
     // Without exposure events every copy to a window would answer with a NoExpose and wake us.
     XGCValues values{};
     values.graphics_exposures = False;
@@ -160,9 +161,6 @@ X11Platform::X11Platform(Display* display) : display_(display), fontPreparation_
     leader_ = XCreateWindow(display_, root_, -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, 0, &attributes);
     char host[256] = {};
     if (gethostname(host, sizeof host - 1) == 0) hostName_ = host;
-    setIdentity(leader_);
-    // Sent now, with the requests above, and answered while the forms are built.
-    askForPlacement();
 
     sessionEnd_.start();
 
@@ -170,16 +168,25 @@ X11Platform::X11Platform(Display* display) : display_(display), fontPreparation_
     // It sizes the windows, so it is read before the first map, fonts or not.
     if (const char* value = XGetDefault(display_, "Xft", "dpi"))
         if (auto dpi = ParseXftDpi(value)) dpi_ = *dpi;
+
+    takeAtoms();
+    setIdentity(leader_);
+    // Sent now, with the requests above, and answered while the forms are built.
+    askForPlacement();
 }
 
-void X11Platform::internAtoms() {
+void X11Platform::askForAtoms() {
     xcb_prefetch_extension_data(xcb_, XcbRandrExtension());
-    xcb_intern_atom_cookie_t cookies[static_cast<int>(AtomId::Count)];
     for (int i = 0; i < static_cast<int>(AtomId::Count); ++i)
-        cookies[i] = xcb_intern_atom(xcb_, 0, static_cast<uint16_t>(std::strlen(kAtomNames[i])), kAtomNames[i]);
+        atomCookies_[i] = xcb_intern_atom(xcb_, 0, static_cast<uint16_t>(std::strlen(kAtomNames[i])), kAtomNames[i]);
+    // Out now: libxcb would send the batch only at the first wait for its answers.
+    xcb_flush(xcb_);
+}
+
+void X11Platform::takeAtoms() {
     for (int i = 0; i < static_cast<int>(AtomId::Count); ++i) {
         xcb_generic_error_t* error = nullptr;
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(xcb_, cookies[i], &error);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(xcb_, atomCookies_[i], &error);
         atoms_[i] = reply ? reply->atom : None;
         std::free(reply);
         std::free(error);

@@ -338,9 +338,10 @@ private:
     // A ConfigureNotify of the frame a manager put one of our windows in; true when it was one.
     bool frameMoved(::Window frame);
     void paintDamaged();
-    // The start's first batch of questions, answered at once: every atom, and where RandR's
-    // events begin (none without RandR).
-    void internAtoms();
+    // The start's first batch of questions: every atom, and where RandR's events begin (none
+    // without RandR); sent, then its answers taken once the work that needs none is done.
+    void askForAtoms();
+    void takeAtoms();
     // The second (screen.cpp): RandR's version and monitors, the window manager's check and
     // the work area, whose answers are taken where first needed.
     void askForPlacement();
@@ -374,6 +375,7 @@ private:
     int redShift_ = 0, greenShift_ = 0, blueShift_ = 0;
     unsigned long redMask_ = 0, greenMask_ = 0, blueMask_ = 0;
     Atom atoms_[static_cast<int>(AtomId::Count)] = {};
+    xcb_intern_atom_cookie_t atomCookies_[static_cast<int>(AtomId::Count)] = {};
     std::string applicationTitle_;
     std::string hostName_;
     int randrEvent_ = -1;

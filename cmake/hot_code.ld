@@ -368,8 +368,6 @@ SECTIONS
     *(.text._ZN5vatro8platform12ClassicFrameENS0_10WindowKindEi)
     *(.text._ZN5vatro8platform9AddDamageERSt6vectorINS0_4RectESaIS2_EES2_)
     *(.text._ZNSt8_Rb_treeIiSt4pairIKiN5vatro8platform16DriveSpaceWorker6Shared4LaneEESt10_Select1stIS7_ESt4lessIiESaIS7_EE22_M_emplace_hint_uniqueIJRKSt21piecewise_construct_tSt5tupleIJRS1_EESI_IJEEEEESt17_Rb_tree_iteratorIS7_ESt23_Rb_tree_const_iteratorIS7_EDpOT_.isra.0)
-    *(.text._ZNSt6thread11_State_implINS_8_InvokerISt5tupleIJZN5vatro8platform16DriveSpaceWorker3askEiNSt6chrono8durationIlSt5ratioILl1ELl1000EEEEEUlvE_EEEEE6_M_runEv)
-    *(.text._ZN5vatro8platform16DriveSpaceWorkerC2ESt8functionIFNS0_10DriveSpaceEiEES2_IFvvEE)
     *(.text._ZN5vatro8platform16DriveSpaceWorker11takeAnswersEv)
     *(.text._ZN5vatro8platform16DriveSpaceWorkerD2Ev)
     *(.text._ZN5vatro8platform16DriveSpaceWorker3askEiNSt6chrono8durationIlSt5ratioILl1ELl1000EEEE)
@@ -500,7 +498,6 @@ SECTIONS
     *(.text.XRenderComposite)
     *(.text._ZN5vatro8platform3x1111X11Platform7paintedEv)
     *(.text._ZN5vatro8platform13linux_desktop18OpenRuntimeLibraryEPKcNS1_13SymbolBindingE)
-    *(.text._ZN5vatro8platform3x1111X11Platform11internAtomsEv)
     *(.text._ZN5vatro8platform3x1111X11Platform17askedRootPropertyEmm)
     *(.text._ZN5vatro8platform3x1111X11Platform11screenEventER7_XEvent)
     *(.text._ZNSt8_Rb_treeImSt4pairIKmN5vatro8platform3x1111X11Platform13AskedPropertyEESt10_Select1stIS7_ESt4lessImESaIS7_EE29_M_get_insert_hint_unique_posESt23_Rb_tree_const_iteratorIS7_ERS1_)
@@ -574,6 +571,10 @@ SECTIONS
     *(.text._ZN5vatro8platform13linux_desktop15DesktopServices16currentDirectoryB5cxx11Ev)
     *(.text._ZThn*_N5vatro8platform13linux_desktop15DesktopServices16currentDirectoryB5cxx11Ev)
     *(.text._ZN5vatro8platform3x1111X11Platform10readSocketEv)
+    *(.text._ZN5vatro8platform3x1111X11Platform9takeAtomsEv)
+    *(.text._ZNSt6thread11_State_implINS_8_InvokerISt5tupleIJZN5vatro8platform16DriveSpaceWorker6Shared9startLaneEiRNS6_4LaneEEUlvE_EEEEE6_M_runEv)
+    *(.text._ZN5vatro8platform16DriveSpaceWorkerC2ESt8functionIFNS0_10DriveSpaceEiEES2_IFvvEENS0_13WorkerThreadsE)
+    *(.text._ZN5vatro8platform16DriveSpaceWorker12startThreadsEv)
   }
 }
 INSERT BEFORE .text;

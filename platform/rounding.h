@@ -1,6 +1,7 @@
 // Rounding to the nearest whole number, halves away from zero, as lround does. The program's
 // own rather than the C library's: lround was all the Linux program took from libm, whose
-// loading (its file opened and mapped, its symbols looked up) every start paid for it.
+// loading (its file opened and mapped, its symbols looked up) came before the bar's map at
+// every start. libpng still brings libm with the fonts, on their thread, after the map.
 #pragma once
 
 #include <cstdint>

@@ -18,15 +18,15 @@ FontPreparation::~FontPreparation() { join(); }
 void FontPreparation::prepare(const std::function<void()>& more) {
     try {
         load_();
+        // What fails from here on is met again, and reported, at the first use of a font.
+        try {
+            if (more) more();
+        } catch (...) {
+        }
     } catch (const std::runtime_error& error) {
         failure_ = error.what();
-        return;
     }
-    // What fails from here on is met again, and reported, at the first use of a font.
-    try {
-        if (more) more();
-    } catch (...) {
-    }
+    done_.store(true, std::memory_order_release);
 }
 
 void FontPreparation::start(std::function<void()> more) {
@@ -38,7 +38,6 @@ void FontPreparation::start(std::function<void()> more) {
         try {
             thread_ = std::thread([this, more = std::move(more)] {
                 prepare(more);
-                done_.store(true, std::memory_order_release);
                 const std::uint64_t one = 1;
                 // A full counter is still readable, which is all the loop asks of it.
                 [[maybe_unused]] ssize_t written = write(readyFd_, &one, sizeof one);
@@ -49,7 +48,6 @@ void FontPreparation::start(std::function<void()> more) {
     }
     // No thread to be had: the work is done now, and the loop finds it ready.
     prepare(more);
-    done_.store(true, std::memory_order_release);
 }
 
 void FontPreparation::join() {
@@ -59,11 +57,7 @@ void FontPreparation::join() {
 }
 
 void FontPreparation::wait() {
-    if (!begun_) {
-        begun_ = true;
-        prepare({});
-        done_.store(true, std::memory_order_release);
-    }
+    if (!std::exchange(begun_, true)) prepare({});
     join();
     if (failure_.empty()) return;
     std::fputs((failure_ + "\n").c_str(), stderr);

@@ -41,6 +41,7 @@ public:
     void wait();
 
 private:
+    // The work, wherever it runs; marks it done, failed or not.
     void prepare(const std::function<void()>& more);
     void join();
 

@@ -15,8 +15,8 @@ Regional ReadRegionalSettings() {
     // settings file, formatting) stay in the C locale so that a decimal comma never changes
     // how the program parses or prints them, and so does the character classification,
     // which nothing here needs and whose tables would cost the environment's locale in
-    // memory. A process's locale cannot change under it, so reading it once is enough and
-    // regionalSettingsChanged never comes. The categories are read into locale objects of
+    // memory. The environment's locale is fixed for the process's life, so reading it once is
+    // enough and regionalSettingsChanged never comes. The categories are read into locale objects of
     // their own rather than set for the process: the font thread may be parsing fontconfig's
     // numbers under the process's LC_NUMERIC meanwhile.
     const locale_t time = newlocale(LC_TIME_MASK, "", nullptr);

@@ -14,7 +14,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The decimal number that is the whole text: digits with an optional fraction and exponent,
 // as from_chars reads them. Read here because the library's reading of a double calls libm's
-// rounding-mode functions, and with them the program would load libm at every start.
+// rounding-mode functions, and with them the program would load libm before the bar's map.
 // Anything far above kMaxDpi may come back as any value above it.
 std::optional<double> ParseDecimal(std::string_view text) {
     // Fifteen significant digits at most, so the mantissa is an exact double; the ones cut

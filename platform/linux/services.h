@@ -27,7 +27,7 @@ public:
     DesktopServices& operator=(const DesktopServices&) = delete;
 
     // Clock. The regional settings are read from the environment's locale once, at the
-    // first question; a process's locale cannot change under it.
+    // first question; the environment is fixed for the process's life.
     LocalTime localTime() override;
     Regional regional() override;
 

@@ -1,6 +1,7 @@
 // The X connection: opening the display, atoms, the start's questions to the server, the
 // never-mapped group leader that stands for the application, the bell, error handlers.
 #include <X11/Xatom.h>
+#include <X11/XKBlib.h>
 #include <X11/cursorfont.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -474,6 +475,10 @@ namespace vatro::platform {
 std::unique_ptr<Platform> CreateX11Platform() {
     x11::LoadX11Libraries();
     const char* name = XDisplayName(nullptr);
+    // Xlib's keyboard extension would cost the opening two waits for the server, before the
+    // map, for nothing: the keys the bar takes are the navigation keys' first keysyms, which
+    // the core keyboard map gives alike, and it takes no typed text.
+    XkbIgnoreExtension(True);
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         throw std::runtime_error(std::string("vatro: cannot open display ") + (name && *name ? name : "(DISPLAY is not set)"));

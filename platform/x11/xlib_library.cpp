@@ -1,4 +1,5 @@
 // libX11's functions that the backend calls, taken from the library when X is chosen.
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -15,6 +16,7 @@ using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
 }
 
 #define VATRO_XLIB_FUNCTIONS(F)                                                                             \
+    F(Bool, XkbIgnoreExtension, Bool)                                                                       \
     F(Display*, XOpenDisplay, const char*)                                                                  \
     F(char*, XDisplayName, const char*)                                                                     \
     F(int, XCloseDisplay, Display*)                                                                         \

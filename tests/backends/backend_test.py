@@ -767,7 +767,8 @@ def map_first(s):
     or loads a font library: the faces wait until the map has gone out, and the first paint
     follows. Before the map it waits for the X server's answers at most START_WAITS times
     beyond Xlib's opening of the display, whose questions come before the program's first
-    atom (no window manager runs here, so none is checked), and starts no thread: the font
+    atom (no window manager runs here, so none is checked), asks nothing of the keyboard
+    extension, which would add two of those waits and the bar's keys do not need, and starts no thread: the font
     thread and the drives' threads start once the map has gone out. Seen in strace's log of
     the program's opens, X requests, polls and clones. The font files counted are those its main thread
     opens, Xft's faces; fontconfig starts on a thread of its own, which opens a font only to
@@ -790,6 +791,7 @@ def map_first(s):
     geometry = {}
     bar_window = mapped_at = font_opened = first_atom = library_opened = None
     waits = 0
+    extensions_before_map = []
     threads_before_map = 0
     moved_after_map = []
     for step, event in enumerate(start_trace.events(log_text)):
@@ -810,6 +812,8 @@ def map_first(s):
         _, _, opcode, request = event
         if opcode == start_trace.INTERN_ATOM and first_atom is None:
             first_atom = step
+        if opcode == start_trace.QUERY_EXTENSION and mapped_at is None:
+            extensions_before_map.append(start_trace.extension_name(request))
         wid = start_trace.window_geometry(request, opcode, geometry)
         if opcode == start_trace.CREATE_WINDOW and (geometry[wid]["width"], geometry[wid]["height"]) == (
                 BAR_WIDTH, BAR_HEIGHT):
@@ -827,6 +831,8 @@ def map_first(s):
     log(f"the bar's map is step {mapped_at[0]} of the log, the first font ({font_opened[1]}) step {font_opened[0]}; "
         f"{waits} waits for the server between the first atom and the map")
     check(waits <= START_WAITS, f"before its map the bar waits for the server {waits} times, at most {START_WAITS}")
+    check("XKEYBOARD" not in extensions_before_map,
+          f"before its map the bar asks nothing of the keyboard extension: it asks for {extensions_before_map}")
     check(threads_before_map == 0, f"the bar starts no thread before its map: {threads_before_map} started")
     check(mapped_at[0] < font_opened[0], f"the bar is mapped before the first font file is opened: {font_opened[1]}")
     check(library_opened is not None, "the log shows the program loading its font libraries")

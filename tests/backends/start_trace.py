@@ -18,7 +18,7 @@ STRING = re.compile(r'"((?:[^"\\]|\\.)*)"')
 ESCAPE = re.compile(r"\\(x[0-9a-fA-F]{2}|[0-7]{1,3}|.)")
 NAMED_ESCAPES = {"n": 10, "t": 9, "r": 13, "v": 11, "f": 12, "a": 7, "b": 8}
 
-CREATE_WINDOW, MAP_WINDOW, CONFIGURE_WINDOW, INTERN_ATOM = 1, 8, 12, 16
+CREATE_WINDOW, MAP_WINDOW, CONFIGURE_WINDOW, INTERN_ATOM, QUERY_EXTENSION = 1, 8, 12, 16, 98
 # ConfigureWindow's value mask, in the order the values follow.
 CONFIGURE_BITS = ("x", "y", "width", "height", "border", "sibling", "stack")
 
@@ -109,6 +109,12 @@ def events(log_text):
         if fd in streams:
             for opcode, request in streams[fd].feed(data):
                 yield ("x", tid, opcode, request)
+
+
+def extension_name(request):
+    """The name a QueryExtension request asks for."""
+    length = struct.unpack("<H", request[4:6])[0]
+    return request[8:8 + length].decode("latin-1")
 
 
 def window_geometry(request, opcode, geometry):

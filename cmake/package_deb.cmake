@@ -22,7 +22,7 @@ set(CPACK_DEBIAN_DEBUGINFO_PACKAGE ON)
 # libraries once its first window is on its way, so dpkg-shlibdeps sees none of them; they are
 # named here, at the versions it would ask for the functions the backends call.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libx11-6 (>= 2:1.7.0), libxft2 (>> 2.1.1), libxrender1, libx11-xcb1, \
-libxcb1 (>= 1.6), libxcb-randr0 (>= 1.12), libwayland-client0 (>= 1.20.0), libwayland-cursor0 (>= 1.0.2), libxkbcommon0 (>= 0.5.0), \
+libxcb1 (>= 1.6), libwayland-client0 (>= 1.20.0), libwayland-cursor0 (>= 1.0.2), libxkbcommon0 (>= 0.5.0), \
 libfontconfig1 (>= 2.12.6), libfreetype6 (>= 2.2.1)")
 # The hourly beep's sound and sd-bus (power requests to logind, screen readers) are loaded
 # only when used, so dpkg-shlibdeps does not see them; the layout is drawn for the metrics

@@ -16,7 +16,8 @@ run_packages=(
   # The X11 backend: windows, anti-aliased text, and the start's questions (the monitors
   # among them) sent together over the display's XCB connection. Its libraries, like the
   # Wayland backend's, are loaded when the program runs on it; their headers are what
-  # building needs.
+  # building needs. Of xcb-randr only the header is used (the layouts of RandR's requests,
+  # which the program sends itself): its library is never loaded.
   libx11-dev libxft-dev libfontconfig-dev libx11-xcb-dev libxcb-randr0-dev
   # The sound theme that holds the bell. sd-bus (logind) and libcanberra (event sounds) are
   # loaded at run time from declarations of our own; their headers, not needed to build,

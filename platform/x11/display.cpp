@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/x11/randr_requests.h"
 #include "platform/x11/x11_internal.h"
 #include "platform/x11/x11_libraries.h"
 #include "platform/x11/x11_platform.h"

@@ -1,8 +1,8 @@
 // The screen: the primary RandR monitor, whose corners are the bar's, the desktop's work area
 // cut to it, and their changes. What the first placement needs is asked at the start in one
 // batch over the display's XCB connection, and each answer is taken where it is first needed,
-// so the server answers while the forms are built; RandR's events reach the loop through a
-// conversion of our own.
+// so the server answers while the forms are built; RandR's requests are our own
+// (randr_requests.h), and its events reach the loop through a conversion of our own.
 #include <X11/Xatom.h>
 #include <xcb/randr.h>
 
@@ -10,8 +10,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/x11/randr_requests.h"
 #include "platform/x11/x11_internal.h"
-#include "platform/x11/x11_libraries.h"
 
 // Last, since it defines min and max as macros; for the extension events' converters.
 #include <X11/Xlibint.h>
@@ -48,11 +48,11 @@ void X11Platform::askForPlacement() {
         // Converters first, so that no notice of the selection below is lost.
         XESetWireToEvent(display_, randrEvent_ + XCB_RANDR_SCREEN_CHANGE_NOTIFY, KeepRandrEvent);
         XESetWireToEvent(display_, randrEvent_ + XCB_RANDR_NOTIFY, KeepRandrEvent);
-        xcb_randr_select_input(xcb_, static_cast<xcb_window_t>(root_), kRandrNotices);
+        SelectRandrInput(xcb_, static_cast<xcb_window_t>(root_), kRandrNotices);
         // The monitors are asked for with the version, before it is known whether the server
         // has them (1.5): one older answers the second question with an error, which is taken
         // as the answer that there are none.
-        askedRandrVersion_ = xcb_randr_query_version(xcb_, 1, 5).sequence;
+        askedRandrVersion_ = AskRandrVersion(xcb_, 1, 5);
         askMonitors();
     }
     const std::pair<AtomId, Atom> properties[] = {{AtomId::NetSupportingWmCheck, XA_WINDOW},
@@ -67,7 +67,7 @@ void X11Platform::askForPlacement() {
 }
 
 void X11Platform::askMonitors() {
-    askedMonitors_ = xcb_randr_get_monitors(xcb_, static_cast<xcb_window_t>(root_), 1).sequence;
+    askedMonitors_ = AskRandrMonitors(xcb_, static_cast<xcb_window_t>(root_));
 }
 
 std::optional<std::vector<long>> X11Platform::askedRootProperty(Atom property, Atom type) {
@@ -98,12 +98,8 @@ void X11Platform::forgetAsked(Atom property) {
 
 bool X11Platform::randrOffersMonitors() {
     if (askedRandrVersion_) {
-        xcb_generic_error_t* error = nullptr;
-        xcb_randr_query_version_reply_t* reply =
-            xcb_randr_query_version_reply(xcb_, {*std::exchange(askedRandrVersion_, std::nullopt)}, &error);
-        randrMonitors_ = reply && (reply->major_version > 1 || (reply->major_version == 1 && reply->minor_version >= 5));
-        std::free(reply);
-        std::free(error);
+        const auto version = TakeRandrVersion(xcb_, *std::exchange(askedRandrVersion_, std::nullopt));
+        randrMonitors_ = version && (version->major > 1 || (version->major == 1 && version->minor >= 5));
     }
     return randrMonitors_;
 }
@@ -116,21 +112,7 @@ void X11Platform::updateScreen() {
     monitors_.clear();
     if (randrEvent_ >= 0 && randrOffersMonitors()) {
         if (!askedMonitors_) askMonitors();
-        xcb_generic_error_t* error = nullptr;
-        xcb_randr_get_monitors_reply_t* reply =
-            xcb_randr_get_monitors_reply(xcb_, {*std::exchange(askedMonitors_, std::nullopt)}, &error);
-        std::vector<Rect> found;
-        std::size_t primary = 0;
-        if (reply) {
-            auto it = xcb_randr_get_monitors_monitors_iterator(reply);
-            for (; it.rem > 0; xcb_randr_monitor_info_next(&it)) {
-                // The last one marked primary, else the first.
-                if (it.data->primary) primary = found.size();
-                found.push_back({it.data->x, it.data->y, it.data->width, it.data->height});
-            }
-        }
-        std::free(reply);
-        std::free(error);
+        const auto [found, primary] = TakeRandrMonitors(xcb_, *std::exchange(askedMonitors_, std::nullopt));
         if (!found.empty()) {
             const Rect& chosen = found[primary];
             screenSize_ = {chosen.width, chosen.height};

@@ -1,18 +1,12 @@
 #include "platform/x11/x11_libraries.h"
 
-#include <stdexcept>
-#include <string>
-
 #include "platform/linux/font_libraries.h"
 
 namespace vatro::platform::x11 {
 
 void LoadX11Libraries() {
-    for (linux_desktop::ForwardedLibrary* library : {&XlibLibrary(), &X11XcbLibrary(), &XcbLibrary(), &XcbRandrLibrary()})
+    for (linux_desktop::ForwardedLibrary* library : {&XlibLibrary(), &X11XcbLibrary(), &XcbLibrary()})
         linux_desktop::LoadForwardedLibrary(*library);
-    if (!XcbRandrExtension())
-        throw std::runtime_error(std::string("vatro: cannot load ") + XcbRandrLibrary().soname +
-                                 ": undefined symbol: xcb_randr_id");
 }
 
 void LoadX11FontLibraries() {

@@ -4,8 +4,6 @@
 
 #include "platform/linux/forwarded_library.h"
 
-struct xcb_extension_t;
-
 namespace vatro::platform::x11 {
 
 linux_desktop::ForwardedLibrary& XlibLibrary();
@@ -13,13 +11,8 @@ linux_desktop::ForwardedLibrary& XrenderLibrary();
 linux_desktop::ForwardedLibrary& XftLibrary();
 linux_desktop::ForwardedLibrary& X11XcbLibrary();
 linux_desktop::ForwardedLibrary& XcbLibrary();
-linux_desktop::ForwardedLibrary& XcbRandrLibrary();
 
-// RandR's identity in libxcb-randr, for the questions about the extension itself; null
-// until that library is loaded.
-xcb_extension_t* XcbRandrExtension();
-
-// Loads those the bar's windows need before their first map (Xlib, RandR); one missing, or
+// Loads those the bar's windows need before their first map (Xlib, XCB); one missing, or
 // lacking a function, throws std::runtime_error with the line the program ends on.
 void LoadX11Libraries();
 

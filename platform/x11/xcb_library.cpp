@@ -1,5 +1,6 @@
 // libxcb's functions that the backend calls, taken from the library when X is chosen.
 #include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 #include "platform/x11/x11_libraries.h"
 
@@ -12,6 +13,8 @@
     F(xcb_get_property_reply_t*, xcb_get_property_reply, xcb_connection_t*, xcb_get_property_cookie_t,         \
       xcb_generic_error_t**)                                                                                  \
     F(void*, xcb_get_property_value, const xcb_get_property_reply_t*)                                         \
+    F(unsigned int, xcb_send_request, xcb_connection_t*, int, struct iovec*, const xcb_protocol_request_t*)   \
+    F(void*, xcb_wait_for_reply, xcb_connection_t*, unsigned int, xcb_generic_error_t**)                      \
     F(void, xcb_prefetch_extension_data, xcb_connection_t*, xcb_extension_t*)                                 \
     F(const xcb_query_extension_reply_t*, xcb_get_extension_data, xcb_connection_t*, xcb_extension_t*)        \
     F(void, xcb_discard_reply, xcb_connection_t*, unsigned int)                                               \

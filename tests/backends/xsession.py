@@ -27,11 +27,11 @@ BAR_TITLE = " " * 14
 SILVER = (192, 192, 192)
 # Each backend's libraries, with what only they bring along, by the start of their names: a
 # bar has those of the backend it runs on mapped and nothing of the other's.
-X11_LIBRARIES = ("libX11", "libX11-xcb", "libXft", "libXrender", "libxcb", "libxcb-randr", "libXau", "libXdmcp")
+X11_LIBRARIES = ("libX11", "libX11-xcb", "libXft", "libXrender", "libxcb", "libXau", "libXdmcp")
 WAYLAND_LIBRARIES = ("libwayland-client", "libwayland-cursor", "libxkbcommon", "libffi")
-# What the X11 bar does without: RandR goes over the display's XCB connection, not through
-# libXrandr and the libXext it brings.
-X11_UNNEEDED = ("libXrandr", "libXext")
+# What the X11 bar does without: RandR's requests are its own, over the display's XCB
+# connection, not libXrandr's (and the libXext it brings) nor libxcb-randr's.
+X11_UNNEEDED = ("libXrandr", "libXext", "libxcb-randr")
 
 # Executable -> Debian package, for the message when something is missing.
 TOOLS = {

@@ -3,7 +3,7 @@
 floor bar of our own, xclock and conky, on one virtual display; and on a headless sway
 against waybar.
 
-    bench/run.sh [PATH-TO-VATRO] [--before OLD-VATRO] [--rounds 7] [--seconds 10] [--lag-seconds 60]
+    bench/run.sh [PATH-TO-VATRO] [--before OLD-VATRO] [--rounds 7] [--seconds 10] [--starts 4] [--lag-seconds 60]
 
 bench/run.sh installs conky and waybar, which nothing else needs, and runs this script.
 
@@ -11,7 +11,9 @@ The programs run interleaved, one after the other in each of --rounds rounds (th
 turning by one each round), on one Xvfb display without a window manager, and every figure
 is a median over the rounds, with its range: single runs mislead. In each round:
   - start to mapped: from just before exec to the MapNotify of the program's first window,
-    seen by a client of our own listening on the root window;
+    seen by a client of our own listening on the root window; measured again in --starts
+    more starts of each program, in turn, each ended once it has mapped, since a start of a
+    few milliseconds varies by as much under load and its median needs more samples;
   - map to first paint, for vatro and the floor: from that MapNotify to the first dark (text)
     pixel in the window, which the same client reads back from the server over and over;
   - CPU: on-CPU time of all threads (schedstat) over --seconds of steady running, which
@@ -360,6 +362,19 @@ def show_and_close_dialogs(watcher, layout, env, bar):
     return after_about, watcher.pixmap_kb(bar)
 
 
+def quick_start(program, watcher):
+    """Milliseconds from just before exec to the program's first map; the program is ended
+    at once."""
+    watcher.drain()
+    before = time.monotonic()
+    process = program.start()
+    try:
+        mapped, _ = watcher.wait(MAP_NOTIFY, override_redirect=False)
+        return {"startup_ms": (mapped - before) * 1000.0}
+    finally:
+        end(process)
+
+
 def one_round(program, watcher, seconds, layout):
     watcher.drain()
     before = time.monotonic()
@@ -439,9 +454,9 @@ VATRO_ROWS = [("resident after About, MB", "about_rss_kb", 1024.0),
               ("X pixmaps after Options, kB", "pixmap_dialogs_kb", 1.0)]
 
 
-def report(results, rounds, lags):
+def report(results, rounds, lags, starts):
     names = list(results)
-    print(f"\nmedians of {rounds} rounds (range below each)")
+    print(f"\nmedians of {rounds} rounds, the start's of {rounds * (starts + 1)} starts (range below each)")
     print(f"{'':30}" + "".join(f"{n:>14}" for n in names))
     for label, key, scale in ROWS + VATRO_ROWS:
         if all(math.isnan(med(results[n], key)) for n in names):
@@ -535,6 +550,8 @@ def main():
     parser.add_argument("--sim", help="vatro-sim, for the layout (default: beside vatro)")
     parser.add_argument("--rounds", type=int, default=7, help="rounds whose medians are taken (7)")
     parser.add_argument("--seconds", type=float, default=10.0, help="steady running in each round (10)")
+    parser.add_argument("--starts", type=int, default=4,
+                        help="starts of each program in each round beyond the round's own, for the start's median (4)")
     parser.add_argument("--lag-seconds", type=float, default=60.0, help="the lag run of each clock (60; 0: none)")
     parser.add_argument("--probe", help="vatro-wl-probe, for the sway rows (default: in the build beside vatro)")
     args = parser.parse_args()
@@ -592,6 +609,14 @@ def main():
                         results[program.name].append(one_round(program, watcher, args.seconds, layout))
                     except RuntimeError as error:
                         raise RuntimeError(f"{program.name}, round {n + 1}: {error}") from None
+                # A start is a few milliseconds against a spread of as many under load: its
+                # median takes more samples than the rounds give, each program in turn.
+                for _ in range(args.starts):
+                    for program in programs[turn:] + programs[:turn]:
+                        try:
+                            results[program.name].append(quick_start(program, watcher))
+                        except RuntimeError as error:
+                            raise RuntimeError(f"{program.name}, a start of round {n + 1}: {error}") from None
                 print(f"  round {n + 1} done", flush=True)
             if args.lag_seconds > 0:
                 proxy = XProxy(display)
@@ -602,7 +627,7 @@ def main():
             if proxy:
                 proxy.close()
             watcher.close()
-    report(results, args.rounds, lags)
+    report(results, args.rounds, lags, args.starts)
     probe = args.probe or os.path.join(build, "platform", "wayland", "vatro-wl-probe")
     wayland_rows(args.vatro, probe, args.seconds, args.before)
     return 0

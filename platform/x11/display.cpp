@@ -478,7 +478,8 @@ std::unique_ptr<Platform> CreateX11Platform() {
     const char* name = XDisplayName(nullptr);
     // Xlib's keyboard extension would cost the opening two waits for the server, before the
     // map, for nothing: the keys the bar takes are the navigation keys' first keysyms, which
-    // the core keyboard map gives alike, and it takes no typed text.
+    // the core keyboard map gives alike, and it takes no typed text. That map's changes are
+    // followed by the loop (MappingNotify).
     XkbIgnoreExtension(True);
     Display* display = XOpenDisplay(nullptr);
     if (!display)

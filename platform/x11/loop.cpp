@@ -74,6 +74,12 @@ void X11Platform::paintDamaged() {
 
 void X11Platform::dispatch(XEvent& event) {
     if (screenEvent(event)) return;
+    // The keys are read through the core keyboard map, which Xlib keeps until it is told the
+    // map changed (a layout switched, xmodmap): it is read again at the next key.
+    if (event.type == MappingNotify) {
+        XRefreshKeyboardMapping(&event.xmapping);
+        return;
+    }
     if (event.type == ConfigureNotify && frameMoved(event.xconfigure.window)) return;
     X11Window* window = find(event.xany.window);
     if (!window) return;

@@ -36,6 +36,7 @@ using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
     F(Status, XSendEvent, Display*, Window, Bool, long, XEvent*)                                            \
     F(int, XSelectInput, Display*, Window, long)                                                            \
     F(KeySym, XLookupKeysym, XKeyEvent*, int)                                                               \
+    F(int, XRefreshKeyboardMapping, XMappingEvent*)                                                         \
     F(Window, XCreateWindow, Display*, Window, int, int, unsigned int, unsigned int, unsigned int, int,      \
       unsigned int, Visual*, unsigned long, XSetWindowAttributes*)                                          \
     F(int, XDestroyWindow, Display*, Window)                                                                \

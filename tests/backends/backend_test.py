@@ -336,9 +336,21 @@ def power_hung_bus(s):
         listener.close()
 
 
+def key_code(s, keysym):
+    """The first key code the display's core keyboard map gives the keysym."""
+    table = s.x("xmodmap", "-pke")
+    for line in table.splitlines():
+        code, _, syms = line.partition("=")
+        if syms.split()[:1] == [keysym]:
+            return int(code.split()[1])
+    fail(f"no key gives {keysym}: {table}")
+
+
 def keyboard(s):
     """Keys through the X key codes: Tab and Shift+Tab move the focus, Space toggles a check
     box, Return presses the focused button; in a confirmation Return does nothing and Escape
+    answers "En". A keyboard map changed while the bar runs (a layout switched, xmodmap)
+    holds from the next key on: with Escape and Tab traded, the key now giving Escape
     answers "En"."""
     bar = start_marked_bar(s, "[Lomake]\nTst=101\n[Options]\nLeft=10\nTop=10\nHD=3\nFree=1\nLt=1\nC1=1\n")
     s.double_click(bar, *PLACES.on_space_text)
@@ -364,6 +376,17 @@ def keyboard(s):
     s.wait_gone("Vatroin sulkeminen")
     time.sleep(0.3)
     check(s.bar.poll() is None, "Escape answered \"En\": the program goes on")
+
+    escape, tab = key_code(s, "Escape"), key_code(s, "Tab")
+    s.x("xmodmap", "-e", f"keycode {escape} = Tab ISO_Left_Tab", "-e", f"keycode {tab} = Escape")
+    choose(s, bar, "Sulje")
+    confirm = s.wait_window("Vatroin sulkeminen")
+    s.move_pointer(confirm.x + PLACES.confirmation_label[0], confirm.y + PLACES.confirmation_label[1])
+    # xdotool sends the key code the new map gives Escape: the one that was Tab's.
+    s.x("xdotool", "key", "Escape")
+    s.wait_gone("Vatroin sulkeminen")
+    time.sleep(0.3)
+    check(s.bar.poll() is None, "after the map changed, the key giving Escape answered \"En\"")
     s.park_pointer()
     choose(s, bar, "Sulje")
     confirm = s.wait_window("Vatroin sulkeminen")
@@ -892,7 +915,7 @@ CASES = {
     "first_start": (first_start, ()),
     "menu_exit": (menu_exit, ()),
     "options_dialog": (options_dialog, ()),
-    "keyboard": (keyboard, ()),
+    "keyboard": (keyboard, ("xmodmap",)),
     "report_over_menu": (report_over_menu, ()),
     "move_mode": (move_mode, ()),
     "move_mode_wm": (move_mode_wm, ("wm",)),

@@ -48,6 +48,7 @@ TOOLS = {
     "Xephyr": "xserver-xephyr",
     "xrandr": "x11-xserver-utils",
     "xrdb": "x11-xserver-utils",
+    "xmodmap": "x11-xserver-utils",
     "weston": "weston",
     "openbox": "openbox",
     "icewm": "icewm",

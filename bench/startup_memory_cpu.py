@@ -555,6 +555,9 @@ def main():
     parser.add_argument("--lag-seconds", type=float, default=60.0, help="the lag run of each clock (60; 0: none)")
     parser.add_argument("--probe", help="vatro-wl-probe, for the sway rows (default: in the build beside vatro)")
     args = parser.parse_args()
+    # A negative count would run no extra start while the report counts its samples from it.
+    if args.starts < 0:
+        parser.error("--starts takes 0 or more")
     build = os.path.dirname(os.path.abspath(args.vatro))
     sim = args.sim or os.path.join(build, "vatro-sim")
     floor = args.floor or os.path.join(build, "bench", "vatro-floor-bar")

@@ -74,10 +74,8 @@ void X11Platform::paintDamaged() {
 
 void X11Platform::dispatch(XEvent& event) {
     if (screenEvent(event)) return;
-    // The keys are read through the core keyboard map, which Xlib keeps until it is told the
-    // map changed (a layout switched, xmodmap): it is read again at the next key.
     if (event.type == MappingNotify) {
-        XRefreshKeyboardMapping(&event.xmapping);
+        keyMapChanged(event.xmapping);
         return;
     }
     if (event.type == ConfigureNotify && frameMoved(event.xconfigure.window)) return;

@@ -306,6 +306,8 @@ private:
     bool screenEvent(XEvent& event);
     void exposed(X11Window& window, const XExposeEvent& event);
     void keyPressed(X11Window& window, XKeyEvent& event);
+    // The server's keyboard map changed; the event names no window of ours.
+    void keyMapChanged(XMappingEvent& event);
     // The window manager's protocols: the close box, and the focus it offers.
     void clientMessage(X11Window& window, const XClientMessageEvent& event);
     void reparented(X11Window& window, const XReparentEvent& event);

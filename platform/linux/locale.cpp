@@ -36,10 +36,7 @@ Regional ReadRegionalSettings() {
     return r;
 }
 
-Regional DesktopServices::regional() {
-    if (!regional_) regional_ = ReadRegionalSettings();
-    return *regional_;
-}
+Regional DesktopServices::regional() { return ReadRegionalSettings(); }
 
 LocalTime DesktopServices::localTime() {
     timespec now{};

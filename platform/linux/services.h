@@ -26,8 +26,9 @@ public:
     DesktopServices(const DesktopServices&) = delete;
     DesktopServices& operator=(const DesktopServices&) = delete;
 
-    // Clock. The regional settings are read from the environment's locale once, at the
-    // first question; the environment is fixed for the process's life.
+    // Clock. The regional settings are read from the environment's locale at each question;
+    // the framework asks once, at their first use, which comes after the bar's map (the
+    // locale's files are nothing the map needs), and keeps the answer.
     LocalTime localTime() override;
     Regional regional() override;
 
@@ -80,9 +81,6 @@ private:
     bool driveThreadsStarted_ = false;
     std::unique_ptr<DriveSpaceWorker> driveWorker_;
     ca_context* sound_ = nullptr;
-    // Read at the first question, which comes after the bar's map: the locale's files are
-    // nothing the map needs.
-    std::optional<Regional> regional_;
 };
 
 // The space of a drive by its number, blocking for as long as the filesystem takes.
